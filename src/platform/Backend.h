@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/AudioOutput.h"
+#include "platform/Canvas.h"
+#include "platform/InputEvent.h"
+
+namespace cauldron {
+
+// What a backend supplies to the frame loop: input, a canvas, a sound device and a clock.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Appends what happened since the last call.
+    virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+    // The canvas to draw on, or null when this run draws nothing.
+    virtual Canvas* GetCanvas() = 0;
+    virtual AudioOutput& Audio() = 0;
+    // Seconds since the backend started, on the backend's own clock.
+    virtual double Seconds() = 0;
+    // Ends the frame: a window waits for the display (vsync); a headless run steps its clock by
+    // `frameSeconds`.
+    virtual void EndFrame(double frameSeconds) = 0;
+    // True when frames follow real time (a window); false when they run as fast as they can.
+    virtual bool RealTime() const = 0;
+};
+
+}  // namespace cauldron

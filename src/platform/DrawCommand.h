@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Color.h"
+#include "platform/Picture.h"
+#include "platform/Rect.h"
+#include "platform/TextAlignment.h"
+
+namespace cauldron {
+
+// How an image is cut when its fill amount is below 1.
+enum class FillMethod { Horizontal, Vertical, Radial };
+
+// How a picture's blend is applied: normal alpha blending, or added light.
+enum class BlendMode { Alpha, Additive };
+
+// One picture to draw, already placed in output pixels.
+struct PictureDraw {
+    Picture picture;
+    Rect dest;                 // where the whole picture would go, output pixels
+    Color tint = Color::White();
+    // Nine-slice border in output pixels (0 = stretch the whole picture). The picture's
+    // corners keep this size; edges and middle stretch.
+    float slice = 0.0f;
+    // The share of the picture's source border the slice corresponds to (0..0.5 of its side).
+    float sliceSource = 0.0f;
+    float fillAmount = 1.0f;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    bool flipX = false;
+    float rotationDegrees = 0.0f;
+    BlendMode blend = BlendMode::Alpha;
+    Rect clip;                 // empty = no clipping
+};
+
+// One label to draw, already placed in output pixels.
+struct TextDraw {
+    std::string text;          // rich text: <color=#rrggbb>, <b>, <size=N> and their closing tags
+    Rect dest;
+    float fontSize = 36.0f;    // output pixels
+    Color color = Color::Black();
+    TextAlignment alignment = TextAlignment::TopLeft;
+    int visibleCharacters = -1;  // -1 = all
+    bool wrap = true;
+    bool bold = false;
+    Color outline = Color::Clear();  // alpha 0 = no outline
+    Rect clip;
+};
+
+// A plain filled rectangle (letterbox bars, dimming behind menus).
+struct RectDraw {
+    Rect dest;
+    Color color;
+    Rect clip;
+};
+
+}  // namespace cauldron
