@@ -127,10 +127,10 @@ def dip_problems(x):
     levels = sorted(rms(x[s:s + w]) for s in range(0, len(x) - w + 1, w))
     median = levels[len(levels) // 2]
     problems = []
-    for where, part in (("end", x[-w:]), ("start", x[:w])):
-        if rms(part) < DIP_FLOOR * median:
+    for where, edge in (("end", x[-w:]), ("start", x[:w])):
+        if rms(edge) < DIP_FLOOR * median:
             problems.append(f"level dips at the {where} "
-                            f"({rms(part):.4f} against {median:.4f}): faded?")
+                            f"({rms(edge):.4f} against {median:.4f}): faded?")
     return problems
 
 
