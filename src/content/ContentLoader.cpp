@@ -1,0 +1,27 @@
+#include "content/ContentLoader.h"
+
+#include "content/ContentFile.h"
+#include "content/IngredientsReader.h"
+#include "content/PotionIngredientLinker.h"
+#include "content/RecipesReader.h"
+#include "content/SceneReader.h"
+#include "content/SoundsReader.h"
+
+namespace cauldron {
+
+GameContent ContentLoader::Load(const std::filesystem::path& dataFolder) {
+    const ContentFile ingredients = ContentFile::Read(dataFolder, kIngredientsFile);
+    const ContentFile recipes = ContentFile::Read(dataFolder, kRecipesFile);
+    const ContentFile scene = ContentFile::Read(dataFolder, kSceneFile);
+    const ContentFile sounds = ContentFile::Read(dataFolder, kSoundsFile);
+
+    GameContent content;
+    IngredientsReader::Read(ingredients, content);
+    RecipesReader::Read(recipes, content);
+    PotionIngredientLinker::Link(ingredients, recipes, content);
+    content.SetScene(SceneReader::Read(scene));
+    content.SetSounds(SoundsReader::Read(sounds));
+    return content;
+}
+
+}  // namespace cauldron

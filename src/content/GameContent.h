@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "content/SceneValues.h"
+#include "content/SoundCue.h"
+#include "core/FinalResultFormula.h"
+#include "core/Item.h"
+
+namespace cauldron {
+
+// Owns every authored record for the whole run. Records sit in stable storage, so the pointers
+// that recipes, stores and components keep to them stay valid however the content object is
+// moved. It cannot be copied: a copy would leave the records' links pointing into the original.
+class GameContent {
+public:
+    GameContent() = default;
+    GameContent(const GameContent&) = delete;
+    GameContent& operator=(const GameContent&) = delete;
+    GameContent(GameContent&&) = default;
+    GameContent& operator=(GameContent&&) = default;
+
+    // The shop's catalogue in authored order: what Inventory.itemList is filled from.
+    const std::vector<Item*>& Catalogue() const { return catalogue_; }
+    // The potions that recipes use as ingredients: the authored entries of
+    // Inventory.allItemsList, which start-up then follows with the catalogue.
+    const std::vector<Item*>& PotionIngredients() const { return potionIngredients_; }
+    // Every recipe, the unsuccessful one included, in authored order: PotioneInventory.potioneList.
+    const std::vector<FinalResultFormula*>& Recipes() const { return recipes_; }
+    // The one recipe that stands for a failed brew; also in Recipes().
+    FinalResultFormula* UnsuccessfulRecipe() const { return unsuccessful_; }
+    const SceneValues& Scene() const { return scene_; }
+    // The sound registry's entries in authored order.
+    const std::vector<SoundCue>& Sounds() const { return sounds_; }
+
+    // The ingredient of either list with exactly this name; nullptr when there is none.
+    Item* FindIngredient(std::string_view name) const;
+    // The recipe with exactly this name; nullptr when there is none.
+    FinalResultFormula* FindRecipe(std::string_view name) const;
+
+    // Building steps, used by the loader and by tests that assemble a few records by hand.
+    Item& AddCatalogueItem(Item item);
+    Item& AddPotionIngredient(Item item);
+    FinalResultFormula& AddRecipe(FinalResultFormula recipe);
+    void SetScene(const SceneValues& scene) { scene_ = scene; }
+    void SetSounds(std::vector<SoundCue> sounds) { sounds_ = std::move(sounds); }
+
+private:
+    std::vector<std::unique_ptr<Item>> items_;
+    std::vector<std::unique_ptr<FinalResultFormula>> recipeStorage_;
+    std::vector<Item*> catalogue_;
+    std::vector<Item*> potionIngredients_;
+    std::vector<FinalResultFormula*> recipes_;
+    FinalResultFormula* unsuccessful_ = nullptr;
+    SceneValues scene_;
+    std::vector<SoundCue> sounds_;
+};
+
+}  // namespace cauldron
