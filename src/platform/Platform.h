@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/DebugLog.h"
+#include "platform/GameClock.h"
+#include "platform/Keyboard.h"
+#include "platform/RandomSource.h"
+
+namespace cauldron {
+
+class AudioOutput;
+class Canvas;
+class PreferenceStore;
+class DateTimeSource;
+class AdService;
+
+// The services the game reaches the machine through, handed to the scene by whoever runs it
+// (the app, or a test harness). The pointed-to services outlive the scene.
+class Platform {
+public:
+    GameClock clock;
+    RandomSource random;
+    Keyboard keyboard;
+    DebugLog log;
+
+    PreferenceStore* prefs = nullptr;
+    DateTimeSource* dates = nullptr;
+    AudioOutput* audio = nullptr;
+    // The canvas of this run, for screen captures; null when nothing is drawn.
+    Canvas* canvas = nullptr;
+    AdService* ads = nullptr;
+
+    // Where saves and settings live.
+    std::filesystem::path dataFolder;
+    // Where pictures, sounds and authored data are read from.
+    std::filesystem::path assetsFolder;
+    std::filesystem::path contentFolder;
+};
+
+}  // namespace cauldron

@@ -1,0 +1,122 @@
+#include "platform/PreferenceStore.h"
+
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/AtomicFile.h"
+
+namespace cauldron {
+
+PreferenceStore::PreferenceStore(std::filesystem::path file, DebugLog* log)
+    : file_(std::move(file)), log_(log) {
+    Load();
+}
+
+void PreferenceStore::Load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string problem;
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(buffer.str());
+        if (!doc.is_object()) {
+            problem = "not a JSON object";
+        } else {
+            for (const auto& [key, value] : doc.items()) {
+                if (value.is_number_integer()) {
+                    const auto n = value.get<long long>();
+                    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+                        problem = "\"" + key + "\" is out of range";
+                        break;
+                    }
+                    values_[key] = static_cast<int>(n);
+                } else if (value.is_string()) {
+                    values_[key] = value.get<std::string>();
+                } else {
+                    problem = "\"" + key + "\" is neither a whole number nor a text";
+                    break;
+                }
+            }
+        }
+    } catch (const nlohmann::json::exception& e) {
+        problem = e.what();
+    }
+    if (problem.empty()) return;
+    values_.clear();
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::filesystem::path aside = file_;
+    aside += std::string(".unreadable-") + stamp;
+    std::filesystem::rename(file_, aside, ec);
+    if (log_ != nullptr) {
+        log_->Log("Settings file " + file_.string() + " is unreadable (" + problem +
+                  "); kept as " + aside.string() + ", starting with defaults");
+    }
+}
+
+int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    return defaultValue;
+}
+
+std::string PreferenceStore::GetString(const std::string& key,
+                                       const std::string& defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    return defaultValue;
+}
+
+void PreferenceStore::SetInt(const std::string& key, int value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == std::variant<int, std::string>(value)) return;
+    values_[key] = value;
+    Changed();
+}
+
+void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == std::variant<int, std::string>(value)) return;
+    values_[key] = value;
+    Changed();
+}
+
+void PreferenceStore::DeleteKey(const std::string& key) {
+    if (values_.erase(key) > 0) Changed();
+}
+
+void PreferenceStore::DeleteAll() {
+    values_.clear();
+    Changed();
+}
+
+void PreferenceStore::Changed() { Save(); }
+
+bool PreferenceStore::Save() {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values_) {
+        if (const int* v = std::get_if<int>(&value)) {
+            doc[key] = *v;
+        } else {
+            doc[key] = std::get<std::string>(value);
+        }
+    }
+    std::string error;
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    if (AtomicFile::Write(file_, doc.dump(2) + "\n", error)) return true;
+    if (log_ != nullptr) log_->Log("Settings not saved: " + error);
+    return false;
+}
+
+}  // namespace cauldron

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+#include "platform/DebugLog.h"
+
+namespace cauldron {
+
+// The small key-value store for settings and counters: integers and texts, with a default for
+// an absent key. Kept as one JSON object in `prefs.json` (key to number or string) and rewritten
+// atomically after every change, so a crash loses nothing that was set.
+class PreferenceStore {
+public:
+    // Reads the file when there is one. An unreadable file is moved aside (the log says where)
+    // and the store starts empty rather than losing it on the next write.
+    PreferenceStore(std::filesystem::path file, DebugLog* log);
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const { return values_.contains(key); }
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Writes the file now; false when the write failed (the old file is then intact and the
+    // values stay in memory for the next try).
+    bool Save();
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    void Load();
+    void Changed();
+
+    std::filesystem::path file_;
+    DebugLog* log_;
+    std::map<std::string, std::variant<int, std::string>> values_;
+};
+
+}  // namespace cauldron

@@ -1,0 +1,72 @@
+#include "platform/ScrollView.h"
+
+#include <algorithm>
+
+#include "platform/Node.h"
+
+namespace cauldron {
+
+std::unique_ptr<Component> ScrollView::Clone() const {
+    auto copy = std::make_unique<ScrollView>(*this);
+    copy->dragging_ = false;
+    return copy;
+}
+
+void ScrollView::RemapReferences(const CloneMap& map) {
+    if (content != nullptr) content = map.Map(content);
+}
+
+void ScrollView::OnInitializePotentialDrag(const PointerEventData&) {}
+
+void ScrollView::OnBeginDrag(const PointerEventData&) {
+    if (content == nullptr) return;
+    dragging_ = true;
+}
+
+void ScrollView::OnDrag(const PointerEventData& e) {
+    if (content == nullptr || !dragging_) return;
+    if (horizontal) content->rect.anchoredPosition.x += e.delta.x;
+    if (vertical) content->rect.anchoredPosition.y += e.delta.y;
+    Clamp();
+}
+
+void ScrollView::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+
+void ScrollView::Clamp() {
+    if (content == nullptr) return;
+    const Rect view = GetNode().CanvasRect();
+    const Rect c = content->CanvasRect();
+    Vector2& pos = content->rect.anchoredPosition;
+    if (horizontal) {
+        // Content narrower than the view rests at its start.
+        const float minX = std::min(view.x, view.x + view.w - c.w);
+        const float x = std::clamp(c.x, minX, view.x);
+        pos.x += x - c.x;
+    }
+    if (vertical) {
+        const float minY = std::min(view.y, view.y + view.h - c.h);
+        const float y = std::clamp(c.y, minY, view.y);
+        pos.y += y - c.y;
+    }
+}
+
+Vector2 ScrollView::NormalizedPosition() const {
+    if (content == nullptr) return {};
+    const Rect view = GetNode().CanvasRect();
+    const Rect c = content->CanvasRect();
+    const float rangeX = c.w - view.w;
+    const float rangeY = c.h - view.h;
+    return {rangeX > 0 ? (view.x - c.x) / rangeX : 0.0f, rangeY > 0 ? (view.y - c.y) / rangeY : 0.0f};
+}
+
+void ScrollView::SetNormalizedPosition(Vector2 position) {
+    if (content == nullptr) return;
+    const Rect view = GetNode().CanvasRect();
+    const Rect c = content->CanvasRect();
+    const float rangeX = std::max(0.0f, c.w - view.w);
+    const float rangeY = std::max(0.0f, c.h - view.h);
+    content->rect.anchoredPosition.x += (view.x - position.x * rangeX) - c.x;
+    content->rect.anchoredPosition.y += (view.y - position.y * rangeY) - c.y;
+}
+
+}  // namespace cauldron

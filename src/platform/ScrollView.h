@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/PointerEventData.h"
+#include "platform/Vector.h"
+
+namespace cauldron {
+
+class Node;
+
+// A scrolling list: the player drags its `content` node inside the view's own rectangle, which
+// also clips what is drawn. The drag handlers are virtual so that a view can hand drags on.
+class ScrollView : public ComponentOf<ScrollView> {
+public:
+    Node* content = nullptr;
+    bool horizontal = true;
+    bool vertical = false;
+
+    // Called when a pointer goes down on the view, before it is known to be a drag.
+    virtual void OnInitializePotentialDrag(const PointerEventData& e);
+    virtual void OnBeginDrag(const PointerEventData& e);
+    virtual void OnDrag(const PointerEventData& e);
+    virtual void OnEndDrag(const PointerEventData& e);
+
+    bool IsDragging() const { return dragging_; }
+    // 0 at the start of the content, 1 at its end, per axis.
+    Vector2 NormalizedPosition() const;
+    void SetNormalizedPosition(Vector2 position);
+
+    // Copies of a scroll view scroll their own copied content.
+    std::unique_ptr<Component> Clone() const override;
+    void RemapReferences(const CloneMap& map) override;
+
+protected:
+    // Keeps the content inside the view: it cannot be dragged past either end.
+    void Clamp();
+
+private:
+    bool dragging_ = false;
+};
+
+}  // namespace cauldron
