@@ -1,0 +1,90 @@
+// cauldron-save: looks into save files and makes them from text.
+//
+//   cauldron-save dump FILE        prints the save as canonical text
+//   cauldron-save write DUMP FILE  writes FILE from such a text, atomically
+//
+// Exit status: 0 on success, 1 when a file is unreadable or rejected, 2 on wrong usage.
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AtomicFile.h"
+#include "persistence/nrbf/CanonicalText.h"
+#include "persistence/nrbf/SaveCodec.h"
+
+namespace {
+
+using namespace cauldron::nrbf;
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return content;
+}
+
+int Dump(const std::string& path) {
+    const auto content = ReadFile(path);
+    if (!content) {
+        std::cerr << "cauldron-save: cannot read " << path << "\n";
+        return 1;
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(content->data());
+    const auto decoded = SaveCodec::Decode(std::span(data, content->size()));
+    if (const auto* error = std::get_if<DecodeError>(&decoded)) {
+        std::cerr << "cauldron-save: " << path << ": " << error->Describe() << "\n";
+        return 1;
+    }
+    std::cout << CanonicalText::Print(std::get<Save>(decoded));
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
+
+int Write(const std::string& dumpPath, const std::string& path) {
+    const auto text = ReadFile(dumpPath);
+    if (!text) {
+        std::cerr << "cauldron-save: cannot read " << dumpPath << "\n";
+        return 1;
+    }
+    const auto parsed = CanonicalText::Parse(*text);
+    if (const auto* error = std::get_if<TextError>(&parsed)) {
+        std::cerr << "cauldron-save: " << dumpPath << ": " << error->Describe() << "\n";
+        return 1;
+    }
+    const auto encoded = SaveCodec::Encode(std::get<Save>(parsed));
+    if (const auto* error = std::get_if<EncodeError>(&encoded)) {
+        std::cerr << "cauldron-save: " << dumpPath << ": " << error->message << "\n";
+        return 1;
+    }
+    const std::string failure =
+        cauldron::tools::AtomicFile::Replace(path, std::get<std::vector<std::uint8_t>>(encoded));
+    if (!failure.empty()) {
+        std::cerr << "cauldron-save: " << failure << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "dump") {
+        return Dump(args[1]);
+    }
+    if (args.size() == 3 && args[0] == "write") {
+        return Write(args[1], args[2]);
+    }
+    std::cerr << "usage: cauldron-save dump FILE\n"
+                 "       cauldron-save write DUMP FILE\n";
+    return 2;
+}
