@@ -28,7 +28,7 @@ struct PictureDraw {
     float fillAmount = 1.0f;
     FillMethod fillMethod = FillMethod::Horizontal;
     bool flipX = false;
-    float rotationDegrees = 0.0f;
+    float rotationDegrees = 0.0f;  // clockwise on screen, about the centre of `dest`
     BlendMode blend = BlendMode::Alpha;
     Rect clip;                 // empty = no clipping
 };
@@ -45,6 +45,8 @@ struct TextDraw {
     bool bold = false;
     Color outline = Color::Clear();  // alpha 0 = no outline
     Rect clip;
+    // Output pixels per canvas pixel: a <size=N> tag gives N in canvas pixels.
+    float canvasScale = 1.0f;
 };
 
 // A plain filled rectangle (letterbox bars, dimming behind menus).

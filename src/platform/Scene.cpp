@@ -10,12 +10,16 @@ namespace cauldron {
 namespace {
 
 // Every component of a subtree in tree order (a node's own before its children's).
-void Collect(Node& node, std::vector<Component*>& out, bool activeOnly) {
-    if (activeOnly && !node.ActiveSelf()) return;
+// With `activeOnly`, children that are hidden themselves are left out; the node itself is
+// always taken, since it is the one being shown or hidden.
+void Collect(Node& node, std::vector<Component*>& out, bool activeOnly, bool top = true) {
+    if (activeOnly && !top && !node.ActiveSelf()) return;
     for (const auto& c : node.Components()) {
         if (!c->IsDestroyed()) out.push_back(c.get());
     }
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), out, activeOnly);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        Collect(*node.Child(i), out, activeOnly, false);
+    }
 }
 
 }  // namespace

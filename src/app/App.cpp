@@ -1,0 +1,122 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/GameSession.h"
+#include "app/NodeLister.h"
+#include "app/ScriptRunner.h"
+#include "app/SdlFactory.h"
+#include "content/ContentError.h"
+#include "platform/DataFolder.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace cauldron {
+
+namespace {
+
+std::filesystem::path SourceRoot() {
+    if (const char* root = std::getenv("CAULDRON_ROOT"); root != nullptr && *root != '\0') return root;
+    return CAULDRON_SOURCE_DIR;
+}
+
+// Plays in the window until the player closes it: read input, update, draw, present. A long
+// stall (a suspended laptop, a slow disk) counts as one short frame rather than a burst of
+// catch-up frames.
+void FrameLoop(GameSession& session, Backend& backend) {
+    constexpr double kLongestFrame = 0.1;
+    double last = backend.Seconds();
+    while (!session.QuitRequested()) {
+        const double now = backend.Seconds();
+        double dt = now - last;
+        last = now;
+        if (dt > kLongestFrame) dt = kLongestFrame;
+        if (dt < 0.0) dt = 0.0;
+        session.Frame(dt, true);
+        backend.EndFrame(dt);
+    }
+}
+
+}  // namespace
+
+int App::Run(const Options& options) {
+    const std::filesystem::path root = SourceRoot();
+    SessionOptions so;
+    so.dataFolder = options.dataDir.empty() ? DataFolder::Default() : options.dataDir;
+    so.contentFolder = root / "data";
+    so.assetsFolder = root / "assets";
+    so.seed = options.seed;
+    so.logFile = options.logFile;
+    so.devKeys = options.devKeys;
+
+    std::vector<ScriptCommand> commands;
+    bool wantsShot = false;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            std::cerr << "cannot read script " << options.script.string() << '\n';
+            return 2;
+        }
+        std::string error;
+        if (!ScriptRunner::Parse(text.str(), commands, error)) {
+            std::cerr << options.script.string() << ": " << error << '\n';
+            return 2;
+        }
+        for (const auto& c : commands) wantsShot |= c.kind == ScriptCommand::Kind::Shot;
+    }
+
+    std::unique_ptr<Backend> window;
+    HeadlessBackend headless;
+    std::unique_ptr<Canvas> softwareCanvas;
+    Backend* backend = &headless;
+    const bool headlessRun = options.headless || options.listNodes;
+    std::string error;
+    if (headlessRun) {
+        if (wantsShot) {
+            softwareCanvas = SdlFactory::Software(so.assetsFolder, options.width, options.height, error);
+            if (!softwareCanvas) {
+                std::cerr << "cannot draw screenshots: " << error << '\n';
+                return 1;
+            }
+            headless.SetCanvas(softwareCanvas.get());
+        }
+    } else {
+        window = SdlFactory::Window(so.assetsFolder, options.width, options.height, error);
+        if (!window) {
+            std::cerr << "cannot open the window: " << error << " (try --headless)\n";
+            return 1;
+        }
+        backend = window.get();
+    }
+
+    try {
+        GameSession session(*backend, so);
+        if (options.listNodes) {
+            NodeLister::Print(session.GetScene(), std::cout);
+            return 0;
+        }
+        if (!commands.empty() || !options.script.empty()) {
+            return ScriptRunner::Run(session, commands, std::cout, std::cerr);
+        }
+        if (headlessRun) {
+            // Without a script a headless run shows one frame and ends: a start-up check.
+            session.Frame(ScriptRunner::kFrameSeconds, false);
+            return 0;
+        }
+        FrameLoop(session, *backend);
+        return 0;
+    } catch (const ContentError& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "cauldron: " << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace cauldron

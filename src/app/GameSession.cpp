@@ -1,0 +1,70 @@
+#include "app/GameSession.h"
+
+#include <stdexcept>
+
+#include "content/ContentLoader.h"
+#include "platform/Canvas.h"
+#include "platform/DataFolder.h"
+#include "platform/Scene.h"
+
+namespace cauldron {
+
+GameSession::GameSession(Backend& backend, const SessionOptions& options)
+    : backend_(backend), options_(options) {
+    std::string error;
+    if (!DataFolder::Ensure(options_.dataFolder, error)) throw std::runtime_error(error);
+    if (!options_.logFile.empty()) {
+        logFile_.open(options_.logFile, std::ios::out | std::ios::trunc);
+        if (!logFile_) throw std::runtime_error("cannot write log file " + options_.logFile.string());
+        platform_.log.SetSink([this](const std::string& line) { logFile_ << line << '\n' << std::flush; });
+    }
+    if (options_.seed) {
+        platform_.random.Seed(*options_.seed);
+    } else {
+        platform_.random.SeedFromClock();
+    }
+    platform_.dataFolder = options_.dataFolder;
+    platform_.assetsFolder = options_.assetsFolder;
+    platform_.contentFolder = options_.contentFolder;
+    prefs_ = std::make_unique<PreferenceStore>(options_.dataFolder / "prefs.json", &platform_.log);
+    platform_.prefs = prefs_.get();
+    platform_.dates = &dates_;
+    platform_.audio = &backend_.Audio();
+    platform_.canvas = backend_.GetCanvas();
+
+    content_ = ContentLoader::Load(options_.contentFolder);
+    scene_ = std::make_unique<Scene>(platform_);
+    refs_ = WorkshopScene::Build(*scene_, content_);
+    scene_->Start();
+}
+
+GameSession::~GameSession() {
+    // Components may still save or log on the way out.
+    scene_.reset();
+}
+
+void GameSession::Frame(double seconds, bool draw) {
+    events_.clear();
+    backend_.PollEvents(events_);
+    Canvas* canvas = backend_.GetCanvas();
+    const Letterbox fit = canvas != nullptr ? SceneRenderer::FitFor(*scene_, *canvas)
+                                            : Letterbox::Fit(scene_->canvasSize, scene_->canvasSize);
+    for (const InputEvent& e : events_) {
+        if (e.kind == InputEvent::Kind::Quit) quit_ = true;
+        router_.Handle(*scene_, e, fit);
+    }
+    scene_->Frame(seconds);
+    if (draw && canvas != nullptr) renderer_.Render(*scene_, *canvas);
+}
+
+bool GameSession::Screenshot(const std::string& path, std::string& error) {
+    Canvas* canvas = backend_.GetCanvas();
+    if (canvas == nullptr) {
+        error = "this run has no canvas to take a screenshot from";
+        return false;
+    }
+    renderer_.Render(*scene_, *canvas);
+    return canvas->SavePng(path, error);
+}
+
+}  // namespace cauldron

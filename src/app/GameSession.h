@@ -1,0 +1,62 @@
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SessionOptions.h"
+#include "content/GameContent.h"
+#include "platform/Backend.h"
+#include "platform/InputRouter.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SceneRenderer.h"
+#include "platform/SystemDateTimeSource.h"
+#include "scene/WorkshopScene.h"
+
+namespace cauldron {
+
+class Scene;
+
+// One run of the game on a backend: the services, the loaded content and the workshop scene,
+// stepped frame by frame.
+class GameSession {
+public:
+    // Loads the content and builds and starts the scene. Throws ContentError for bad content
+    // and std::runtime_error when the data folder cannot be used.
+    GameSession(Backend& backend, const SessionOptions& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // One frame of `seconds`: input, update, and a drawing when `draw` and there is a canvas.
+    void Frame(double seconds, bool draw);
+    // Draws the current state and writes it as a PNG.
+    bool Screenshot(const std::string& path, std::string& error);
+    bool QuitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+
+    Scene& GetScene() { return *scene_; }
+    Platform& GetPlatform() { return platform_; }
+    const GameContent& Content() const { return content_; }
+    const WorkshopScene::Refs& Refs() const { return refs_; }
+    Backend& GetBackend() { return backend_; }
+
+private:
+    Backend& backend_;
+    SessionOptions options_;
+    Platform platform_;
+    std::ofstream logFile_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    SystemDateTimeSource dates_;
+    GameContent content_;
+    std::unique_ptr<Scene> scene_;
+    WorkshopScene::Refs refs_;
+    SceneRenderer renderer_;
+    InputRouter router_;
+    std::vector<InputEvent> events_;
+    bool quit_ = false;
+};
+
+}  // namespace cauldron

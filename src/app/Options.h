@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace cauldron {
+
+// The command line of the game.
+struct Options {
+    bool headless = false;
+    std::filesystem::path script;
+    std::optional<std::uint32_t> seed;
+    std::filesystem::path dataDir;
+    std::filesystem::path logFile;
+    bool listNodes = false;
+    bool devKeys = false;
+    int width = 540;
+    int height = 960;
+
+    // Parses argv; on --help or a bad option prints what it must and sets `exitCode` (0 for
+    // help) and returns false.
+    static bool Parse(int argc, char** argv, Options& out, int& exitCode);
+};
+
+}  // namespace cauldron

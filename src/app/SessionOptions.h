@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace cauldron {
+
+// What one run of the game is started with.
+struct SessionOptions {
+    std::filesystem::path dataFolder;     // saves and settings
+    std::filesystem::path contentFolder;  // data/*.json
+    std::filesystem::path assetsFolder;   // sprites and sounds
+    std::optional<std::uint32_t> seed;    // random numbers repeatable when set
+    std::filesystem::path logFile;        // debug log lines, one a line; empty: not kept
+    bool devKeys = false;                 // developer keys that alter progress
+};
+
+}  // namespace cauldron

@@ -1,0 +1,292 @@
+#include "platform/sdl/PicturePainter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "platform/sdl/ClipScope.h"
+#include "platform/sdl/PixelSnap.h"
+
+namespace cauldron::sdl {
+
+namespace {
+
+std::string SizeKey(const std::string& key, int w, int h) {
+    return key + '|' + std::to_string(w) + 'x' + std::to_string(h);
+}
+
+SDL_Color ToSdl(const Color& c) {
+    return SDL_Color{Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b),
+                     Color::ToByte(c.a)};
+}
+
+float Round(float v) { return std::round(v); }
+
+// The part of `dest` a horizontal or vertical fill of `amount` leaves showing.
+Rect FilledPart(const Rect& dest, float amount, FillMethod method, bool flipX) {
+    Rect r = dest;
+    if (method == FillMethod::Horizontal) {
+        r.w = dest.w * amount;
+        if (flipX) r.x = dest.x + dest.w - r.w;
+    } else if (method == FillMethod::Vertical) {
+        r.h = dest.h * amount;
+        r.y = dest.y + dest.h - r.h;
+    }
+    return r;
+}
+
+// Where the sweep of a radial fill crosses the unit square's edge, at `turn` (0..1 of a full
+// turn) clockwise from straight up, in texture coordinates.
+SDL_FPoint RadialEdge(float turn) {
+    const float a = turn * 2.0f * std::numbers::pi_v<float>;
+    const float dx = std::sin(a);
+    const float dy = -std::cos(a);
+    const float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+    return SDL_FPoint{0.5f + dx * t, 0.5f + dy * t};
+}
+
+}  // namespace
+
+PicturePainter::PicturePainter(SDL_Renderer* renderer, std::filesystem::path spritesFolder,
+                               std::size_t textureBudgetBytes)
+    : renderer_(renderer), svgs_(std::move(spritesFolder)), textures_(textureBudgetBytes) {}
+
+PicturePainter::Stats PicturePainter::GetStats() const {
+    Stats s;
+    s.rasterizations = rasterizations_;
+    s.textures = textures_.Size();
+    s.textureBytes = textures_.Cost();
+    s.missingDraws = missingDraws_;
+    return s;
+}
+
+void PicturePainter::Draw(const PictureDraw& draw) {
+    if (draw.picture.empty() || draw.dest.Empty() || draw.tint.a <= 0.0f) return;
+    const float fill = std::clamp(draw.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0.0f) return;
+    const bool sliced = draw.slice > 0.0f && draw.sliceSource > 0.0f;
+
+    Rect clip = draw.clip;
+    if (sliced && fill < 1.0f && draw.fillMethod != FillMethod::Radial) {
+        // Nine pieces cannot each be cut by the fill; clipping to the filled part does it.
+        const Rect part = FilledPart(draw.dest, fill, draw.fillMethod, draw.flipX);
+        clip = clip.Empty() ? part : clip.Intersect(part);
+        if (clip.Empty()) return;
+    }
+    ClipScope scope(renderer_, clip);
+    if (!scope.Visible()) return;
+
+    if (sliced) {
+        // Rasterise where the border is exactly `slice` pixels, so the corners are copied 1:1.
+        const float share = std::min(draw.sliceSource, 0.5f);
+        const int width = std::clamp(static_cast<int>(std::lround(draw.slice / share)), 1,
+                                     kMaxRasterSide);
+        const Texture* tex = Sliced(draw.picture, width);
+        if (tex == nullptr) {
+            DrawChecker(draw);
+            return;
+        }
+        if (fill < 1.0f && draw.fillMethod == FillMethod::Radial) {
+            log_.Warn("radial fill of a nine-sliced picture is drawn whole: " + draw.picture.key);
+        }
+        DrawNineSlice(draw, *tex);
+        return;
+    }
+
+    const SDL_Rect px = PixelSnap::ToPixels(draw.dest);
+    if (px.w <= 0 || px.h <= 0) return;
+    const Texture* tex =
+        Covering(draw.picture, std::min(px.w, kMaxRasterSide), std::min(px.h, kMaxRasterSide));
+    if (tex == nullptr) {
+        DrawChecker(draw);
+        return;
+    }
+    if (fill < 1.0f && draw.fillMethod == FillMethod::Radial) {
+        DrawRadial(draw, *tex);
+    } else {
+        DrawWhole(draw, *tex);
+    }
+}
+
+const PicturePainter::Texture* PicturePainter::Covering(const Picture& picture, int w, int h) {
+    const RasterSizePolicy::Size wanted{w, h};
+    std::string key = SizeKey(picture.key, w, h);
+    if (const Texture* hit = textures_.Find(key)) return hit;
+    const RasterSizePolicy::Size size = sizes_.Choose(picture.key, wanted, false);
+    if (size != wanted) {
+        key = SizeKey(picture.key, size.w, size.h);
+        if (const Texture* hit = textures_.Find(key)) return hit;
+    }
+    SurfacePtr surface = svgs_.RasterizeCovering(picture, size.w, size.h);
+    if (!surface) return nullptr;
+    return Store(key, std::move(surface));
+}
+
+const PicturePainter::Texture* PicturePainter::Sliced(const Picture& picture, int rasterWidth) {
+    const std::string key = picture.key + "|slice" + std::to_string(rasterWidth);
+    if (const Texture* hit = textures_.Find(key)) return hit;
+    SurfacePtr surface = svgs_.RasterizeWidth(picture, rasterWidth);
+    if (!surface) return nullptr;
+    return Store(key, std::move(surface));
+}
+
+const PicturePainter::Texture* PicturePainter::Store(const std::string& key, SurfacePtr surface) {
+    ++rasterizations_;
+    Texture tex;
+    tex.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!tex.texture) {
+        log_.Warn("cannot make a texture for " + key + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(tex.texture.get(), SDL_ScaleModeLinear);
+    tex.w = surface->w;
+    tex.h = surface->h;
+    const std::size_t bytes = static_cast<std::size_t>(tex.w) * static_cast<std::size_t>(tex.h) * 4;
+    return &textures_.Insert(key, std::move(tex), bytes);
+}
+
+void PicturePainter::Prepare(const PictureDraw& draw, SDL_Texture* texture) const {
+    const SDL_Color c = ToSdl(draw.tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture, draw.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                                                       : SDL_BLENDMODE_BLEND);
+}
+
+void PicturePainter::DrawWhole(const PictureDraw& draw, const Texture& tex) {
+    const SDL_FRect dst = PixelSnap::ToFloatPixels(draw.dest);
+    const float fill = std::clamp(draw.fillAmount, 0.0f, 1.0f);
+    SDL_Rect src{0, 0, tex.w, tex.h};
+    SDL_FRect part = dst;
+    if (fill < 1.0f) {
+        // Cut source and dest at the same share, rounded to whole source pixels so that the
+        // two cuts agree.
+        if (draw.fillMethod == FillMethod::Horizontal) {
+            src.w = static_cast<int>(std::lround(tex.w * fill));
+            part.w = Round(dst.w * static_cast<float>(src.w) / static_cast<float>(tex.w));
+            if (draw.flipX) part.x = dst.x + dst.w - part.w;
+        } else {
+            src.h = static_cast<int>(std::lround(tex.h * fill));
+            src.y = tex.h - src.h;
+            part.h = Round(dst.h * static_cast<float>(src.h) / static_cast<float>(tex.h));
+            part.y = dst.y + dst.h - part.h;
+        }
+        if (src.w <= 0 || src.h <= 0 || part.w <= 0.0f || part.h <= 0.0f) return;
+    }
+    Prepare(draw, tex.texture.get());
+    if (draw.rotationDegrees == 0.0f && !draw.flipX) {
+        SDL_RenderCopyF(renderer_, tex.texture.get(), &src, &part);
+        return;
+    }
+    // Rotate about the centre of the whole picture, also when only a part of it is drawn.
+    const SDL_FPoint centre{dst.x + dst.w * 0.5f - part.x, dst.y + dst.h * 0.5f - part.y};
+    SDL_RenderCopyExF(renderer_, tex.texture.get(), &src, &part, draw.rotationDegrees, &centre,
+                      draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void PicturePainter::DrawRadial(const PictureDraw& draw, const Texture& tex) {
+    const float fill = std::clamp(draw.fillAmount, 0.0f, 1.0f);
+    // The sweep's outline in texture coordinates: from the top centre clockwise through the
+    // corners it passes, ending where the fill amount points.
+    std::vector<SDL_FPoint> rim{{0.5f, 0.0f}};
+    constexpr std::array<std::pair<float, SDL_FPoint>, 4> corners{{
+        {0.125f, {1.0f, 0.0f}},
+        {0.375f, {1.0f, 1.0f}},
+        {0.625f, {0.0f, 1.0f}},
+        {0.875f, {0.0f, 0.0f}},
+    }};
+    for (const auto& [turn, point] : corners) {
+        if (turn < fill) rim.push_back(point);
+    }
+    rim.push_back(RadialEdge(fill));
+
+    const SDL_FRect dst = PixelSnap::ToFloatPixels(draw.dest);
+    const float cx = dst.x + dst.w * 0.5f;
+    const float cy = dst.y + dst.h * 0.5f;
+    const float a = draw.rotationDegrees * std::numbers::pi_v<float> / 180.0f;
+    const float cosA = std::cos(a);
+    const float sinA = std::sin(a);
+    const SDL_Color colour = ToSdl(draw.tint);
+    auto vertex = [&](SDL_FPoint uv) {
+        // A flipped picture is a mirrored one: its sweep runs mirrored too.
+        const float u = draw.flipX ? 1.0f - uv.x : uv.x;
+        const float x = dst.x + u * dst.w - cx;
+        const float y = dst.y + uv.y * dst.h - cy;
+        return SDL_Vertex{{cx + x * cosA - y * sinA, cy + x * sinA + y * cosA}, colour, uv};
+    };
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(rim.size() + 1);
+    vertices.push_back(vertex({0.5f, 0.5f}));
+    for (const SDL_FPoint& p : rim) vertices.push_back(vertex(p));
+    std::vector<int> indices;
+    for (std::size_t i = 1; i + 1 < vertices.size(); ++i) {
+        indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    }
+    SDL_Texture* texture = tex.texture.get();
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, draw.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                                                       : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+void PicturePainter::DrawNineSlice(const PictureDraw& draw, const Texture& tex) {
+    const float share = std::min(draw.sliceSource, 0.5f);
+    const int border =
+        std::clamp(static_cast<int>(std::lround(share * tex.w)), 0, std::min(tex.w, tex.h) / 2);
+    // A dest smaller than two corners shrinks the corners rather than overlapping them.
+    const float edge = std::min({draw.slice, draw.dest.w * 0.5f, draw.dest.h * 0.5f});
+    const std::array<int, 4> sx{0, border, tex.w - border, tex.w};
+    const std::array<int, 4> sy{0, border, tex.h - border, tex.h};
+    const Rect& d = draw.dest;
+    const std::array<float, 4> dx{Round(d.x), Round(d.x + edge), Round(d.x + d.w - edge),
+                                  Round(d.x + d.w)};
+    const std::array<float, 4> dy{Round(d.y), Round(d.y + edge), Round(d.y + d.h - edge),
+                                  Round(d.y + d.h)};
+    const SDL_FPoint centre{(dx[0] + dx[3]) * 0.5f, (dy[0] + dy[3]) * 0.5f};
+    const bool plain = draw.rotationDegrees == 0.0f && !draw.flipX;
+    Prepare(draw, tex.texture.get());
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            // Mirrored, the left column of the dest shows the right column of the source.
+            const int scol = draw.flipX ? 2 - col : col;
+            const SDL_Rect src{sx[scol], sy[row], sx[scol + 1] - sx[scol], sy[row + 1] - sy[row]};
+            const SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0.0f || dst.h <= 0.0f) continue;
+            if (plain) {
+                SDL_RenderCopyF(renderer_, tex.texture.get(), &src, &dst);
+            } else {
+                const SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
+                SDL_RenderCopyExF(renderer_, tex.texture.get(), &src, &dst, draw.rotationDegrees,
+                                  &pivot, draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            }
+        }
+    }
+}
+
+void PicturePainter::DrawChecker(const PictureDraw& draw) {
+    ++missingDraws_;
+    if (!checker_) {
+        SurfacePtr cells(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!cells) return;
+        for (int y = 0; y < 4; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(cells->pixels) +
+                                                         y * cells->pitch);
+            for (int x = 0; x < 4; ++x) row[x] = (x + y) % 2 == 0 ? 0xffff00ffu : 0xff000000u;
+        }
+        checker_.reset(SDL_CreateTextureFromSurface(renderer_, cells.get()));
+        if (!checker_) return;
+        SDL_SetTextureScaleMode(checker_.get(), SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(checker_.get(), SDL_BLENDMODE_NONE);
+    }
+    const SDL_FRect dst = PixelSnap::ToFloatPixels(draw.dest);
+    SDL_RenderCopyExF(renderer_, checker_.get(), nullptr, &dst, draw.rotationDegrees, nullptr,
+                      SDL_FLIP_NONE);
+}
+
+}  // namespace cauldron::sdl

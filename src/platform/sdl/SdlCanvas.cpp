@@ -1,0 +1,141 @@
+#include "platform/sdl/SdlCanvas.h"
+
+#include <SDL_image.h>
+
+#include <utility>
+
+#include "platform/sdl/ClipScope.h"
+#include "platform/sdl/PixelSnap.h"
+
+namespace cauldron::sdl {
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Options options)
+    : renderer_(renderer),
+      presents_(options.presents),
+      pictures_(renderer, options.assets / "sprites", options.pictureBudgetBytes),
+      text_(renderer, fonts_, options.textBudgetBytes) {}
+
+Vector2 SdlCanvas::PixelSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlCanvas::Clear(Color colour) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Color::ToByte(colour.r), Color::ToByte(colour.g),
+                           Color::ToByte(colour.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlCanvas::Begin(Color clear) {
+    pictures_.NextFrame();
+    fonts_.Trim();
+    current_.clear();
+    clear_ = clear;
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    Clear(clear);
+    inFrame_ = true;
+}
+
+void SdlCanvas::Draw(const PictureDraw& draw) {
+    current_.emplace_back(draw);
+    pictures_.Draw(draw);
+}
+
+void SdlCanvas::Draw(const TextDraw& draw) {
+    current_.emplace_back(draw);
+    text_.Draw(draw);
+}
+
+void SdlCanvas::Draw(const RectDraw& draw) {
+    current_.emplace_back(draw);
+    Fill(draw);
+}
+
+void SdlCanvas::Fill(const RectDraw& draw) {
+    if (draw.dest.Empty() || draw.color.a <= 0.0f) return;
+    ClipScope scope(renderer_, draw.clip);
+    if (!scope.Visible()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Color::ToByte(draw.color.r), Color::ToByte(draw.color.g),
+                           Color::ToByte(draw.color.b), Color::ToByte(draw.color.a));
+    const SDL_Rect r = PixelSnap::ToPixels(draw.dest);
+    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlCanvas::Paint(const Command& command) {
+    if (const auto* p = std::get_if<PictureDraw>(&command)) pictures_.Draw(*p);
+    if (const auto* t = std::get_if<TextDraw>(&command)) text_.Draw(*t);
+    if (const auto* r = std::get_if<RectDraw>(&command)) Fill(*r);
+}
+
+void SdlCanvas::End() {
+    if (!inFrame_) return;
+    inFrame_ = false;
+    last_.swap(current_);
+    current_.clear();
+    lastClear_ = clear_;
+    hasFrame_ = true;
+    if (presents_) SDL_RenderPresent(renderer_);
+}
+
+SurfacePtr SdlCanvas::Capture(std::string& error) {
+    if (!hasFrame_) {
+        error = "no frame has been drawn yet";
+        return nullptr;
+    }
+    if (width_ <= 0 || height_ <= 0) {
+        error = "the canvas has no pixels";
+        return nullptr;
+    }
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // Draw into a texture of its own so that a frame under way on the screen is not disturbed.
+    TexturePtr target;
+    if (SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
+        target.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, width_, height_));
+    }
+    if (!target && inFrame_) {
+        error = "this renderer cannot capture while a frame is being drawn";
+        return nullptr;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (target && SDL_SetRenderTarget(renderer_, target.get()) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    Clear(lastClear_);
+    for (const Command& command : last_) Paint(command);
+    const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                          surface->pixels, surface->pitch);
+    if (target) SDL_SetRenderTarget(renderer_, previous);
+    if (read != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return surface;
+}
+
+bool SdlCanvas::SavePng(const std::string& path, std::string& error) {
+    SurfacePtr frame = Capture(error);
+    if (!frame) return false;
+    if (IMG_SavePNG(frame.get(), path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+SdlCanvas::Stats SdlCanvas::GetStats() const {
+    return Stats{pictures_.GetStats(), text_.GetStats()};
+}
+
+}  // namespace cauldron::sdl

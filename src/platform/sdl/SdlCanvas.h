@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/Canvas.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/PicturePainter.h"
+#include "platform/sdl/SdlDeleter.h"
+#include "platform/sdl/TextPainter.h"
+
+namespace cauldron::sdl {
+
+// The canvas on an SDL renderer, a window's or an off-screen one. Pictures are SVG files under
+// <assets>/sprites, rasterised at the size they are drawn; labels are set in the system's
+// DejaVu Sans through fontconfig. The renderer must outlive the canvas.
+class SdlCanvas : public Canvas {
+public:
+    struct Options {
+        // The game's assets folder (CAULDRON_SOURCE_DIR "/assets" when run from the tree).
+        std::filesystem::path assets;
+        // Caps of the texture caches; pictures of a full 1080x1920 screen take about 40 MB.
+        std::size_t pictureBudgetBytes = std::size_t{128} << 20;
+        std::size_t textBudgetBytes = std::size_t{24} << 20;
+        // True for a window's renderer: End presents the frame.
+        bool presents = false;
+    };
+
+    // What the caches hold and have done, for benchmarks and tests.
+    struct Stats {
+        PicturePainter::Stats pictures;
+        TextPainter::Stats text;
+    };
+
+    SdlCanvas(SDL_Renderer* renderer, Options options);
+
+    Vector2 PixelSize() const override;
+    void Begin(Color clear) override;
+    void Draw(const PictureDraw& draw) override;
+    void Draw(const TextDraw& draw) override;
+    void Draw(const RectDraw& draw) override;
+    void End() override;
+    bool SavePng(const std::string& path, std::string& error) override;
+
+    // The last finished frame as an ARGB8888 surface; null, with a reason, when there is none.
+    // The frame is drawn again off-screen from its recorded commands, which costs one frame of
+    // drawing only when asked, where reading every frame back would stall the GPU every frame.
+    SurfacePtr Capture(std::string& error);
+
+    Stats GetStats() const;
+    SDL_Renderer* Renderer() const { return renderer_; }
+
+private:
+    using Command = std::variant<PictureDraw, TextDraw, RectDraw>;
+
+    void Paint(const Command& command);
+    void Fill(const RectDraw& draw);
+    void Clear(Color colour);
+
+    SDL_Renderer* renderer_;
+    bool presents_;
+    FontLibrary fonts_;
+    PicturePainter pictures_;
+    TextPainter text_;
+
+    bool inFrame_ = false;
+    bool hasFrame_ = false;
+    Color clear_;
+    Color lastClear_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Command> current_;
+    std::vector<Command> last_;
+};
+
+}  // namespace cauldron::sdl
