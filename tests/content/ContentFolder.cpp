@@ -1,0 +1,105 @@
+#include "content/ContentFolder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "content/SoundCue.h"
+
+namespace cauldron::test {
+
+namespace {
+
+using nlohmann::json;
+
+json Recipe(const std::string& name, int level, std::vector<std::string> ingredients,
+            const std::string& colour, const std::string& bottle) {
+    static const char* slots[] = {"FirstIngridient", "SecondIngridient", "ThirdIngridient",
+                                  "ForthIngridient"};
+    json recipe = {{"Name", name},
+                   {"lvlOfPoutine", level},
+                   {"AmountOfIngridients", ingredients.size()},
+                   {"PotionColor", colour},
+                   {"WrongColors", {"#1a2a5a", "#f0e66a"}},
+                   {"Bottle", bottle}};
+    for (std::size_t i = 0; i < ingredients.size(); ++i) recipe[slots[i]] = ingredients[i];
+    return recipe;
+}
+
+}  // namespace
+
+ContentFolder::ContentFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "cauldron_content_XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    path_ = buffer.data();
+
+    ingredients = {
+        {"catalogue",
+         {{{"id", 1}, {"Name", "Toad Eye"}, {"Icon", "ingredients/toad_eye.svg"}, {"Color", "#4f6b12"},
+           {"BasePrice", 20}, {"Price", 20}},
+          {{"id", 2}, {"Name", "Moonpetal"}, {"Icon", "ingredients/moonpetal.svg"}, {"Color", "#4a4f8c"},
+           {"BasePrice", 35}, {"Price", 40}},
+          {{"id", 3}, {"Name", "Bat Wing"}, {"Icon", "ingredients/bat_wing.svg"}, {"Color", "#3d2b3f"},
+           {"BasePrice", 22}, {"Price", 22}}}},
+        {"potionIngredients", {{{"id", 101}, {"Name", "Sunrise Tonic"}}}}};
+
+    json failed = {{"Name", "Failed Brew"},
+                   {"IsUnsuccesfulPotion", true},
+                   {"lvlOfPoutine", 1},
+                   {"PotionColor", "#6e5d48"},
+                   {"WrongColors", {"#9ad0ff"}},
+                   {"Image", "potions/failed.svg"}};
+    recipes = {{"recipes",
+                {Recipe("Sunrise Tonic", 1, {"Toad Eye", "Moonpetal"}, "#f57a14", "flask_round"),
+                 Recipe("Night Draught", 2, {"Sunrise Tonic", "Bat Wing", "Toad Eye"}, "#4b2370",
+                        "vial"),
+                 failed}}};
+
+    scene = {{"MiniGame",
+              {{"BubbleCounts",
+                {{{"Level", 1}, {"Min", 2}, {"Max", 4}},
+                 {{"Level", 2}, {"Min", 3}, {"Max", 3}},
+                 {{"Level", 4}, {"Min", 5}, {"Max", 9}},
+                 {{"Level", 3}, {"Min", 4}, {"Max", 6}}}},
+               {"NormalBubble", {{"BubbleLifeTime", 3.5}, {"baseScale", {0.5, 0.5, 1}}}},
+               {"AdBubble", {{"BubbleLifeTime", 5}}},
+               {"AdBubbleDelay", 0.5},
+               {"SpawnLine",
+                {{"y", -1.94}, {"NormalMinX", -1.56}, {"NormalMaxX", 1.5}, {"AdMinX", -0.56},
+                 {"AdMaxX", 0.5}}}}},
+             {"Shop", {{"MinutesToUpdateCap", 30}, {"Modifier", 50}}}};
+
+    json cues = json::array();
+    for (std::string_view name : SoundCue::RequiredNames()) {
+        cues.push_back({{"name", name},
+                        {"clip", "assets/sounds/" + std::string(name) + ".wav"},
+                        {"volume", 0.8},
+                        {"pitch", 1.0}});
+    }
+    sounds = {{"sounds", cues}};
+}
+
+ContentFolder::~ContentFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void ContentFolder::Write() const {
+    WriteFile("ingredients.json", ingredients);
+    WriteFile("recipes.json", recipes);
+    WriteFile("scene.json", scene);
+    WriteFile("sounds.json", sounds);
+}
+
+void ContentFolder::WriteFile(const std::string& fileName, const nlohmann::json& document) const {
+    const auto replaced = texts_.find(fileName);
+    if (replaced != texts_.end() && !replaced->second) return;
+    std::ofstream out(path_ / fileName, std::ios::binary | std::ios::trunc);
+    out << (replaced != texts_.end() ? *replaced->second : document.dump(2));
+    if (!out) throw std::runtime_error("cannot write " + fileName);
+}
+
+}  // namespace cauldron::test
