@@ -29,9 +29,9 @@ Potion Potion::FromRecipe(const FinalResultFormula& recipe) {
 std::optional<Potion> Potion::FromSave(std::span<FinalResultFormula* const> recipes,
                                        std::string_view savedName, std::int32_t savedQuality,
                                        std::int32_t savedPrice) {
-    const auto found = std::find_if(recipes.begin(), recipes.end(), [&](const FinalResultFormula* r) {
-        return r != nullptr && r->Name == savedName;
-    });
+    const auto found = std::find_if(
+        recipes.begin(), recipes.end(),
+        [&](const FinalResultFormula* r) { return r != nullptr && r->Name == savedName; });
     if (found == recipes.end()) return std::nullopt;
     Potion potion = LikeRecipe(**found);
     // The potion panel picks one of four quality badges by this number and the sell shop prices

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+#include "platform/Vector.h"
+
+namespace cauldron {
+
+class AudioManager;
+class Node;
+
+// The golden bubble that rises early in every boil and offers a rewarded ad: tapping it asks
+// for the ad; it bursts by itself when its life ends, also after the boil.
+class AdBubbleBehaviour : public ComponentOf<AdBubbleBehaviour> {
+public:
+    Vector3 postion;
+    float amplitude = 0.4f;
+    float speed = 1.5f;
+    float ySpeed = 1.0f;
+    Vector3 tempPos;
+    float startTime = 0.0f;
+    std::int32_t BubbleLifeTime = 6;
+    Node* burstParticle = nullptr;
+    AudioManager* audioManager = nullptr;
+
+    void Awake() override;
+    void Update() override;
+    void GetPosition(Vector3 pos);
+    Routine LifeTime();
+    void OnTap();
+};
+
+}  // namespace cauldron
