@@ -28,7 +28,7 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     platform_.contentFolder = options_.contentFolder;
     prefs_ = std::make_unique<PreferenceStore>(options_.dataFolder / "prefs.json", &platform_.log);
     platform_.prefs = prefs_.get();
-    platform_.dates = &dates_;
+    platform_.dates = options_.dates != nullptr ? options_.dates : &dates_;
     platform_.audio = &backend_.Audio();
     platform_.canvas = backend_.GetCanvas();
 

@@ -6,6 +6,10 @@
 #include <string>
 
 namespace cauldron {
+class DateTimeSource;
+}
+
+namespace cauldron {
 
 // What one run of the game is started with.
 struct SessionOptions {
@@ -15,6 +19,7 @@ struct SessionOptions {
     std::optional<std::uint32_t> seed;    // random numbers repeatable when set
     std::filesystem::path logFile;        // debug log lines, one a line; empty: not kept
     bool devKeys = false;                 // developer keys that alter progress
+    DateTimeSource* dates = nullptr;      // "now"; the system clock when null
 };
 
 }  // namespace cauldron

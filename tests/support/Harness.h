@@ -1,0 +1,89 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "platform/FixedDateTimeSource.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace cauldron::testing {
+
+// The real workshop scene on the headless backend, the way a player meets it: a fresh data
+// folder, a fixed random seed and a clock that stands still until the test moves it. A test
+// taps named nodes, lets time pass, and reads the sounds played, the debug log and what is
+// shown.
+class Harness {
+public:
+    struct Options {
+        std::uint32_t seed = 1;
+        // 2026-12-23 12:00:00 UTC unless set.
+        DateTime now = *DateTime::FromCivil(2026, 12, 23, 12, 0, 0);
+        // Keeps an existing data folder (a restart) instead of making a fresh one.
+        std::filesystem::path dataFolder;
+    };
+
+    Harness();
+    explicit Harness(Options options);
+    ~Harness();
+
+    // Ends this run and starts another on the same data folder, as a player restarting would.
+    void Restart();
+
+    // A tap released on the node at `path` (a button's click or a tappable sprite), then one
+    // frame. Fails the test when the node is missing, hidden or has nothing to tap.
+    void Tap(const std::string& path);
+    // Lets `seconds` of game time pass in frames of 1/60 s.
+    void Wait(double seconds);
+    void Frames(int count);
+
+    Node* Find(const std::string& path) const { return session_->GetScene().Find(path); }
+    // Whether the node exists and is shown (it and every node above it).
+    bool Shown(const std::string& path) const;
+    template <typename T>
+    T& Get(const std::string& path) const {
+        Node* node = Find(path);
+        if (node == nullptr) throw std::runtime_error("no node at " + path);
+        T* c = node->GetComponent<T>();
+        if (c == nullptr) throw std::runtime_error("no such component at " + path);
+        return *c;
+    }
+    // The one component of a kind in the scene.
+    template <typename T>
+    T& Find() const {
+        T* c = session_->GetScene().FindObjectOfType<T>(true);
+        if (c == nullptr) throw std::runtime_error("no such component in the scene");
+        return *c;
+    }
+
+    // The clips asked for since the start or the last ClearSounds, by file name without ".wav".
+    std::vector<std::string> Sounds() const;
+    void ClearSounds() { backend_->Recorder().ClearHistory(); }
+    const std::vector<std::string>& Log() const { return session_->GetPlatform().log.Lines(); }
+    void ClearLog() { session_->GetPlatform().log.Clear(); }
+
+    FixedDateTimeSource& Clock() { return *dates_; }
+    Scene& GetScene() { return session_->GetScene(); }
+    Platform& GetPlatform() { return session_->GetPlatform(); }
+    GameSession& Session() { return *session_; }
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+
+private:
+    void Boot();
+
+    Options options_;
+    std::filesystem::path dataFolder_;
+    bool ownsFolder_ = false;
+    std::unique_ptr<FixedDateTimeSource> dates_;
+    std::unique_ptr<HeadlessBackend> backend_;
+    std::unique_ptr<GameSession> session_;
+};
+
+// A fresh, empty folder under the system's temporary folder.
+std::filesystem::path FreshTempFolder(const std::string& tag);
+
+}  // namespace cauldron::testing
