@@ -50,7 +50,8 @@ void ReadCatalogueItem(const JsonEntry& entry, Uniqueness& unique, GameContent& 
                                 std::to_string(item.BasePrice) + ", the floor of the shop price");
     }
     if (item.Price > kHighestPrice) {
-        entry.Fail("Price", std::to_string(item.Price) + " is above " + std::to_string(kHighestPrice));
+        entry.Fail("Price",
+                   std::to_string(item.Price) + " is above " + std::to_string(kHighestPrice));
     }
     content.AddCatalogueItem(std::move(item));
 }
@@ -62,7 +63,8 @@ void IngredientsReader::Read(const ContentFile& file, GameContent& content) {
     Uniqueness unique;
 
     const nlohmann::json& catalogue = root.List("catalogue");
-    if (catalogue.empty()) root.Fail("catalogue", "lists no ingredient; the shop would sell nothing");
+    if (catalogue.empty())
+        root.Fail("catalogue", "lists no ingredient; the shop would sell nothing");
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         const JsonEntry entry(file, JsonEntry::LabelFor("ingredient", catalogue[i], "Name", i),
                               catalogue[i], {"id", "Name", "Icon", "Color", "BasePrice", "Price"});

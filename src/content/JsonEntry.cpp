@@ -11,7 +11,9 @@ namespace cauldron {
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 // A JSON number that fits a 32-bit float; nothing for anything else.
 std::optional<float> NumberOf(const nlohmann::json& value) {
@@ -39,7 +41,8 @@ std::string JsonEntry::LabelFor(std::string_view kind, const nlohmann::json& ent
                                 std::string_view nameField, std::size_t index) {
     if (entry.is_object()) {
         const auto name = entry.find(nameField);
-        if (name != entry.end() && name->is_string() && !name->get_ref<const std::string&>().empty()) {
+        if (name != entry.end() && name->is_string() &&
+            !name->get_ref<const std::string&>().empty()) {
             return std::string(kind) + " " + Quoted(name->get_ref<const std::string&>());
         }
     }
@@ -68,9 +71,13 @@ bool JsonEntry::IsInsideRelativePath(std::string_view path) {
     return true;
 }
 
-bool JsonEntry::Has(std::string_view field) const { return value_.contains(field); }
+bool JsonEntry::Has(std::string_view field) const {
+    return value_.contains(field);
+}
 
-std::string JsonEntry::Shown(std::string_view field) const { return Describe(Require(field)); }
+std::string JsonEntry::Shown(std::string_view field) const {
+    return Describe(Require(field));
+}
 
 const nlohmann::json& JsonEntry::Require(std::string_view field) const {
     const auto found = value_.find(field);

@@ -15,7 +15,9 @@ namespace {
 constexpr std::array<std::string_view, 4> kSlotFields = {"FirstIngridient", "SecondIngridient",
                                                          "ThirdIngridient", "ForthIngridient"};
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 // Works out recipe values depth first; a recipe met again while its own value is still being
 // worked out needs itself.
@@ -87,7 +89,8 @@ void PotionIngredientLinker::Link(const ContentFile& ingredientsFile,
                                   const ContentFile& recipesFile, GameContent& content) {
     for (Item* potion : content.PotionIngredients()) {
         const FinalResultFormula* recipe = content.FindRecipe(potion->Name);
-        const std::string label = "potion ingredient " + Quoted(potion->Name) + ": field \"Name\": ";
+        const std::string label =
+            "potion ingredient " + Quoted(potion->Name) + ": field \"Name\": ";
         if (recipe == nullptr) ingredientsFile.Fail(label + "names no recipe");
         if (recipe->IsUnsuccesfulPotion) {
             ingredientsFile.Fail(label + "names the unsuccessful recipe, which no recipe can use");

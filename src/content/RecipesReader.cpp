@@ -17,7 +17,9 @@ namespace {
 constexpr std::array<std::string_view, 4> kSlotFields = {"FirstIngridient", "SecondIngridient",
                                                          "ThirdIngridient", "ForthIngridient"};
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 std::string ShapeList() {
     std::string list;
@@ -35,7 +37,8 @@ Picture ReadPicture(const JsonEntry& entry, Color liquid) {
     if (!bottle) entry.Fail("Bottle", "missing (or give \"Image\" for a picture of its own)");
     const std::string shape = entry.Text("Bottle");
     if (!PotionPicture::IsBottleShape(shape)) {
-        entry.Fail("Bottle", Quoted(shape) + " names no bottle shape; the shapes are " + ShapeList());
+        entry.Fail("Bottle",
+                   Quoted(shape) + " names no bottle shape; the shapes are " + ShapeList());
     }
     return PotionPicture::Compose(shape, liquid);
 }
@@ -45,7 +48,8 @@ Item* ResolveIngredient(const JsonEntry& entry, std::string_view field, const Ga
     const std::string name = entry.Text(field);
     Item* item = content.FindIngredient(name);
     if (item != nullptr) return item;
-    const bool isRecipe = std::find(recipeNames.begin(), recipeNames.end(), name) != recipeNames.end();
+    const bool isRecipe =
+        std::find(recipeNames.begin(), recipeNames.end(), name) != recipeNames.end();
     entry.Fail(field, Quoted(name) + " names no ingredient" +
                           (isRecipe ? "; a potion used as an ingredient needs an entry in "
                                       "\"potionIngredients\" of ingredients.json"
@@ -58,8 +62,9 @@ void ReadIngredients(const JsonEntry& entry, FinalResultFormula& recipe, const G
         for (std::string_view field : {std::string_view("AmountOfIngridients"), kSlotFields[0],
                                        kSlotFields[1], kSlotFields[2], kSlotFields[3]}) {
             if (entry.Has(field)) {
-                entry.Fail(field, "the unsuccessful recipe takes no ingredients; it is what a brew "
-                                  "that matches nothing yields");
+                entry.Fail(field,
+                           "the unsuccessful recipe takes no ingredients; it is what a brew "
+                           "that matches nothing yields");
             }
         }
         return;
@@ -160,7 +165,8 @@ void RecipesReader::Read(const ContentFile& file, GameContent& content) {
                                " is already the unsuccessful recipe; there must be exactly one");
             }
         } else {
-            const auto [first, added] = labelsByIngredients.emplace(SortedNames(recipe), entry.Label());
+            const auto [first, added] =
+                labelsByIngredients.emplace(SortedNames(recipe), entry.Label());
             if (!added) {
                 entry.FailEntry("its ingredients are those of " + first->second +
                                 ", which comes first and always wins the match");
@@ -170,8 +176,8 @@ void RecipesReader::Read(const ContentFile& file, GameContent& content) {
         if (added.IsUnsuccesfulPotion) unsuccessful = &added;
     }
     if (unsuccessful == nullptr) {
-        file.Fail("no recipe has \"IsUnsuccesfulPotion\" set; exactly one must stand for a failed "
-                  "brew");
+        file.Fail("no recipe has \"IsUnsuccesfulPotion\" set; exactly one must stand for a "
+                  "failed brew");
     }
 }
 

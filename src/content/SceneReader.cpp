@@ -1,5 +1,6 @@
 #include "content/SceneReader.h"
 
+#include <array>
 #include <string>
 
 #include "content/JsonEntry.h"
@@ -8,11 +9,13 @@ namespace cauldron {
 
 namespace {
 
-std::string Section(std::string_view path) { return "section \"" + std::string(path) + "\""; }
+std::string Section(std::string_view path) {
+    return "section \"" + std::string(path) + "\"";
+}
 
 void ReadBubbleCounts(const JsonEntry& miniGame, SceneValues::MiniGameValues& values) {
     const nlohmann::json& list = miniGame.List("BubbleCounts");
-    bool seen[4] = {false, false, false, false};
+    std::array<bool, 4> seen = {false, false, false, false};
     for (std::size_t i = 0; i < list.size(); ++i) {
         const JsonEntry entry(miniGame.File(),
                               Section("MiniGame.BubbleCounts[" + std::to_string(i) + "]"), list[i],
@@ -20,7 +23,8 @@ void ReadBubbleCounts(const JsonEntry& miniGame, SceneValues::MiniGameValues& va
         const std::int32_t level = entry.Int("Level");
         if (level < 1 || level > 4) entry.Fail("Level", std::to_string(level) + " is outside 1..4");
         const auto index = static_cast<std::size_t>(level - 1);
-        if (seen[index]) entry.Fail("Level", "level " + std::to_string(level) + " has a range already");
+        if (seen[index])
+            entry.Fail("Level", "level " + std::to_string(level) + " has a range already");
         seen[index] = true;
         SceneValues::BubbleCountRange range{entry.Int("Min"), entry.Int("Max")};
         // The spawn interval and the quality share both divide by the count drawn.
@@ -51,15 +55,16 @@ void ReadBubbles(const JsonEntry& miniGame, SceneValues::MiniGameValues& values)
     values.NormalBubbleBaseScale = normal.Vector("baseScale");
     // The bubble grows in steps of 0.01 until it reaches this size; below one step it never shows.
     if (!(values.NormalBubbleBaseScale.x > 0.01f)) {
-        normal.Fail("baseScale", "its x " + std::to_string(values.NormalBubbleBaseScale.x) +
-                                     " is not above 0.01, so the bubble would never show");
+        normal.Fail("baseScale", normal.Shown("baseScale") +
+                                     " has an x not above 0.01, so the bubble would never show");
     }
 
     const JsonEntry ad(miniGame.File(), Section("MiniGame.AdBubble"), miniGame.Object("AdBubble"),
                        {"BubbleLifeTime"});
     values.AdBubbleLifeTime = ad.Int("BubbleLifeTime");
     if (values.AdBubbleLifeTime < 1) {
-        ad.Fail("BubbleLifeTime", std::to_string(values.AdBubbleLifeTime) + " is not above 0 seconds");
+        ad.Fail("BubbleLifeTime",
+                std::to_string(values.AdBubbleLifeTime) + " is not above 0 seconds");
     }
 }
 
@@ -68,7 +73,8 @@ void ReadSpawnLine(const JsonEntry& miniGame, SceneValues::MiniGameValues& value
     if (values.AdBubbleDelay < 0.0f) {
         miniGame.Fail("AdBubbleDelay", miniGame.Shown("AdBubbleDelay") + " is below 0 seconds");
     }
-    const JsonEntry line(miniGame.File(), Section("MiniGame.SpawnLine"), miniGame.Object("SpawnLine"),
+    const JsonEntry line(miniGame.File(), Section("MiniGame.SpawnLine"),
+                         miniGame.Object("SpawnLine"),
                          {"y", "NormalMinX", "NormalMaxX", "AdMinX", "AdMaxX"});
     values.SpawnY = line.Number("y");
     values.NormalSpawnMinX = line.Number("NormalMinX");
@@ -80,7 +86,8 @@ void ReadSpawnLine(const JsonEntry& miniGame, SceneValues::MiniGameValues& value
                                     line.Shown("NormalMinX"));
     }
     if (values.AdSpawnMaxX < values.AdSpawnMinX) {
-        line.Fail("AdMaxX", line.Shown("AdMaxX") + " is left of \"AdMinX\" " + line.Shown("AdMinX"));
+        line.Fail("AdMaxX",
+                  line.Shown("AdMaxX") + " is left of \"AdMinX\" " + line.Shown("AdMinX"));
     }
 }
 
@@ -95,7 +102,8 @@ SceneValues::ShopValues ReadShop(const JsonEntry& root) {
     }
     values.Modifier = shop.Int("Modifier");
     if (values.Modifier < 1) {
-        shop.Fail("Modifier", std::to_string(values.Modifier) + " is not above 0; prices divide by it");
+        shop.Fail("Modifier",
+                  std::to_string(values.Modifier) + " is not above 0; prices divide by it");
     }
     return values;
 }
@@ -104,9 +112,9 @@ SceneValues::ShopValues ReadShop(const JsonEntry& root) {
 
 SceneValues SceneReader::Read(const ContentFile& file) {
     const JsonEntry root(file, "", file.Root(), {"MiniGame", "Shop"});
-    const JsonEntry miniGame(file, Section("MiniGame"), root.Object("MiniGame"),
-                             {"BubbleCounts", "NormalBubble", "AdBubble", "AdBubbleDelay",
-                              "SpawnLine"});
+    const JsonEntry miniGame(
+        file, Section("MiniGame"), root.Object("MiniGame"),
+        {"BubbleCounts", "NormalBubble", "AdBubble", "AdBubbleDelay", "SpawnLine"});
     SceneValues values;
     ReadBubbleCounts(miniGame, values.MiniGame);
     ReadBubbles(miniGame, values.MiniGame);

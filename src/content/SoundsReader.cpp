@@ -26,7 +26,8 @@ std::vector<SoundCue> SoundsReader::Read(const ContentFile& file) {
         SoundCue cue;
         cue.name = entry.Text("name");
         // The registry would only ever play the first of two equal names.
-        if (!names.insert(cue.name).second) entry.Fail("name", "another sound already has this name");
+        if (!names.insert(cue.name).second)
+            entry.Fail("name", "another sound already has this name");
         cue.clip = entry.RelativePath("clip");
         cue.volume = entry.Number("volume");
         if (cue.volume < 0.0f || cue.volume > 1.0f) {

@@ -23,40 +23,50 @@ json Recipe(const std::string& name, int level, std::vector<std::string> ingredi
                    {"PotionColor", colour},
                    {"WrongColors", {"#1a2a5a", "#f0e66a"}},
                    {"Bottle", bottle}};
-    for (std::size_t i = 0; i < ingredients.size(); ++i) recipe[slots[i]] = ingredients[i];
+    for (std::size_t i = 0; i < ingredients.size(); ++i)
+        recipe[slots[i]] = ingredients[i];
     return recipe;
 }
 
 }  // namespace
 
 ContentFolder::ContentFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cauldron_content_XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "cauldron_content_XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("no temporary folder");
     path_ = buffer.data();
 
-    ingredients = {
-        {"catalogue",
-         {{{"id", 1}, {"Name", "Toad Eye"}, {"Icon", "ingredients/toad_eye.svg"}, {"Color", "#4f6b12"},
-           {"BasePrice", 20}, {"Price", 20}},
-          {{"id", 2}, {"Name", "Moonpetal"}, {"Icon", "ingredients/moonpetal.svg"}, {"Color", "#4a4f8c"},
-           {"BasePrice", 35}, {"Price", 40}},
-          {{"id", 3}, {"Name", "Bat Wing"}, {"Icon", "ingredients/bat_wing.svg"}, {"Color", "#3d2b3f"},
-           {"BasePrice", 22}, {"Price", 22}}}},
-        {"potionIngredients", {{{"id", 101}, {"Name", "Sunrise Tonic"}}}}};
+    ingredients = {{"catalogue",
+                    {{{"id", 1},
+                      {"Name", "Toad Eye"},
+                      {"Icon", "ingredients/toad_eye.svg"},
+                      {"Color", "#4f6b12"},
+                      {"BasePrice", 20},
+                      {"Price", 20}},
+                     {{"id", 2},
+                      {"Name", "Moonpetal"},
+                      {"Icon", "ingredients/moonpetal.svg"},
+                      {"Color", "#4a4f8c"},
+                      {"BasePrice", 35},
+                      {"Price", 40}},
+                     {{"id", 3},
+                      {"Name", "Bat Wing"},
+                      {"Icon", "ingredients/bat_wing.svg"},
+                      {"Color", "#3d2b3f"},
+                      {"BasePrice", 22},
+                      {"Price", 22}}}},
+                   {"potionIngredients", {{{"id", 101}, {"Name", "Sunrise Tonic"}}}}};
 
-    json failed = {{"Name", "Failed Brew"},
-                   {"IsUnsuccesfulPotion", true},
-                   {"lvlOfPoutine", 1},
-                   {"PotionColor", "#6e5d48"},
-                   {"WrongColors", {"#9ad0ff"}},
-                   {"Image", "potions/failed.svg"}};
-    recipes = {{"recipes",
-                {Recipe("Sunrise Tonic", 1, {"Toad Eye", "Moonpetal"}, "#f57a14", "flask_round"),
-                 Recipe("Night Draught", 2, {"Sunrise Tonic", "Bat Wing", "Toad Eye"}, "#4b2370",
-                        "vial"),
-                 failed}}};
+    json failed = {{"Name", "Failed Brew"},      {"IsUnsuccesfulPotion", true},
+                   {"lvlOfPoutine", 1},          {"PotionColor", "#6e5d48"},
+                   {"WrongColors", {"#9ad0ff"}}, {"Image", "potions/failed.svg"}};
+    recipes = {
+        {"recipes",
+         {Recipe("Sunrise Tonic", 1, {"Toad Eye", "Moonpetal"}, "#f57a14", "flask_round"),
+          Recipe("Night Draught", 2, {"Sunrise Tonic", "Bat Wing", "Toad Eye"}, "#4b2370", "vial"),
+          failed}}};
 
     scene = {{"MiniGame",
               {{"BubbleCounts",
@@ -68,7 +78,10 @@ ContentFolder::ContentFolder() {
                {"AdBubble", {{"BubbleLifeTime", 5}}},
                {"AdBubbleDelay", 0.5},
                {"SpawnLine",
-                {{"y", -1.94}, {"NormalMinX", -1.56}, {"NormalMaxX", 1.5}, {"AdMinX", -0.56},
+                {{"y", -1.94},
+                 {"NormalMinX", -1.56},
+                 {"NormalMaxX", 1.5},
+                 {"AdMinX", -0.56},
                  {"AdMaxX", 0.5}}}}},
              {"Shop", {{"MinutesToUpdateCap", 30}, {"Modifier", 50}}}};
 

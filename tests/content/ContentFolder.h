@@ -28,13 +28,17 @@ public:
     // Writes all four files, honouring the replacements and removals below.
     void Write() const;
     // Write() puts this text into the file instead of its document.
-    void Replace(const std::string& fileName, std::string text) { texts_[fileName] = std::move(text); }
+    void Replace(const std::string& fileName, std::string text) {
+        texts_[fileName] = std::move(text);
+    }
     // Write() leaves the file out.
     void Remove(const std::string& fileName) { texts_[fileName] = std::nullopt; }
 
     const std::filesystem::path& Path() const { return path_; }
     // How messages name a file of this folder.
-    std::string Shown(const std::string& fileName) const { return (path_ / fileName).generic_string(); }
+    std::string Shown(const std::string& fileName) const {
+        return (path_ / fileName).generic_string();
+    }
 
 private:
     void WriteFile(const std::string& fileName, const nlohmann::json& document) const;

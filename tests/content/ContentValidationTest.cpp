@@ -22,16 +22,23 @@ struct FaultCase {
     std::string message;  // after "<folder>/<file>: "
 };
 
-void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
-json& Recipe(ContentFolder& f, int i) { return f.recipes["recipes"][i]; }
-json& Ingredient(ContentFolder& f, int i) { return f.ingredients["catalogue"][i]; }
-json& Counts(ContentFolder& f, int i) { return f.scene["MiniGame"]["BubbleCounts"][i]; }
+json& Recipe(ContentFolder& f, int i) {
+    return f.recipes["recipes"][i];
+}
+json& Ingredient(ContentFolder& f, int i) {
+    return f.ingredients["catalogue"][i];
+}
+json& Counts(ContentFolder& f, int i) {
+    return f.scene["MiniGame"]["BubbleCounts"][i];
+}
 
 const FaultCase kFaults[] = {
     // Reading and parsing.
-    {"MissingFile", "ingredients.json",
-     [](ContentFolder& f) { f.Remove("ingredients.json"); },
+    {"MissingFile", "ingredients.json", [](ContentFolder& f) { f.Remove("ingredients.json"); },
      "cannot be read: No such file or directory"},
     {"MalformedJson", "recipes.json",
      [](ContentFolder& f) { f.Replace("recipes.json", "{\n  \"recipes\": [\n    {\"Name\": }\n"); },
@@ -39,14 +46,16 @@ const FaultCase kFaults[] = {
      "unexpected '}'; expected '[', '{', or a literal"},
     {"RepeatedKey", "recipes.json",
      [](ContentFolder& f) {
-         f.Replace("recipes.json", R"({"recipes": [{"Name": "A", "lvlOfPoutine": 1, "lvlOfPoutine": 2}]})");
+         f.Replace("recipes.json",
+                   R"({"recipes": [{"Name": "A", "lvlOfPoutine": 1, "lvlOfPoutine": 2}]})");
      },
      "key \"lvlOfPoutine\" appears twice in one object"},
     {"RootNotAnObject", "sounds.json", [](ContentFolder& f) { f.Replace("sounds.json", "[]"); },
      "expected an object, got []"},
 
     // Fields: presence, type, spelling.
-    {"MissingField", "ingredients.json", [](ContentFolder& f) { Ingredient(f, 1).erase("BasePrice"); },
+    {"MissingField", "ingredients.json",
+     [](ContentFolder& f) { Ingredient(f, 1).erase("BasePrice"); },
      "ingredient \"Moonpetal\": field \"BasePrice\": missing"},
     {"WrongType", "recipes.json", [](ContentFolder& f) { Recipe(f, 0)["lvlOfPoutine"] = "1"; },
      "recipe \"Sunrise Tonic\": field \"lvlOfPoutine\": expected a whole number, got \"1\""},
@@ -67,19 +76,24 @@ const FaultCase kFaults[] = {
      "recipe \"Sunrise Tonic\": field \"FirstIngridient\": \"toad eye\" names no ingredient"},
     {"PotionWithoutIngredientEntry", "recipes.json",
      [](ContentFolder& f) { f.ingredients["potionIngredients"] = json::array(); },
-     "recipe \"Night Draught\": field \"FirstIngridient\": \"Sunrise Tonic\" names no ingredient; a "
-     "potion used as an ingredient needs an entry in \"potionIngredients\" of ingredients.json"},
+     "recipe \"Night Draught\": field \"FirstIngridient\": \"Sunrise Tonic\" names no "
+     "ingredient; a potion used as an ingredient needs an entry in \"potionIngredients\" of "
+     "ingredients.json"},
     {"PotionIngredientNamesNoRecipe", "ingredients.json",
-     [](ContentFolder& f) { f.ingredients["potionIngredients"].push_back({{"id", 102}, {"Name", "Dusk Tonic"}}); },
+     [](ContentFolder& f) {
+         f.ingredients["potionIngredients"].push_back({{"id", 102}, {"Name", "Dusk Tonic"}});
+     },
      "potion ingredient \"Dusk Tonic\": field \"Name\": names no recipe"},
     {"PotionIngredientIsTheFailedBrew", "ingredients.json",
-     [](ContentFolder& f) { f.ingredients["potionIngredients"].push_back({{"id", 102}, {"Name", "Failed Brew"}}); },
-     "potion ingredient \"Failed Brew\": field \"Name\": names the unsuccessful recipe, which no "
-     "recipe can use"},
+     [](ContentFolder& f) {
+         f.ingredients["potionIngredients"].push_back({{"id", 102}, {"Name", "Failed Brew"}});
+     },
+     "potion ingredient \"Failed Brew\": field \"Name\": names the unsuccessful recipe, which "
+     "no recipe can use"},
     {"RecipeNeedsItsOwnPotion", "recipes.json",
      [](ContentFolder& f) { Recipe(f, 0)["SecondIngridient"] = "Sunrise Tonic"; },
-     "recipe \"Sunrise Tonic\": field \"SecondIngridient\": \"Sunrise Tonic\" is this recipe's own "
-     "potion"},
+     "recipe \"Sunrise Tonic\": field \"SecondIngridient\": \"Sunrise Tonic\" is this recipe's "
+     "own potion"},
     {"RecipesNeedEachOther", "recipes.json",
      [](ContentFolder& f) {
          f.ingredients["potionIngredients"].push_back({{"id", 102}, {"Name", "Night Draught"}});
@@ -91,18 +105,23 @@ const FaultCase kFaults[] = {
     // Uniqueness.
     {"DuplicateIngredientName", "ingredients.json",
      [](ContentFolder& f) { Ingredient(f, 2)["Name"] = "Toad Eye"; },
-     "ingredient \"Toad Eye\": field \"Name\": \"Toad Eye\" is already the name of another ingredient"},
+     "ingredient \"Toad Eye\": field \"Name\": \"Toad Eye\" is already the name of another "
+     "ingredient"},
     {"PotionIngredientTakesShopName", "ingredients.json",
      [](ContentFolder& f) { f.ingredients["potionIngredients"][0]["Name"] = "Bat Wing"; },
-     "potion ingredient \"Bat Wing\": field \"Name\": \"Bat Wing\" is already the name of another "
-     "ingredient"},
-    {"DuplicateId", "ingredients.json", [](ContentFolder& f) { f.ingredients["potionIngredients"][0]["id"] = 2; },
-     "potion ingredient \"Sunrise Tonic\": field \"id\": 2 is already the id of ingredient \"Moonpetal\""},
-    {"DuplicateRecipeName", "recipes.json", [](ContentFolder& f) { Recipe(f, 1)["Name"] = "Sunrise Tonic"; },
+     "potion ingredient \"Bat Wing\": field \"Name\": \"Bat Wing\" is already the name of "
+     "another ingredient"},
+    {"DuplicateId", "ingredients.json",
+     [](ContentFolder& f) { f.ingredients["potionIngredients"][0]["id"] = 2; },
+     "potion ingredient \"Sunrise Tonic\": field \"id\": 2 is already the id of ingredient "
+     "\"Moonpetal\""},
+    {"DuplicateRecipeName", "recipes.json",
+     [](ContentFolder& f) { Recipe(f, 1)["Name"] = "Sunrise Tonic"; },
      "recipe \"Sunrise Tonic\": field \"Name\": another recipe already has this name"},
-    {"RecipeTakesShopName", "recipes.json", [](ContentFolder& f) { Recipe(f, 1)["Name"] = "Bat Wing"; },
-     "recipe \"Bat Wing\": field \"Name\": \"Bat Wing\" is a shop ingredient's name; a laid potion "
-     "would count as it"},
+    {"RecipeTakesShopName", "recipes.json",
+     [](ContentFolder& f) { Recipe(f, 1)["Name"] = "Bat Wing"; },
+     "recipe \"Bat Wing\": field \"Name\": \"Bat Wing\" is a shop ingredient's name; a laid "
+     "potion would count as it"},
     {"SameIngredientsAsEarlierRecipe", "recipes.json",
      [](ContentFolder& f) {
          Recipe(f, 1)["FirstIngridient"] = "Moonpetal";
@@ -110,11 +129,12 @@ const FaultCase kFaults[] = {
          Recipe(f, 1)["AmountOfIngridients"] = 2;
          Recipe(f, 1).erase("ThirdIngridient");
      },
-     "recipe \"Night Draught\": its ingredients are those of recipe \"Sunrise Tonic\", which comes "
-     "first and always wins the match"},
+     "recipe \"Night Draught\": its ingredients are those of recipe \"Sunrise Tonic\", which "
+     "comes first and always wins the match"},
 
     // Recipe sizes and levels.
-    {"SizeAboveFour", "recipes.json", [](ContentFolder& f) { Recipe(f, 1)["AmountOfIngridients"] = 5; },
+    {"SizeAboveFour", "recipes.json",
+     [](ContentFolder& f) { Recipe(f, 1)["AmountOfIngridients"] = 5; },
      "recipe \"Night Draught\": field \"AmountOfIngridients\": 5 is outside 2..4"},
     {"SizeOne", "recipes.json", [](ContentFolder& f) { Recipe(f, 0)["AmountOfIngridients"] = 1; },
      "recipe \"Sunrise Tonic\": field \"AmountOfIngridients\": 1 is outside 2..4"},
@@ -126,35 +146,41 @@ const FaultCase kFaults[] = {
          Recipe(f, 1)["ForthIngridient"] = Recipe(f, 1)["ThirdIngridient"];
          Recipe(f, 1).erase("ThirdIngridient");
      },
-     "recipe \"Night Draught\": field \"ForthIngridient\": given without \"ThirdIngridient\"; slots "
-     "fill in order"},
+     "recipe \"Night Draught\": field \"ForthIngridient\": given without \"ThirdIngridient\"; "
+     "slots fill in order"},
     {"LevelZero", "recipes.json", [](ContentFolder& f) { Recipe(f, 0)["lvlOfPoutine"] = 0; },
      "recipe \"Sunrise Tonic\": field \"lvlOfPoutine\": 0 is outside 1..4"},
     {"LevelFive", "recipes.json", [](ContentFolder& f) { Recipe(f, 2)["lvlOfPoutine"] = 5; },
      "recipe \"Failed Brew\": field \"lvlOfPoutine\": 5 is outside 1..4"},
 
     // Colours and pictures.
-    {"NoWrongColour", "recipes.json", [](ContentFolder& f) { Recipe(f, 0)["WrongColors"] = json::array(); },
-     "recipe \"Sunrise Tonic\": field \"WrongColors\": lists no colour; the mini-game needs one for "
-     "its wrong bubbles"},
-    {"BadColourText", "recipes.json", [](ContentFolder& f) { Recipe(f, 0)["PotionColor"] = "#f57a1g"; },
-     "recipe \"Sunrise Tonic\": field \"PotionColor\": \"#f57a1g\" is not a colour; write #rrggbb or "
-     "#rrggbbaa"},
-    {"BadWrongColour", "recipes.json", [](ContentFolder& f) { Recipe(f, 1)["WrongColors"][1] = "purple"; },
-     "recipe \"Night Draught\": field \"WrongColors[1]\": \"purple\" is not a colour; write #rrggbb or "
-     "#rrggbbaa"},
-    {"UnknownBottle", "recipes.json", [](ContentFolder& f) { Recipe(f, 0)["Bottle"] = "flask_oval"; },
-     "recipe \"Sunrise Tonic\": field \"Bottle\": \"flask_oval\" names no bottle shape; the shapes are "
-     "flask_round, flask_tall, vial, flask_square, flask_heart"},
-    {"BottleAndImage", "recipes.json", [](ContentFolder& f) { Recipe(f, 0)["Image"] = "potions/x.svg"; },
+    {"NoWrongColour", "recipes.json",
+     [](ContentFolder& f) { Recipe(f, 0)["WrongColors"] = json::array(); },
+     "recipe \"Sunrise Tonic\": field \"WrongColors\": lists no colour; the mini-game needs one "
+     "for its wrong bubbles"},
+    {"BadColourText", "recipes.json",
+     [](ContentFolder& f) { Recipe(f, 0)["PotionColor"] = "#f57a1g"; },
+     "recipe \"Sunrise Tonic\": field \"PotionColor\": \"#f57a1g\" is not a colour; write "
+     "#rrggbb or #rrggbbaa"},
+    {"BadWrongColour", "recipes.json",
+     [](ContentFolder& f) { Recipe(f, 1)["WrongColors"][1] = "purple"; },
+     "recipe \"Night Draught\": field \"WrongColors[1]\": \"purple\" is not a colour; write "
+     "#rrggbb or #rrggbbaa"},
+    {"UnknownBottle", "recipes.json",
+     [](ContentFolder& f) { Recipe(f, 0)["Bottle"] = "flask_oval"; },
+     "recipe \"Sunrise Tonic\": field \"Bottle\": \"flask_oval\" names no bottle shape; the "
+     "shapes are flask_round, flask_tall, vial, flask_square, flask_heart"},
+    {"BottleAndImage", "recipes.json",
+     [](ContentFolder& f) { Recipe(f, 0)["Image"] = "potions/x.svg"; },
      "recipe \"Sunrise Tonic\": give either \"Bottle\" or \"Image\", not both"},
     {"IconOutsideTheGame", "ingredients.json",
      [](ContentFolder& f) { Ingredient(f, 0)["Icon"] = "../../etc/passwd"; },
-     "ingredient \"Toad Eye\": field \"Icon\": \"../../etc/passwd\" is not a relative path inside the "
-     "game's folders"},
+     "ingredient \"Toad Eye\": field \"Icon\": \"../../etc/passwd\" is not a relative path "
+     "inside the game's folders"},
 
     // The unsuccessful recipe.
-    {"NoUnsuccessfulRecipe", "recipes.json", [](ContentFolder& f) { f.recipes["recipes"].erase(2); },
+    {"NoUnsuccessfulRecipe", "recipes.json",
+     [](ContentFolder& f) { f.recipes["recipes"].erase(2); },
      "no recipe has \"IsUnsuccesfulPotion\" set; exactly one must stand for a failed brew"},
     {"TwoUnsuccessfulRecipes", "recipes.json",
      [](ContentFolder& f) {
@@ -169,16 +195,17 @@ const FaultCase kFaults[] = {
      "ingredients; it is what a brew that matches nothing yields"},
 
     // Prices.
-    {"FreeIngredient", "ingredients.json", [](ContentFolder& f) { Ingredient(f, 0)["BasePrice"] = 0; },
+    {"FreeIngredient", "ingredients.json",
+     [](ContentFolder& f) { Ingredient(f, 0)["BasePrice"] = 0; },
      "ingredient \"Toad Eye\": field \"BasePrice\": 0 is outside 1..1000000"},
     {"PriceBelowBase", "ingredients.json", [](ContentFolder& f) { Ingredient(f, 1)["Price"] = 30; },
-     "ingredient \"Moonpetal\": field \"Price\": 30 is below the base price 35, the floor of the shop "
-     "price"},
+     "ingredient \"Moonpetal\": field \"Price\": 30 is below the base price 35, the floor of "
+     "the shop price"},
 
     // Scene values.
     {"RangeCanGiveZeroBubbles", "scene.json", [](ContentFolder& f) { Counts(f, 2)["Min"] = 0; },
-     "section \"MiniGame.BubbleCounts[2]\": field \"Min\": 0 can give no bubble; the mini-game needs "
-     "at least one"},
+     "section \"MiniGame.BubbleCounts[2]\": field \"Min\": 0 can give no bubble; the mini-game "
+     "needs at least one"},
     {"RangeMinAboveMax", "scene.json", [](ContentFolder& f) { Counts(f, 0)["Max"] = 1; },
      "section \"MiniGame.BubbleCounts[0]\": field \"Max\": 1 is below \"Min\" 2"},
     {"RangeMissingForLevel", "scene.json",
@@ -187,10 +214,13 @@ const FaultCase kFaults[] = {
     {"RangeLevelTwice", "scene.json", [](ContentFolder& f) { Counts(f, 3)["Level"] = 1; },
      "section \"MiniGame.BubbleCounts[3]\": field \"Level\": level 1 has a range already"},
     {"BubbleTooSmallToShow", "scene.json",
-     [](ContentFolder& f) { f.scene["MiniGame"]["NormalBubble"]["baseScale"] = {0.01, 0.5, 1}; },
-     "section \"MiniGame.NormalBubble\": field \"baseScale\": its x 0.010000 is not above 0.01, so "
-     "the bubble would never show"},
-    {"NoCapPeriod", "scene.json", [](ContentFolder& f) { f.scene["Shop"]["MinutesToUpdateCap"] = 0; },
+     [](ContentFolder& f) {
+         f.scene["MiniGame"]["NormalBubble"]["baseScale"] = {0.01, 0.5, 1};
+     },
+     "section \"MiniGame.NormalBubble\": field \"baseScale\": [0.01,0.5,1] has an x not above "
+     "0.01, so the bubble would never show"},
+    {"NoCapPeriod", "scene.json",
+     [](ContentFolder& f) { f.scene["Shop"]["MinutesToUpdateCap"] = 0; },
      "section \"Shop\": field \"MinutesToUpdateCap\": 0 is not above 0 minutes"},
 
     // Sounds.
@@ -199,12 +229,13 @@ const FaultCase kFaults[] = {
     {"CueListedTwice", "sounds.json",
      [](ContentFolder& f) { f.sounds["sounds"].push_back(f.sounds["sounds"][0]); },
      "sound \"ButtonClick\": field \"name\": another sound already has this name"},
-    {"VolumeAboveOne", "sounds.json", [](ContentFolder& f) { f.sounds["sounds"][5]["volume"] = 1.5; },
+    {"VolumeAboveOne", "sounds.json",
+     [](ContentFolder& f) { f.sounds["sounds"][5]["volume"] = 1.5; },
      "sound \"Win\": field \"volume\": 1.5 is outside 0..1"},
     {"ClipOutsideTheGame", "sounds.json",
      [](ContentFolder& f) { f.sounds["sounds"][0]["clip"] = "/usr/share/sounds/click.wav"; },
-     "sound \"ButtonClick\": field \"clip\": \"/usr/share/sounds/click.wav\" is not a relative path "
-     "inside the game's folders"},
+     "sound \"ButtonClick\": field \"clip\": \"/usr/share/sounds/click.wav\" is not a relative "
+     "path inside the game's folders"},
 };
 
 class ContentFault : public testing::TestWithParam<FaultCase> {};
@@ -225,7 +256,9 @@ TEST_P(ContentFault, StopsStartUpWithOneLineNamingFileEntryAndField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ContentFault, testing::ValuesIn(kFaults),
-                         [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace cauldron

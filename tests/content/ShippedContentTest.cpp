@@ -87,12 +87,15 @@ std::unique_ptr<GameContent> ShippedContent::content_;
 
 TEST_F(ShippedContent, CatalogueIsTheEighteenShopIngredientsWithTheirIcons) {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Mandrake Root", "mandrake_root"}, {"Toad Eye", "toad_eye"},     {"Moonpetal", "moonpetal"},
-        {"Dragon Scale", "dragon_scale"},   {"Ember Salt", "ember_salt"}, {"Frost Lily", "frost_lily"},
-        {"Bat Wing", "bat_wing"},           {"Glowcap", "glowcap"},       {"Raven Feather", "raven_feather"},
-        {"Amber Resin", "amber_resin"},     {"Silver Dust", "silver_dust"}, {"Nightshade", "nightshade"},
-        {"Phoenix Ash", "phoenix_ash"},     {"Sea Pearl", "sea_pearl"},   {"Troll Moss", "troll_moss"},
-        {"Honeycomb", "honeycomb"},         {"Crystal Shard", "crystal_shard"}, {"Wolf Fang", "wolf_fang"}};
+        {"Mandrake Root", "mandrake_root"}, {"Toad Eye", "toad_eye"},
+        {"Moonpetal", "moonpetal"},         {"Dragon Scale", "dragon_scale"},
+        {"Ember Salt", "ember_salt"},       {"Frost Lily", "frost_lily"},
+        {"Bat Wing", "bat_wing"},           {"Glowcap", "glowcap"},
+        {"Raven Feather", "raven_feather"}, {"Amber Resin", "amber_resin"},
+        {"Silver Dust", "silver_dust"},     {"Nightshade", "nightshade"},
+        {"Phoenix Ash", "phoenix_ash"},     {"Sea Pearl", "sea_pearl"},
+        {"Troll Moss", "troll_moss"},       {"Honeycomb", "honeycomb"},
+        {"Crystal Shard", "crystal_shard"}, {"Wolf Fang", "wolf_fang"}};
     const auto& catalogue = content_->Catalogue();
     ASSERT_EQ(catalogue.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -120,10 +123,12 @@ TEST_F(ShippedContent, ShopPricesMakeAnEconomyAndNamesReadOnParchment) {
 TEST_F(ShippedContent, EveryPictureNamesADrawnFile) {
     const std::filesystem::path sprites = kSourceDir / "assets" / "sprites";
     for (const Item* item : content_->Catalogue()) {
-        EXPECT_TRUE(std::filesystem::is_regular_file(sprites / item->Icon.File())) << item->Icon.key;
+        EXPECT_TRUE(std::filesystem::is_regular_file(sprites / item->Icon.File()))
+            << item->Icon.key;
     }
     for (const FinalResultFormula* recipe : content_->Recipes()) {
-        EXPECT_TRUE(std::filesystem::is_regular_file(sprites / recipe->Image.File())) << recipe->Image.key;
+        EXPECT_TRUE(std::filesystem::is_regular_file(sprites / recipe->Image.File()))
+            << recipe->Image.key;
     }
 }
 
@@ -137,23 +142,36 @@ TEST_F(ShippedContent, RecipesSpreadOverSizesAndLevels) {
         ++bySize[recipe->AmountOfIngridients];
         // A two-plate cauldron brews level 1; each upgrade opens the next sizes.
         switch (recipe->lvlOfPoutine) {
-            case 1: EXPECT_EQ(recipe->AmountOfIngridients, 2); break;
-            case 2: EXPECT_LE(recipe->AmountOfIngridients, 3); break;
-            case 3: EXPECT_EQ(recipe->AmountOfIngridients, 3); break;
-            case 4: EXPECT_EQ(recipe->AmountOfIngridients, 4); break;
-            default: ADD_FAILURE() << "level " << recipe->lvlOfPoutine;
+            case 1:
+                EXPECT_EQ(recipe->AmountOfIngridients, 2);
+                break;
+            case 2:
+                EXPECT_LE(recipe->AmountOfIngridients, 3);
+                break;
+            case 3:
+                EXPECT_EQ(recipe->AmountOfIngridients, 3);
+                break;
+            case 4:
+                EXPECT_EQ(recipe->AmountOfIngridients, 4);
+                break;
+            default:
+                ADD_FAILURE() << "level " << recipe->lvlOfPoutine;
         }
     }
-    for (int level = 1; level <= 4; ++level) EXPECT_GE(byLevel[level], 5) << "level " << level;
-    for (int size = 2; size <= 4; ++size) EXPECT_GE(bySize[size], 5) << "size " << size;
+    for (int level = 1; level <= 4; ++level)
+        EXPECT_GE(byLevel[level], 5) << "level " << level;
+    for (int size = 2; size <= 4; ++size)
+        EXPECT_GE(bySize[size], 5) << "size " << size;
 }
 
 TEST_F(ShippedContent, EveryShopIngredientGoesIntoSomeRecipe) {
     std::set<const Item*> used;
     for (const FinalResultFormula* recipe : Successful()) {
-        for (const Item* item : IngredientsOf(*recipe)) used.insert(item);
+        for (const Item* item : IngredientsOf(*recipe))
+            used.insert(item);
     }
-    for (const Item* item : content_->Catalogue()) EXPECT_TRUE(used.contains(item)) << item->Name;
+    for (const Item* item : content_->Catalogue())
+        EXPECT_TRUE(used.contains(item)) << item->Name;
 }
 
 TEST_F(ShippedContent, PotionsAsIngredientsAreBrewableFirstAndShownAsSuch) {
@@ -201,7 +219,8 @@ TEST_F(ShippedContent, HigherLevelsAreWorthTheLongerBoil) {
     double previous = 0;
     for (const auto& [level, list] : byLevel) {
         double mean = 0;
-        for (int value : list) mean += value;
+        for (int value : list)
+            mean += value;
         mean /= static_cast<double>(list.size());
         EXPECT_GT(mean, previous * 1.4) << "level " << level;
         previous = mean;
@@ -237,7 +256,8 @@ TEST_F(ShippedContent, BubbleColoursCanBeToldApart) {
 TEST_F(ShippedContent, PotionPicturesSwapTheBottleMarkersForTheirColour) {
     const FinalResultFormula* health = content_->FindRecipe("Health Potion");
     ASSERT_NE(health, nullptr);
-    EXPECT_EQ(health->Image.key, "potions/flask_heart.svg?ff00ff=e02f3c&ff66ff=ee8d94&990099=921f27");
+    EXPECT_EQ(health->Image.key,
+              "potions/flask_heart.svg?ff00ff=e02f3c&ff66ff=ee8d94&990099=921f27");
     for (const FinalResultFormula* recipe : Successful()) {
         EXPECT_EQ(recipe->Image.key.find("ff00ff=" + recipe->PotionColor.ToHex().substr(1, 6)),
                   recipe->Image.key.find('?') + 1)
