@@ -11,8 +11,8 @@ if(TARGET cauldron_tests_nrbf)
     add_custom_command(OUTPUT ${nrbf_peer}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${nrbf_peer_dir}
       COMMAND ${CAULDRON_MCS} -nologo -warnaserror+ -out:${nrbf_peer}
-              ${CMAKE_CURRENT_LIST_DIR}/nrbf/peer/SavePeer.cs
-      DEPENDS ${CMAKE_CURRENT_LIST_DIR}/nrbf/peer/SavePeer.cs
+              ${CMAKE_CURRENT_LIST_DIR}/peer/SavePeer.cs
+      DEPENDS ${CMAKE_CURRENT_LIST_DIR}/peer/SavePeer.cs
       COMMENT "Building the .NET save peer with Mono")
     add_custom_target(cauldron_nrbf_peer DEPENDS ${nrbf_peer})
     add_dependencies(cauldron_tests_nrbf cauldron_nrbf_peer)
