@@ -11,9 +11,9 @@
 namespace cauldron {
 
 void ParticleSystem::Awake() {
-    // Each system draws from its own generator, seeded from the run's, so effects do not
-    // shift the game's own random numbers and a seeded run looks the same every time.
-    random_.Seed(static_cast<std::uint32_t>(GetPlatform().random.Range(0, 1 << 30)));
+    // Each system draws from its own generator, seeded from the effects' stream, so effects
+    // never shift the game's own random numbers and a seeded run looks the same every time.
+    random_.Seed(static_cast<std::uint32_t>(GetPlatform().effectsRandom.Range(0, 1 << 30)));
 }
 
 void ParticleSystem::Spawn() {

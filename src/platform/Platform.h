@@ -21,6 +21,8 @@ class Platform {
 public:
     GameClock clock;
     RandomSource random;
+    // Random numbers for looks only (particles), kept apart so effects never shift the game's.
+    RandomSource effectsRandom{0x5eed};
     Keyboard keyboard;
     DebugLog log;
 

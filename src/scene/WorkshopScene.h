@@ -1,24 +1,18 @@
 #pragma once
 
+#include "scene/SceneContext.h"
+
 namespace cauldron {
 
 class Scene;
-class Node;
 class GameContent;
 
-// Assembles the workshop: the world (backdrop, alchemist, cauldron with its fire and water)
-// and the user-interface canvas, and wires the game's components to one another in the order
-// their start-up needs.
+// Assembles the workshop: the scene-wide stores and sound registry, the world (backdrop,
+// alchemist, cauldron), the user interface, and wires the game's components to one another in
+// the order their start-up needs.
 class WorkshopScene {
 public:
-    // The nodes other code reaches by name.
-    struct Refs {
-        Node* world = nullptr;
-        Node* canvas = nullptr;
-        Node* cauldron = nullptr;
-        Node* alchemist = nullptr;
-    };
-
+    using Refs = SceneContext;
     static Refs Build(Scene& scene, const GameContent& content);
 };
 

@@ -1,0 +1,49 @@
+#include "brewing/AdBubbleBehaviour.h"
+
+#include <cmath>
+
+#include "brewing/BubbleBehaiviour.h"
+#include "core/AudioManager.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
+
+namespace cauldron {
+
+void AdBubbleBehaviour::Awake() {
+    audioManager = GetScene().FindObjectOfType<AudioManager>();
+    if (auto* sprite = GetNode().GetComponent<SpriteRenderer>()) {
+        sprite->onTap.Subscribe<&AdBubbleBehaviour::OnTap>(this);
+    }
+    StartRoutine(LifeTime());
+}
+
+void AdBubbleBehaviour::GetPosition(Vector3 pos) {
+    postion = pos;
+    tempPos = pos;
+}
+
+Routine AdBubbleBehaviour::LifeTime() {
+    co_await Wait{static_cast<double>(BubbleLifeTime)};
+    if (audioManager != nullptr) audioManager->Play("BubbleTap");
+    BubbleBehaiviour::Burst(GetNode(), burstParticle, GetNode().WorldPosition(), nullptr);
+    GetScene().Destroy(GetNode());
+}
+
+void AdBubbleBehaviour::Update() {
+    const float dt = static_cast<float>(GetPlatform().clock.DeltaTime());
+    const float now = static_cast<float>(GetPlatform().clock.Time());
+    tempPos.y += ySpeed * dt;
+    // The wobble's phase runs from the authored start time, not from the bubble's birth.
+    tempPos.x = postion.x + amplitude * std::sin((now - startTime) * speed);
+    GetNode().SetWorldPosition({tempPos.x, tempPos.y, postion.z});
+}
+
+void AdBubbleBehaviour::OnTap() {
+    BubbleBehaiviour::Burst(GetNode(), burstParticle, GetNode().WorldPosition(), nullptr);
+    StopAllRoutines();
+    GetScene().Destroy(GetNode());
+}
+
+}  // namespace cauldron

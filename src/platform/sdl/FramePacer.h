@@ -1,0 +1,30 @@
+#pragma once
+
+namespace cauldron::sdl {
+
+// Keeps a window's frames near 60 a second. With vsync the display does it; but some drivers
+// report vsync and do not wait (Xvfb, some remote desktops), and a loop that spins at a
+// thousand frames a second only burns the battery. So the pacer watches the frame times, stops
+// trusting a vsync that does not hold frames back, and then asks for sleeps instead.
+class FramePacer {
+public:
+    explicit FramePacer(bool vsync, double frameSeconds = 1.0 / 60.0);
+
+    // Called after each present with the clock's time in seconds; returns how long to sleep
+    // before the next frame starts (0 when the display paces).
+    double EndFrame(double now);
+
+    bool PacedByVsync() const { return vsync_; }
+
+    // This many frames in a row under a quarter of the frame time disprove a reported vsync.
+    static constexpr int kFastFramesToDistrust = 30;
+
+private:
+    bool vsync_;
+    double frame_;
+    double last_ = -1.0;
+    double deadline_ = -1.0;
+    int fastFrames_ = 0;
+};
+
+}  // namespace cauldron::sdl

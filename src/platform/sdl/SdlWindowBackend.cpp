@@ -1,0 +1,211 @@
+#include "platform/sdl/SdlWindowBackend.h"
+
+#include <utility>
+
+#include "platform/sdl/SvgLibrary.h"
+
+namespace cauldron::sdl {
+
+namespace {
+
+// The potion flask with its liquid in the game's teal, for the title bar and the task bar.
+constexpr const char* kIcon = "potions/flask_round.svg?ff00ff=3aa39a&ff66ff=7fd6cf&990099=24706a";
+constexpr int kIconPixels = 64;
+
+}  // namespace
+
+SdlWindowBackend::SdlWindowBackend(Key, bool vsync) : pacer_(vsync) {}
+
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& options,
+                                                           std::string& error) {
+    auto backend = std::make_unique<SdlWindowBackend>(Key{}, options.vsync);
+    // Audio is left out on purpose: a machine whose sound card fails must still get a window,
+    // and SdlAudio starts and, if need be, replaces the audio driver on its own.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    backend->videoStarted_ = true;
+    backend->window_.reset(SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!backend->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    bool vsync = false;
+    if (!options.softwareRenderer) {
+        const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, flags));
+    }
+    if (!backend->renderer_) {
+        backend->renderer_.reset(
+            SDL_CreateRenderer(backend->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!backend->renderer_) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(backend->renderer_.get(), &info) == 0) {
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    backend->pacer_ = FramePacer(vsync);
+
+    SdlCanvas::Options canvas;
+    canvas.assets = options.assets;
+    canvas.presents = true;
+    backend->canvas_ = std::make_unique<SdlCanvas>(backend->renderer_.get(), std::move(canvas));
+
+    SdlAudio::Options audio;
+    audio.assets = options.assets;
+    audio.driver = options.audioDriver;
+    backend->audio_ = std::make_unique<SdlAudio>(std::move(audio));
+
+    backend->SetIcon(options.assets);
+    backend->start_ = SDL_GetPerformanceCounter();
+    return backend;
+}
+
+SdlWindowBackend::~SdlWindowBackend() {
+    // Everything that lives on the window goes before SDL's video stops.
+    audio_.reset();
+    canvas_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindowBackend::SetIcon(const std::filesystem::path& assets) {
+    // The icon is a nicety: without its picture the window keeps the system's default.
+    SvgLibrary svgs(assets / "sprites");
+    std::error_code ec;
+    if (!std::filesystem::exists(assets / "sprites" / Picture{kIcon}.File(), ec)) return;
+    SurfacePtr icon = svgs.RasterizeCovering(Picture{kIcon}, kIconPixels, kIconPixels);
+    if (icon) SDL_SetWindowIcon(window_.get(), icon.get());
+}
+
+std::string SdlWindowBackend::RendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || info.name == nullptr) return {};
+    return info.name;
+}
+
+double SdlWindowBackend::Seconds() {
+    const Uint64 elapsed = SDL_GetPerformanceCounter() - start_;
+    return static_cast<double>(elapsed) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlWindowBackend::EndFrame(double) {
+    const double sleep = pacer_.EndFrame(Seconds());
+    if (sleep > 0.0) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+}
+
+Vector2 SdlWindowBackend::FromWindow(int x, int y) const {
+    // Mouse positions come in window coordinates, which on a high-DPI screen are fewer than
+    // the drawable pixels the canvas is in.
+    int ww = 0;
+    int wh = 0;
+    int pw = 0;
+    int ph = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+    const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+Vector2 SdlWindowBackend::FromTouch(float x, float y) const {
+    int pw = 0;
+    int ph = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+    return {x * static_cast<float>(pw), y * static_cast<float>(ph)};
+}
+
+void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
+    bool quit = false;
+    bool background = false;
+    auto pointer = [&](InputEvent::Kind kind, Vector2 at) {
+        InputEvent e;
+        e.kind = kind;
+        e.position = at;
+        out.push_back(std::move(e));
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quit = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                background = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    background = true;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                // Touches come as finger events; SDL's mouse copies of them would count twice.
+                if (event.button.which == SDL_TOUCH_MOUSEID) break;
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                if (down == mouseDown_) break;
+                mouseDown_ = down;
+                pointer(down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+                        FromWindow(event.button.x, event.button.y));
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                pointer(InputEvent::Kind::PointerMove, FromWindow(event.motion.x, event.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+                // The game has one pointer: the first finger down is it, others are ignored.
+                if (fingerDown_) break;
+                fingerDown_ = true;
+                finger_ = event.tfinger.fingerId;
+                pointer(InputEvent::Kind::PointerDown, FromTouch(event.tfinger.x, event.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (!fingerDown_ || event.tfinger.fingerId != finger_) break;
+                pointer(InputEvent::Kind::PointerMove, FromTouch(event.tfinger.x, event.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (!fingerDown_ || event.tfinger.fingerId != finger_) break;
+                fingerDown_ = false;
+                pointer(InputEvent::Kind::PointerUp, FromTouch(event.tfinger.x, event.tfinger.y));
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat != 0) break;
+                const char* name = SDL_GetKeyName(event.key.keysym.sym);
+                if (name == nullptr || name[0] == '\0') break;
+                InputEvent e;
+                e.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown
+                                                   : InputEvent::Kind::KeyUp;
+                e.key = name;
+                out.push_back(std::move(e));
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // A close reaches SDL as a window event and again as SDL_QUIT; the game hears it once.
+    if (background) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Background;
+        out.push_back(e);
+    }
+    if (quit) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Quit;
+        out.push_back(e);
+    }
+}
+
+}  // namespace cauldron::sdl

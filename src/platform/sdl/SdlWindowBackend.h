@@ -1,0 +1,80 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/Backend.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlCanvas.h"
+#include "platform/sdl/SdlDeleter.h"
+
+namespace cauldron::sdl {
+
+// The game in a desktop window: a resizable portrait window titled "Cauldron" with an
+// accelerated renderer (software when there is none), input from mouse, touch and keyboard,
+// and sound through SdlAudio. Pointer positions and the canvas size are in drawable pixels, so
+// a high-DPI screen draws at its full resolution.
+class SdlWindowBackend : public Backend {
+    // Only Create may make one, so that no backend without a window exists.
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    struct Options {
+        // The game's assets folder: pictures from <assets>/sprites, sounds from <assets>/sounds.
+        std::filesystem::path assets;
+        int width = 540;   // window size in screen coordinates
+        int height = 960;
+        std::string title = "Cauldron";
+        bool vsync = true;
+        bool softwareRenderer = false;  // skip the GPU even when there is one
+        std::string audioDriver;        // see SdlAudio::Options
+    };
+
+    // Starts SDL's video and events and opens the window; null, with a reason, when there is
+    // no display or no renderer.
+    static std::unique_ptr<SdlWindowBackend> Create(const Options& options, std::string& error);
+    SdlWindowBackend(Key, bool vsync);
+    ~SdlWindowBackend() override;
+    SdlWindowBackend(const SdlWindowBackend&) = delete;
+    SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
+
+    void PollEvents(std::vector<InputEvent>& out) override;
+    Canvas* GetCanvas() override { return canvas_.get(); }
+    AudioOutput& Audio() override { return *audio_; }
+    double Seconds() override;
+    // Presenting happens in Canvas::End; this only paces the loop when vsync does not.
+    void EndFrame(double frameSeconds) override;
+    bool RealTime() const override { return true; }
+
+    SDL_Window* Window() const { return window_.get(); }
+    SdlCanvas& WindowCanvas() { return *canvas_; }
+    SdlAudio& Sound() { return *audio_; }
+    // The SDL renderer's name ("opengl", "software", ...).
+    std::string RendererName() const;
+    bool PacedByVsync() const { return pacer_.PacedByVsync(); }
+
+private:
+    void SetIcon(const std::filesystem::path& assets);
+    Vector2 FromWindow(int x, int y) const;
+    Vector2 FromTouch(float x, float y) const;
+
+    bool videoStarted_ = false;
+    WindowPtr window_;
+    RendererPtr renderer_;
+    std::unique_ptr<SdlCanvas> canvas_;
+    std::unique_ptr<SdlAudio> audio_;
+    FramePacer pacer_;
+    Uint64 start_ = 0;
+    bool mouseDown_ = false;
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+}  // namespace cauldron::sdl
