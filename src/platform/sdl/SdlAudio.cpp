@@ -95,8 +95,13 @@ Mix_Chunk* SdlAudio::Original(const std::string& clip) {
     if (auto it = originals_.find(clip); it != originals_.end()) return it->second.get();
     ChunkPtr chunk;
     if (const auto path = AssetPath::Resolve(folder_, clip)) {
-        chunk.reset(Mix_LoadWAV(path->string().c_str()));
-        if (!chunk) log_.Warn("cannot load sound " + path->string() + ": " + Mix_GetError());
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*path, ec)) {
+            log_.Warn("sound file missing: " + path->string());
+        } else {
+            chunk.reset(Mix_LoadWAV(path->string().c_str()));
+            if (!chunk) log_.Warn("cannot load sound " + path->string() + ": " + Mix_GetError());
+        }
     } else {
         log_.Warn("sound \"" + clip + "\" names no file under the sounds folder");
     }

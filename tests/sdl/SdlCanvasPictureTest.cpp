@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CanvasFixture.h"
+
+namespace cauldron::sdl::test {
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kYellow{255, 255, 0};
+
+// Red top left, green top right, blue bottom left, white bottom right: any flip or turn shows.
+const char* kQuadrants =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
+    "<rect x=\"0\" y=\"0\" width=\"32\" height=\"32\" fill=\"#ff0000\"/>"
+    "<rect x=\"32\" y=\"0\" width=\"32\" height=\"32\" fill=\"#00ff00\"/>"
+    "<rect x=\"0\" y=\"32\" width=\"32\" height=\"32\" fill=\"#0000ff\"/>"
+    "<rect x=\"32\" y=\"32\" width=\"32\" height=\"32\" fill=\"#ffffff\"/></svg>";
+
+// A panel: blue border 48 of 256 wide, yellow middle, and a red mark in the top-left corner
+// that tells whether the corner was scaled.
+const char* kPanel =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">"
+    "<rect width=\"256\" height=\"256\" fill=\"#0000ff\"/>"
+    "<rect x=\"48\" y=\"48\" width=\"160\" height=\"160\" fill=\"#ffff00\"/>"
+    "<rect x=\"8\" y=\"8\" width=\"16\" height=\"16\" fill=\"#ff0000\"/></svg>";
+
+PictureDraw Pic(const std::string& key, Rect dest) {
+    PictureDraw d;
+    d.picture = Picture{key};
+    d.dest = dest;
+    return d;
+}
+
+using PictureTest = CanvasFixture;
+
+TEST_F(PictureTest, TintColoursTheCentreAndAlphaBlendsWithWhatIsUnder) {
+    assets.SolidSprite("white.svg", "#ffffff");
+    Frame([](auto& c) {
+        PictureDraw red = Pic("white.svg", {0, 0, 64, 64});
+        red.tint = {1.0f, 0.0f, 0.0f, 1.0f};
+        c.Draw(red);
+        PictureDraw faint = Pic("white.svg", {100, 100, 64, 64});
+        faint.tint = {0.0f, 1.0f, 0.0f, 0.5f};
+        c.Draw(faint);
+    });
+    EXPECT_TRUE(LooksLike(At(32, 32), kRed));
+    EXPECT_TRUE(LooksLike(At(132, 132), Rgb{0, 128, 0}, 8));
+    EXPECT_TRUE(LooksLike(At(80, 80), kBlack));
+}
+
+TEST_F(PictureTest, ColourSwapInTheKeyChangesTheDrawnColour) {
+    // The file writes its marker in capitals; swaps match any letter case.
+    assets.SolidSprite("flask.svg", "#FF00FF");
+    Frame([](auto& c) {
+        c.Draw(Pic("flask.svg", {0, 0, 64, 64}));
+        c.Draw(Pic("flask.svg?ff00ff=3aa39a", {100, 0, 64, 64}));
+        c.Draw(Pic("flask.svg?ff00ff=00f", {0, 100, 64, 64}));
+    });
+    EXPECT_TRUE(LooksLike(At(32, 32), Rgb{255, 0, 255}));
+    EXPECT_TRUE(LooksLike(At(132, 32), Rgb{0x3a, 0xa3, 0x9a}));
+    EXPECT_TRUE(LooksLike(At(32, 132), kBlue));
+}
+
+TEST_F(PictureTest, FillAmountShowsOnlyTheFilledShare) {
+    assets.SolidSprite("white.svg", "#ffffff");
+    struct Case {
+        const char* name;
+        FillMethod method;
+        float amount;
+        std::vector<std::pair<int, int>> lit;
+        std::vector<std::pair<int, int>> dark;
+    };
+    const std::vector<Case> cases = {
+        {"horizontal half", FillMethod::Horizontal, 0.5f, {{25, 50}, {48, 90}}, {{75, 50}, {52, 10}}},
+        {"vertical half (from the bottom)", FillMethod::Vertical, 0.5f, {{50, 75}}, {{50, 25}}},
+        {"radial quarter (clockwise from the top)", FillMethod::Radial, 0.25f,
+         {{75, 25}, {60, 10}},
+         {{25, 25}, {25, 75}, {75, 75}}},
+        {"radial three quarters", FillMethod::Radial, 0.75f, {{75, 25}, {75, 75}, {25, 75}},
+         {{25, 25}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Frame([&](auto& c) {
+            PictureDraw d = Pic("white.svg", {0, 0, 100, 100});
+            d.fillMethod = k.method;
+            d.fillAmount = k.amount;
+            c.Draw(d);
+        });
+        for (auto [x, y] : k.lit) EXPECT_TRUE(LooksLike(At(x, y), kWhite)) << x << "," << y;
+        for (auto [x, y] : k.dark) EXPECT_TRUE(LooksLike(At(x, y), kBlack)) << x << "," << y;
+    }
+}
+
+TEST_F(PictureTest, FlipAndRotationMoveTheQuadrants) {
+    assets.Sprite("quad.svg", kQuadrants);
+    struct Case {
+        const char* name;
+        bool flip;
+        float degrees;
+        Rgb topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const std::vector<Case> cases = {
+        {"plain", false, 0.0f, kRed, kGreen, kBlue, kWhite},
+        {"flipped", true, 0.0f, kGreen, kRed, kWhite, kBlue},
+        {"quarter turn clockwise", false, 90.0f, kBlue, kRed, kWhite, kGreen},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Frame([&](auto& c) {
+            PictureDraw d = Pic("quad.svg", {50, 50, 100, 100});
+            d.flipX = k.flip;
+            d.rotationDegrees = k.degrees;
+            c.Draw(d);
+        });
+        EXPECT_TRUE(LooksLike(At(75, 75), k.topLeft));
+        EXPECT_TRUE(LooksLike(At(125, 75), k.topRight));
+        EXPECT_TRUE(LooksLike(At(75, 125), k.bottomLeft));
+        EXPECT_TRUE(LooksLike(At(125, 125), k.bottomRight));
+    }
+}
+
+TEST_F(PictureTest, AdditiveBlendAddsLight) {
+    assets.SolidSprite("white.svg", "#ffffff");
+    Frame(
+        [](auto& c) {
+            PictureDraw d = Pic("white.svg", {0, 0, 64, 64});
+            d.tint = {0.25f, 0.25f, 0.25f, 1.0f};
+            d.blend = BlendMode::Additive;
+            c.Draw(d);
+        },
+        Color{0.5f, 0.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(LooksLike(At(32, 32), Rgb{128 + 64, 64, 64}, 8));
+}
+
+TEST_F(PictureTest, NineSliceKeepsCornersAtAnySize) {
+    assets.Sprite("panel.svg", kPanel);
+    auto corner = [&](Rect dest) {
+        Frame([&](auto& c) {
+            PictureDraw d = Pic("panel.svg", dest);
+            d.slice = 24.0f;
+            d.sliceSource = 48.0f / 256.0f;
+            c.Draw(d);
+        });
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 24; ++x) {
+                pixels.push_back(Canvas().PixelAt(static_cast<int>(dest.x) + x,
+                                                  static_cast<int>(dest.y) + y));
+            }
+        }
+        return pixels;
+    };
+    const auto small = corner({10, 10, 80, 60});
+    const auto large = corner({10, 10, 180, 170});
+    EXPECT_EQ(small, large);
+    // The last frame is the large one: its edges keep the border's thickness, its middle
+    // stretches.
+    EXPECT_TRUE(LooksLike(At(10 + 8, 100), kBlue));
+    EXPECT_TRUE(LooksLike(At(10 + 30, 100), kYellow));
+    EXPECT_TRUE(LooksLike(At(100, 10 + 170 - 8), kBlue));
+    EXPECT_TRUE(LooksLike(At(100, 10 + 170 - 30), kYellow));
+    // The red mark sits at 8..24 of 256, a 16th of the source side: 4..12 of the slice.
+    EXPECT_TRUE(LooksLike(At(10 + 8, 10 + 8), kRed));
+}
+
+TEST_F(PictureTest, ClipRectStopsDrawingOutside) {
+    assets.SolidSprite("white.svg", "#ffffff");
+    Frame([](auto& c) {
+        PictureDraw d = Pic("white.svg", {0, 0, 100, 100});
+        d.clip = {0, 0, 50, 100};
+        c.Draw(d);
+        RectDraw r{{100, 100, 100, 100}, Color::White(), {150, 150, 50, 50}};
+        c.Draw(r);
+    });
+    EXPECT_TRUE(LooksLike(At(25, 50), kWhite));
+    EXPECT_TRUE(LooksLike(At(75, 50), kBlack));
+    EXPECT_TRUE(LooksLike(At(125, 125), kBlack));
+    EXPECT_TRUE(LooksLike(At(175, 175), kWhite));
+}
+
+TEST_F(PictureTest, MissingOrBrokenPictureDrawsTheChecker) {
+    assets.Sprite("broken.svg", "this is not a picture");
+    for (const char* key : {"nowhere.svg", "broken.svg", "../escape.svg", "white.svg?zz=00ff00"}) {
+        SCOPED_TRACE(key);
+        if (std::string(key).starts_with("white")) assets.SolidSprite("white.svg", "#ffffff");
+        Frame([&](auto& c) { c.Draw(Pic(key, {0, 0, 80, 80})); }, Color::White());
+        int magenta = 0;
+        int black = 0;
+        for (int y = 0; y < 80; y += 4) {
+            for (int x = 0; x < 80; x += 4) {
+                const Rgb p = At(x, y);
+                if (Near(p, Rgb{255, 0, 255})) ++magenta;
+                if (Near(p, kBlack)) ++black;
+            }
+        }
+        EXPECT_GT(magenta, 100);
+        EXPECT_GT(black, 100);
+    }
+}
+
+TEST_F(PictureTest, PicturesAreRasterisedOncePerSize) {
+    assets.SolidSprite("white.svg", "#ffffff");
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame([](auto& c) {
+            for (int i = 0; i < 10; ++i) c.Draw(Pic("white.svg", {i * 10.0f, 0, 64, 64}));
+            c.Draw(Pic("white.svg", {0, 100, 32, 32}));
+        });
+    }
+    EXPECT_EQ(Canvas().Inner().GetStats().pictures.rasterizations, 2u);
+}
+
+TEST_F(PictureTest, ASizeThatKeepsChangingIsServedFromFewRasters) {
+    assets.SolidSprite("white.svg", "#ffffff");
+    // A particle growing a pixel a frame for a hundred frames, then staying put.
+    for (int frame = 0; frame < 100; ++frame) {
+        const float side = 80.0f + static_cast<float>(frame);
+        Frame([&](auto& c) { c.Draw(Pic("white.svg", {0, 0, side, side})); });
+    }
+    const std::size_t growing = Canvas().Inner().GetStats().pictures.rasterizations;
+    EXPECT_LT(growing, 30u);  // of a hundred sizes
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame([&](auto& c) { c.Draw(Pic("white.svg", {0, 0, 179, 179})); });
+    }
+    // Once it settles it gets a raster of its exact size.
+    EXPECT_EQ(Canvas().Inner().GetStats().pictures.rasterizations, growing + 1);
+    EXPECT_TRUE(LooksLike(At(178, 178), kWhite));
+    EXPECT_TRUE(LooksLike(At(179, 179), kBlack));
+}
+
+}  // namespace
+}  // namespace cauldron::sdl::test
