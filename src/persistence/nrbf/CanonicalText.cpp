@@ -235,13 +235,18 @@ std::string CanonicalText::Print(const Save& save) {
             out += "=null\n";
             return;
         }
-        out += ".Count=" + std::to_string(list->size()) + "\n";
+        // Piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+        out += ".Count=";
+        out += std::to_string(list->size());
+        out.push_back('\n');
         for (std::size_t i = 0; i < list->size(); ++i) {
             std::size_t field = 0;
             ElementSchema<T>::Visit((*list)[i], [&](const auto& value) {
                 using F = std::decay_t<decltype(value)>;
                 out += member;
-                out += "[" + std::to_string(i) + "].";
+                out.push_back('[');
+                out += std::to_string(i);
+                out += "].";
                 out += ElementSchema<T>::Fields[field++];
                 out.push_back('=');
                 if constexpr (std::is_same_v<F, bool>) {

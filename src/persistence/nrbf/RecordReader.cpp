@@ -67,6 +67,8 @@ std::variant<std::vector<Record>, DecodeError> RecordReader::Read(
     std::span<const std::uint8_t> bytes) {
     try {
         RecordReader reader(bytes);
+        // Most records of a save define an id; a guess from the size spares rehashing.
+        reader.defined_.reserve(bytes.size() / 16);
         return reader.ReadStream();
     } catch (const DecodeFailure& failure) {
         return failure.Error();
@@ -141,12 +143,12 @@ Record RecordReader::ReadRecord(Place place, int depth) {
 }
 
 void RecordReader::CheckAllowed(RecordType type, std::size_t offset, Place place) {
-    bool allowed = false;
-    std::string wanted;
     const bool nullOrReference = type == RecordType::ObjectNull ||
                                  type == RecordType::MemberReference ||
                                  (place.arrayElement && (type == RecordType::ObjectNullMultiple ||
                                                          type == RecordType::ObjectNullMultiple256));
+    bool allowed = false;
+    const char* wanted = "a value record";
     if (place.topLevel) {
         allowed = IsClassRecord(type) || IsArrayRecord(type) ||
                   type == RecordType::BinaryObjectString || type == RecordType::MessageEnd;
@@ -172,16 +174,19 @@ void RecordReader::CheckAllowed(RecordType type, std::size_t offset, Place place
                 allowed = nullOrReference || IsClassRecord(type) || IsArrayRecord(type) ||
                           type == RecordType::BinaryObjectString ||
                           type == RecordType::MemberPrimitiveTyped;
-                wanted = "a value record";
                 break;
         }
-        wanted += place.arrayElement ? " for an element typed " : " for a member typed ";
-        wanted += TypeName(place.type);
     }
-    if (!allowed) {
-        ByteReader::Fail(offset, wanted + " (got record type " +
-                                     Number(static_cast<std::uint8_t>(type)) + ")");
+    if (allowed) {
+        return;
     }
+    std::string message = wanted;
+    if (!place.topLevel) {
+        message += place.arrayElement ? " for an element typed " : " for a member typed ";
+        message += TypeName(place.type);
+    }
+    ByteReader::Fail(offset, message + " (got record type " +
+                                 Number(static_cast<std::uint8_t>(type)) + ")");
 }
 
 RecordBody RecordReader::ReadBody(RecordType type, std::size_t offset, Place place, int depth) {
@@ -302,7 +307,7 @@ RecordBody RecordReader::ReadBody(RecordType type, std::size_t offset, Place pla
                 body.elements.reserve(static_cast<std::size_t>(slots));
                 for (std::int64_t i = 0; i < slots; ++i) {
                     const std::size_t at = in_.Offset();
-                    body.elements.push_back(Value{ReadPrimitive(primitive), at});
+                    body.elements.emplace_back(ReadPrimitive(primitive), at);
                 }
             } else {
                 body.elements = ReadElements(slots, body.elementType.binaryType, depth);
@@ -460,11 +465,11 @@ std::vector<Value> RecordReader::ReadValues(const Shape& shape, int depth) {
     for (std::size_t i = 0; i < shape.memberCount; ++i) {
         const std::size_t at = in_.Offset();
         if (shape.typed && shape.memberTypes[i].binaryType == BinaryType::Primitive) {
-            values.push_back(Value{ReadPrimitive(shape.memberTypes[i].primitiveType), at});
+            values.emplace_back(ReadPrimitive(shape.memberTypes[i].primitiveType), at);
         } else {
             const BinaryType type = shape.typed ? shape.memberTypes[i].binaryType : BinaryType::Object;
             Record record = ReadRecord(Place{type, false, false}, depth + 1);
-            values.push_back(Value{std::make_unique<Record>(std::move(record)), at});
+            values.emplace_back(std::make_unique<Record>(std::move(record)), at);
         }
     }
     return values;
@@ -493,7 +498,7 @@ std::vector<Value> RecordReader::ReadElements(std::int64_t slots, BinaryType ele
                                                     " slots left (it says " + Number(covers) + ")");
         }
         filled += covers;
-        elements.push_back(Value{std::make_unique<Record>(std::move(record)), at});
+        elements.emplace_back(std::make_unique<Record>(std::move(record)), at);
     }
     return elements;
 }

@@ -53,6 +53,7 @@ const PrimitiveValue* PrimitiveOf(const Value& value, PrimitiveType type) {
 
 Save SaveGraphReader::Read(std::span<const Record> records) {
     SaveGraphReader reader;
+    reader.objects_.reserve(records.size() * 64);
     for (const Record& record : records) {
         reader.Index(record);
     }
@@ -99,8 +100,8 @@ void SaveGraphReader::IndexValues(const std::vector<Value>& values) {
     }
 }
 
-SaveGraphReader::ClassView SaveGraphReader::View(const Record& record,
-                                                 std::string_view what) const {
+SaveGraphReader::ClassView SaveGraphReader::View(const Record& record, std::string_view what,
+                                                 std::string_view member) const {
     ClassView view;
     view.offset = record.offset;
     view.metadata = &record;
@@ -122,13 +123,13 @@ SaveGraphReader::ClassView SaveGraphReader::View(const Record& record,
         // The reader only lets a ClassWithId point at an earlier class record, so this chain
         // runs backwards through the file and ends.
         const Record* metadata = objects_.at(w->metadataId);
-        ClassView borrowed = View(*metadata, what);
+        ClassView borrowed = View(*metadata, what, member);
         borrowed.values = &w->values;
         borrowed.objectId = w->objectId;
         borrowed.offset = record.offset;
         return borrowed;
     } else {
-        ByteReader::Fail(record.offset, std::string(what));
+        ByteReader::Fail(record.offset, std::string(what) + std::string(member));
     }
     view.objectId = view.info->objectId;
     return view;
@@ -249,7 +250,7 @@ std::optional<std::vector<T>> SaveGraphReader::ReadList(const Value& value,
 template <class T>
 T SaveGraphReader::ReadElement(const Record& record, std::string_view member,
                                std::int64_t index) {
-    const ClassView view = View(record, "an element record of " + std::string(member));
+    const ClassView view = View(record, "an element record of ", member);
     auto order = fieldOrder_.find(view.metadata);
     if (order == fieldOrder_.end()) {
         std::vector<int> positions;

@@ -35,7 +35,9 @@ private:
 
     void Index(const Record& record);
     void IndexValues(const std::vector<Value>& values);
-    ClassView View(const Record& record, std::string_view what) const;
+    // `what` and `member` together say what the record should have been, should it not be one.
+    ClassView View(const Record& record, std::string_view what,
+                   std::string_view member = {}) const;
     const Value* Member(const ClassView& view, std::string_view name) const;
     // The record a value stands for: itself, or what its reference points at; null for ObjectNull.
     const Record* Resolve(const Value& value) const;
