@@ -32,6 +32,12 @@ Scene::Scene(Platform& platform)
 Scene::~Scene() {
     // Routines go first: their frames may refer to components.
     for (Component* c : components_) routines_.StopAll(c);
+    // Components that registered themselves somewhere (a class-wide instance) let go of it.
+    const std::vector<Component*> all = components_;
+    for (Component* c : all) {
+        if (c->awake_ && !c->destroyed_) c->OnDestroy();
+        c->destroyed_ = true;
+    }
     components_.clear();
     root_.reset();
 }
