@@ -1,15 +1,29 @@
 #include "app/SdlFactory.h"
 
+#include "platform/sdl/SdlSoftwareCanvas.h"
+#include "platform/sdl/SdlWindowBackend.h"
+
 namespace cauldron {
 
-std::unique_ptr<Backend> SdlFactory::Window(const std::filesystem::path&, int, int, std::string& error) {
-    error = "the window backend is not built yet";
-    return nullptr;
+std::unique_ptr<Backend> SdlFactory::Window(const std::filesystem::path& assets, int width, int height,
+                                           std::string& error) {
+    sdl::SdlWindowBackend::Options options;
+    options.assets = assets;
+    options.width = width;
+    options.height = height;
+    return sdl::SdlWindowBackend::Create(options, error);
 }
 
-std::unique_ptr<Canvas> SdlFactory::Software(const std::filesystem::path&, int, int, std::string& error) {
-    error = "the software canvas is not built yet";
-    return nullptr;
+std::unique_ptr<Canvas> SdlFactory::Software(const std::filesystem::path& assets, int width, int height,
+                                            std::string& error) {
+    sdl::SdlCanvas::Options options;
+    options.assets = assets;
+    auto canvas = std::make_unique<sdl::SdlSoftwareCanvas>(width, height, options);
+    if (!canvas->Valid()) {
+        error = canvas->Error();
+        return nullptr;
+    }
+    return canvas;
 }
 
 }  // namespace cauldron
