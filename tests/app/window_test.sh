@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Opens the real window under a virtual X server, lets a few frames pass, screenshots it and
+# checks that the screenshot shows the workshop.
+set -euo pipefail
+game=$1
+work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work"
+mkdir -p "$work/data"
+cat > "$work/script.txt" <<SCRIPT
+frames 5
+wait 0.5
+shot $work/window.png
+echo window ok
+SCRIPT
+# The window runs on the dummy audio driver: the test machine has no sound card.
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$game" --script "$work/script.txt" --data-dir "$work/data" --size 540x960 > "$work/out.txt"
+grep -q "window ok" "$work/out.txt"
+python3 "$here/png_check.py" "$work/window.png" 540 960
