@@ -29,7 +29,8 @@ void BM_SaveEncode(benchmark::State& state) {
 }
 
 void BM_SaveDecode(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes = Bytes(samples::Generated(static_cast<int>(state.range(0))));
+    const std::vector<std::uint8_t> bytes =
+        Bytes(samples::Generated(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         auto save = SaveCodec::Decode(bytes);
         if (!std::holds_alternative<Save>(save)) {

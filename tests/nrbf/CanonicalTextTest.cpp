@@ -10,8 +10,7 @@ TEST(CanonicalText, PrintsAndParsesBack) {
     for (const Save& save : {samples::Small(), samples::Generated(30), Save{}}) {
         const std::string text = CanonicalText::Print(save);
         const auto parsed = CanonicalText::Parse(text);
-        ASSERT_TRUE(std::holds_alternative<Save>(parsed))
-            << std::get<TextError>(parsed).Describe();
+        ASSERT_TRUE(std::holds_alternative<Save>(parsed)) << std::get<TextError>(parsed).Describe();
         EXPECT_EQ(std::get<Save>(parsed), save);
     }
 }
@@ -30,7 +29,8 @@ TEST(CanonicalText, EscapesWhatCannotStandRawAndKeepsTheRestAsUtf8) {
     const std::string text = CanonicalText::Print(save);
     EXPECT_EQ(text,
               "ItemsCapData.Count=2\n"
-              "ItemsCapData[0].Name=\"q\\\"b\\\\n\\nr\\rt\\t\\u0001\\u001f\\u007f \xc3\xa9\xe2\x9c\x93\"\n"
+              "ItemsCapData[0].Name=\"q\\\"b\\\\n\\nr\\rt\\t\\u0001\\u001f\\u007f "
+              "\xc3\xa9\xe2\x9c\x93\"\n"
               "ItemsCapData[0].Cap=-5\n"
               "ItemsCapData[1].Name=null\n"
               "ItemsCapData[1].Cap=0\n"
@@ -43,7 +43,8 @@ TEST(CanonicalText, EscapesWhatCannotStandRawAndKeepsTheRestAsUtf8) {
     std::string edited = text;
     edited.replace(edited.find("\\u001f"), 6, "\\u001F");
     edited.pop_back();
-    for (std::size_t at = edited.find('\n'); at != std::string::npos; at = edited.find('\n', at + 2)) {
+    for (std::size_t at = edited.find('\n'); at != std::string::npos;
+         at = edited.find('\n', at + 2)) {
         edited.insert(at, "\r");
     }
     const auto parsed = CanonicalText::Parse(edited);
@@ -82,9 +83,8 @@ TEST(CanonicalText, RejectsBadTextWithItsLine) {
         {"AchivementsData=null\n", 1, "ItemsCapData"},
         {empty + "extra\n", 7, "a line after the last member"},
         {empty.substr(0, 21) + "AchivementsData.Count=1\nAchivementsData[0].IsRewarded=yes\n"
-                                   "AchivementsData[0].Name=null\n",
-         3,
-         "true or false"},
+                               "AchivementsData[0].Name=null\n",
+         3, "true or false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -14,7 +14,7 @@ using testing::Quoted;
 // Mono's BinaryFormatter, through tests/nrbf/peer/SavePeer.cs, is the independent judge of the
 // format. Without it these tests fail: a skipped check would pass a broken codec.
 class MonoPeer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(CAULDRON_NRBF_PEER))
             << "the .NET peer " << CAULDRON_NRBF_PEER
@@ -25,7 +25,8 @@ protected:
     std::string Peer(const std::string& arguments) {
         int status = 0;
         std::string out = testing::Run(
-            std::string(CAULDRON_MONO) + " " + Quoted(CAULDRON_NRBF_PEER) + " " + arguments, status);
+            std::string(CAULDRON_MONO) + " " + Quoted(CAULDRON_NRBF_PEER) + " " + arguments,
+            status);
         EXPECT_EQ(status, 0) << "peer " << arguments;
         return out;
     }

@@ -21,7 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Assembles a stream by hand, little-endian, for fixtures that no writer of ours would make.
 class Assembler {
-public:
+  public:
     Assembler& U8(std::uint8_t v) {
         bytes.push_back(v);
         return *this;
@@ -63,9 +63,13 @@ inline std::vector<Record> Parsed(const Bytes& bytes) {
 }
 
 // The records our encoder writes for a save, to alter into fixtures.
-inline std::vector<Record> RecordsOf(const Save& save) { return Parsed(Encoded(save)); }
+inline std::vector<Record> RecordsOf(const Save& save) {
+    return Parsed(Encoded(save));
+}
 
-inline Bytes Written(const std::vector<Record>& records) { return RecordWriter::Write(records); }
+inline Bytes Written(const std::vector<Record>& records) {
+    return RecordWriter::Write(records);
+}
 
 inline std::string Describe(const std::variant<Save, DecodeError>& decoded) {
     return std::holds_alternative<DecodeError>(decoded) ? std::get<DecodeError>(decoded).Describe()
@@ -74,7 +78,7 @@ inline std::string Describe(const std::variant<Save, DecodeError>& decoded) {
 
 // A folder of its own for a test's files, removed afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "cauldron-nrbf-XXXXXX");
         std::vector<char> name(pattern.begin(), pattern.end());
@@ -88,7 +92,7 @@ public:
     std::string File(const std::string& name) const { return (path_ / name).string(); }
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -123,6 +127,8 @@ inline std::string Run(const std::string& command, int& status) {
     return output;
 }
 
-inline std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+inline std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
 
 }  // namespace cauldron::nrbf::testing

@@ -8,7 +8,9 @@ namespace {
 using testing::Assembler;
 using testing::Bytes;
 
-Value Nested(RecordBody body) { return Value::Of(Record(std::move(body))); }
+Value Nested(RecordBody body) {
+    return Value::Of(Record(std::move(body)));
+}
 
 // One stream with every record kind and every primitive type the reader knows, placed where a
 // writer may put them: libraries between member values, records inline and by reference in
@@ -99,9 +101,10 @@ std::vector<Record> EveryKind() {
     strings.elements.push_back(Nested(ObjectNull{}));
     records.emplace_back(std::move(strings));
 
-    records.emplace_back(ArraySinglePrimitive{
-        8, PrimitiveType::Int16, {PrimitiveValue{PrimitiveType::Int16, 1, {}},
-                                  PrimitiveValue{PrimitiveType::Int16, 0xffff, {}}}});
+    records.emplace_back(ArraySinglePrimitive{8,
+                                              PrimitiveType::Int16,
+                                              {PrimitiveValue{PrimitiveType::Int16, 1, {}},
+                                               PrimitiveValue{PrimitiveType::Int16, 0xffff, {}}}});
 
     BinaryArray matrix;
     matrix.objectId = 11;
@@ -164,14 +167,24 @@ TEST(RecordLayer, ReadsHandAssembledStreams) {
          Assembler().Header(5).U8(17).I32(5).I32(2).U8(9).I32(6).U8(10).String(6, "x").End().bytes},
         {"object array padded with null runs",
          Assembler().Header(3).U8(16).I32(3).I32(300).U8(13).U8(200).U8(14).I32(100).End().bytes},
-        {"class with id reusing metadata, negative ids",
-         Assembler()
-             .Header(-3)
-             .Library(2)
-             .U8(5).I32(-3).Str("C").I32(1).Str("v").U8(0).U8(8).I32(2).I32(7)
-             .U8(1).I32(-4).I32(-3).I32(8)
-             .End()
-             .bytes},
+        {"class with id reusing metadata, negative ids", Assembler()
+                                                             .Header(-3)
+                                                             .Library(2)
+                                                             .U8(5)
+                                                             .I32(-3)
+                                                             .Str("C")
+                                                             .I32(1)
+                                                             .Str("v")
+                                                             .U8(0)
+                                                             .U8(8)
+                                                             .I32(2)
+                                                             .I32(7)
+                                                             .U8(1)
+                                                             .I32(-4)
+                                                             .I32(-3)
+                                                             .I32(8)
+                                                             .End()
+                                                             .bytes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,20 +215,20 @@ TEST(RecordLayer, RejectsMalformedStreamsWithTheOffsetAndWhatWasExpected) {
         {"no MessageEnd", after(Assembler().String(1, "x")), 24, "but the file ends"},
         {"truncated string", after(Assembler().U8(6).I32(1).U8(5).U8('a')), 22,
          "within the 1 bytes left"},
-        {"string length over 2^31", after(Assembler().U8(6).I32(1).U8(0xff).U8(0xff).U8(0xff)
-                                              .U8(0xff).U8(0x7f)),
-         26, "below 2^31"},
+        {"string length over 2^31",
+         after(Assembler().U8(6).I32(1).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0x7f)), 26,
+         "below 2^31"},
         {"invalid UTF-8", after(Assembler().U8(6).I32(1).Str("ab\xc3(").End()), 25, "UTF-8"},
         {"overlong UTF-8", after(Assembler().U8(6).I32(1).Str("\xc0\xaf").End()), 23, "UTF-8"},
         {"unknown record type", after(Assembler().U8(0x30)), 17, "record type 48"},
         {"method call", after(Assembler().U8(21)), 17, "record type 21"},
         {"null at the top level", after(Assembler().U8(10)), 17, "top level"},
-        {"member count beyond the file",
-         after(Assembler().U8(4).I32(1).Str("C").I32(0x7fffffff)), 24, "count of members"},
+        {"member count beyond the file", after(Assembler().U8(4).I32(1).Str("C").I32(0x7fffffff)),
+         24, "count of members"},
         {"negative member count", after(Assembler().U8(4).I32(1).Str("C").I32(-1)), 24,
          "not negative"},
-        {"array length beyond the file", after(Assembler().U8(15).I32(1).I32(100000000).U8(8)),
-         22, "count of array elements"},
+        {"array length beyond the file", after(Assembler().U8(15).I32(1).I32(100000000).U8(8)), 22,
+         "count of array elements"},
         {"null run longer than the array",
          after(Assembler().U8(16).I32(1).I32(3).U8(14).I32(4).End()), 27, "3 slots left"},
         {"huge rectangular array",
@@ -224,11 +237,10 @@ TEST(RecordLayer, RejectsMalformedStreamsWithTheOffsetAndWhatWasExpected) {
         {"bad primitive type", after(Assembler().U8(15).I32(1).I32(1).U8(4).I32(0).End()), 26,
          "PrimitiveTypeEnum"},
         {"string where a class belongs",
-         after(Assembler().U8(4).I32(1).Str("C").I32(1).Str("m").U8(3).Str("S").String(2, "x")
-                   .End()),
+         after(
+             Assembler().U8(4).I32(1).Str("C").I32(1).Str("m").U8(3).Str("S").String(2, "x").End()),
          33, "a class record, a reference or null"},
-        {"undefined reference",
-         after(Assembler().U8(16).I32(1).I32(1).U8(9).I32(99).End()), 27,
+        {"undefined reference", after(Assembler().U8(16).I32(1).I32(1).U8(9).I32(99).End()), 27,
          "no record defines id 99"},
         {"undefined root", Assembler().Header(7).String(1, "x").End().bytes, 1, "id 7"},
         {"duplicate id", after(Assembler().String(1, "x").String(1, "y").End()), 25,

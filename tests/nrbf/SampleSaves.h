@@ -21,8 +21,11 @@ inline Save Small() {
     s.CharacterData->emplace_back(2, "12/24/2024 10:00:00", "Knight", "InReload", false);
     s.ItemsData->emplace_back(5, mandrake);
     s.ItemsData->emplace_back(1, "Tab\tQuote\"Back\\slash\x01\x7f\r\n");
-    s.PotioneInventoryData->emplace_back("Elixir of \xc3\x9cn\xc3\xaf" "c\xc3\xb8" "d\xc3\xa9 \xe2\x9c\x93",
-                                         true, true, false, true, false, true);
+    s.PotioneInventoryData->emplace_back(
+        "Elixir of \xc3\x9cn\xc3\xaf"
+        "c\xc3\xb8"
+        "d\xc3\xa9 \xe2\x9c\x93",
+        true, true, false, true, false, true);
     s.PotioneInventoryData->emplace_back(std::nullopt, false, false, true, false, true, false);
     s.PotioneInventoryData->emplace_back("", false, false, false, false, false, false);
     s.PotioneInventoryData->emplace_back(mandrake, true, false, false, false, false, false);
@@ -42,14 +45,14 @@ inline Save Generated(int n) {
         s.AchivementsData->emplace_back("Achievement " + std::to_string(i), i % 2 == 0);
         s.CharacterData->emplace_back(
             i + 1,
-            i % 3 == 0 ? std::nullopt
-                       : std::optional<std::string>("1/" + std::to_string(1 + i % 28) +
-                                                    "/2025 08:30:00"),
+            i % 3 == 0
+                ? std::nullopt
+                : std::optional<std::string>("1/" + std::to_string(1 + i % 28) + "/2025 08:30:00"),
             "Character " + std::to_string(i), Stages[i % 4], i % 5 == 0);
         s.ItemsData->emplace_back(1 + i * 7, ingredient);
         s.PotioneData->emplace_back(recipe, 1 + i % 4, 10 * i - 500);
-        s.PotioneInventoryData->emplace_back(recipe, i % 2 == 0, i % 3 == 0, i % 5 == 0,
-                                             i % 7 == 0, i % 11 == 0, i % 13 == 0);
+        s.PotioneInventoryData->emplace_back(recipe, i % 2 == 0, i % 3 == 0, i % 5 == 0, i % 7 == 0,
+                                             i % 11 == 0, i % 13 == 0);
     }
     return s;
 }

@@ -18,7 +18,9 @@ using Records = std::vector<Record>;
 // the root, five list records, five arrays, MessageEnd.
 constexpr std::size_t SmallLists = 5;
 
-ClassWithMembersAndTypes& Root(Records& r) { return std::get<ClassWithMembersAndTypes>(r[1].body); }
+ClassWithMembersAndTypes& Root(Records& r) {
+    return std::get<ClassWithMembersAndTypes>(r[1].body);
+}
 SystemClassWithMembersAndTypes& List(Records& r, std::size_t k) {
     return std::get<SystemClassWithMembersAndTypes>(r[2 + k].body);
 }
@@ -28,7 +30,9 @@ BinaryArray& Array(Records& r, std::size_t k, std::size_t lists = SmallLists) {
 Record& Slot(BinaryArray& array, std::size_t i) {
     return *std::get<std::unique_ptr<Record>>(array.elements[i].content);
 }
-Value Nested(RecordBody body) { return Value::Of(Record(std::move(body))); }
+Value Nested(RecordBody body) {
+    return Value::Of(Record(std::move(body)));
+}
 std::vector<Value>& ValuesOf(Record& record) {
     if (auto* full = std::get_if<ClassWithMembersAndTypes>(&record.body)) {
         return full->values;
@@ -124,8 +128,8 @@ TEST(SaveCodec, WritesTheLayoutOfDotNetsBinaryFormatter) {
 }
 
 TEST(SaveCodec, GrowsCapacityAsListAddDoes) {
-    const std::vector<std::pair<std::size_t, std::int32_t>> cases = {
-        {0, 0}, {1, 4}, {4, 4}, {5, 8}, {9, 16}, {1000, 1024}};
+    const std::vector<std::pair<std::size_t, std::int32_t>> cases = {{0, 0}, {1, 4},  {4, 4},
+                                                                     {5, 8}, {9, 16}, {1000, 1024}};
     for (const auto& [count, capacity] : cases) {
         EXPECT_EQ(SaveGraphWriter::CapacityAfterAdds(count), capacity) << count;
     }
@@ -239,9 +243,7 @@ TEST(SaveCodec, ReadsWhatOtherWritersProduce) {
              r.insert(r.end() - 1, Record(BinaryObjectString{id, "Mandrake"}));
          }},
         {"arrays before the lists",
-         [](Records& r) {
-             std::rotate(r.begin() + 2, r.begin() + 2 + SmallLists, r.end() - 1);
-         }},
+         [](Records& r) { std::rotate(r.begin() + 2, r.begin() + 2 + SmallLists, r.end() - 1); }},
         {"_items as ArraySingleObject",
          [](Records& r) {
              BinaryArray& array = Array(r, 1);
@@ -340,7 +342,8 @@ TEST(SaveCodec, RejectsGraphsThatAreNotASave) {
          [&](Records& r) {
              BinaryArray& array = Array(r, 0);
              const auto& name = ValuesOf(Slot(array, 0))[0].Nested()->body;
-             Root(r).values[0] = Nested(MemberReference{std::get<BinaryObjectString>(name).objectId});
+             Root(r).values[0] =
+                 Nested(MemberReference{std::get<BinaryObjectString>(name).objectId});
          },
          "a list record for ItemsCapData"},
         {"a null element within the count",
@@ -364,7 +367,9 @@ TEST(SaveCodec, RejectsGraphsThatAreNotASave) {
          },
          "is already defined"},
         {"a string where a list belongs",
-         [](Records& r) { Root(r).values[0] = Nested(BinaryObjectString{999, "x"}); },
+         [](Records& r) {
+             Root(r).values[0] = Nested(BinaryObjectString{999, "x"});
+         },
          "a class record, a reference or null for a member typed SystemClass"},
     };
     for (const Case& c : cases) {
@@ -400,7 +405,8 @@ TEST(SaveCodec, RejectsInvalidUtf8InAStoredText) {
     *(at + 5) = 0xc3;  // a lead byte followed by ASCII
     const auto decoded = SaveCodec::Decode(bytes);
     ASSERT_TRUE(std::holds_alternative<DecodeError>(decoded));
-    EXPECT_EQ(std::get<DecodeError>(decoded).offset, static_cast<std::size_t>(at - bytes.begin()) + 5);
+    EXPECT_EQ(std::get<DecodeError>(decoded).offset,
+              static_cast<std::size_t>(at - bytes.begin()) + 5);
     EXPECT_NE(std::get<DecodeError>(decoded).expected.find("UTF-8"), std::string::npos);
 }
 

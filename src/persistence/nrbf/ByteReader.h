@@ -12,7 +12,7 @@ namespace cauldron::nrbf {
 // expects, and a short file or a malformed value stops decoding with that description and the
 // offset (thrown as DecodeFailure, which the decoders turn into a returned DecodeError).
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t Offset() const { return at_; }
@@ -37,7 +37,7 @@ public:
 
     [[noreturn]] static void Fail(std::size_t offset, std::string expected);
 
-private:
+  private:
     void Need(std::size_t size, std::string_view what) const;
 
     std::span<const std::uint8_t> bytes_;

@@ -9,7 +9,7 @@ namespace cauldron::nrbf {
 
 // Appends the format's primitives, little-endian, to a growing byte buffer.
 class ByteWriter {
-public:
+  public:
     void Byte(std::uint8_t value) { bytes_.push_back(value); }
     void Int32(std::int32_t value) { Fixed(static_cast<std::uint32_t>(value), 4); }
     void Fixed(std::uint64_t value, std::size_t width);
@@ -20,7 +20,7 @@ public:
 
     std::vector<std::uint8_t>& Bytes() { return bytes_; }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 

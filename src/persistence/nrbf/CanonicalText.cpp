@@ -36,14 +36,17 @@ std::optional<std::int64_t> ParseInteger(std::string_view text, bool allowSign) 
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) {
         std::size_t start = 0;
         while (start < text.size()) {
@@ -72,7 +75,7 @@ public:
         return save;
     }
 
-private:
+  private:
     std::string_view Line(std::string_view wanted) {
         if (next_ >= lines_.size()) {
             Fail(next_ + 1, "the text ends where " + std::string(wanted) + " was expected");
@@ -170,11 +173,21 @@ private:
                 Fail(next_, "an escape after the backslash");
             }
             switch (text[i]) {
-                case '\\': out.push_back('\\'); break;
-                case '"': out.push_back('"'); break;
-                case 'n': out.push_back('\n'); break;
-                case 'r': out.push_back('\r'); break;
-                case 't': out.push_back('\t'); break;
+                case '\\':
+                    out.push_back('\\');
+                    break;
+                case '"':
+                    out.push_back('"');
+                    break;
+                case 'n':
+                    out.push_back('\n');
+                    break;
+                case 'r':
+                    out.push_back('\r');
+                    break;
+                case 't':
+                    out.push_back('\t');
+                    break;
                 case 'u': {
                     char32_t code = 0;
                     for (int k = 0; k < 4; ++k) {
@@ -190,7 +203,8 @@ private:
                     Utf8::Append(out, code);
                     break;
                 }
-                default: Fail(next_, "one of the escapes \\\\ \\\" \\n \\r \\t \\uXXXX");
+                default:
+                    Fail(next_, "one of the escapes \\\\ \\\" \\n \\r \\t \\uXXXX");
             }
         }
         value = std::move(out);
@@ -208,11 +222,21 @@ void CanonicalText::AppendQuoted(std::string& out, std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (byte < 0x20 || byte == 0x7f) {
                     out += "\\u00";

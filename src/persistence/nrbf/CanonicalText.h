@@ -21,7 +21,7 @@ namespace cauldron::nrbf {
 // texts null or double-quoted with \\ \" \n \r \t escaped, \uXXXX (lower-case hex) for the other
 // characters below 0x20 and for 0x7f, and every other character as raw UTF-8.
 class CanonicalText {
-public:
+  public:
     static std::string Print(const Save& save);
 
     // The exact inverse of Print; anything else is rejected with its line. Lines may end in \r\n,

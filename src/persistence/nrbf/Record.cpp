@@ -15,9 +15,13 @@ std::int32_t PrimitiveValue::AsInt32() const {
 }
 
 // Writers other than .NET's put other non-zero bytes for true; they still mean true.
-bool PrimitiveValue::AsBoolean() const { return bits != 0; }
+bool PrimitiveValue::AsBoolean() const {
+    return bits != 0;
+}
 
-Value Value::Raw(PrimitiveValue primitive) { return Value{std::move(primitive), 0}; }
+Value Value::Raw(PrimitiveValue primitive) {
+    return Value{std::move(primitive), 0};
+}
 
 Value Value::Of(Record record) {
     return Value{std::make_unique<Record>(std::move(record)), 0};

@@ -196,7 +196,8 @@ struct ArraySinglePrimitive {
     std::vector<PrimitiveValue> values;
 };
 
-// A one-dimensional array of objects: `length` slots filled by `elements` (null runs in one record).
+// A one-dimensional array of objects: `length` slots filled by `elements` (null runs in one
+// record).
 struct ArraySingleObject {
     std::int32_t objectId = 0;
     std::int32_t length = 0;

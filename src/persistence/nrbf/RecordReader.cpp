@@ -8,18 +8,28 @@ namespace cauldron::nrbf {
 
 namespace {
 
-std::string Number(std::int64_t value) { return std::to_string(value); }
+std::string Number(std::int64_t value) {
+    return std::to_string(value);
+}
 
 const char* TypeName(BinaryType type) {
     switch (type) {
-        case BinaryType::Primitive: return "Primitive";
-        case BinaryType::String: return "String";
-        case BinaryType::Object: return "Object";
-        case BinaryType::SystemClass: return "SystemClass";
-        case BinaryType::Class: return "Class";
-        case BinaryType::ObjectArray: return "ObjectArray";
-        case BinaryType::StringArray: return "StringArray";
-        case BinaryType::PrimitiveArray: return "PrimitiveArray";
+        case BinaryType::Primitive:
+            return "Primitive";
+        case BinaryType::String:
+            return "String";
+        case BinaryType::Object:
+            return "Object";
+        case BinaryType::SystemClass:
+            return "SystemClass";
+        case BinaryType::Class:
+            return "Class";
+        case BinaryType::ObjectArray:
+            return "ObjectArray";
+        case BinaryType::StringArray:
+            return "StringArray";
+        case BinaryType::PrimitiveArray:
+            return "PrimitiveArray";
     }
     return "unknown";
 }
@@ -40,24 +50,30 @@ bool IsArrayRecord(RecordType type) {
 std::size_t MinimumSize(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Int16:
-        case PrimitiveType::UInt16: return 2;
+        case PrimitiveType::UInt16:
+            return 2;
         case PrimitiveType::Int32:
         case PrimitiveType::UInt32:
-        case PrimitiveType::Single: return 4;
+        case PrimitiveType::Single:
+            return 4;
         case PrimitiveType::Int64:
         case PrimitiveType::UInt64:
         case PrimitiveType::Double:
         case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime: return 8;
-        default: return 1;
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 1;
     }
 }
 
 std::size_t FixedWidth(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Char:
-        case PrimitiveType::Decimal: return 0;
-        default: return MinimumSize(type);
+        case PrimitiveType::Decimal:
+            return 0;
+        default:
+            return MinimumSize(type);
     }
 }
 
@@ -127,8 +143,7 @@ void RecordReader::CheckReferences(const SerializationHeader& header) const {
 
 Record RecordReader::ReadRecord(Place place, int depth) {
     if (depth > MaximumDepth) {
-        ByteReader::Fail(in_.Offset(),
-                         "records nested at most " + Number(MaximumDepth) + " deep");
+        ByteReader::Fail(in_.Offset(), "records nested at most " + Number(MaximumDepth) + " deep");
     }
     Record record;
     while (in_.Peek(place.topLevel ? "a record or MessageEnd" : "a value record") ==
@@ -143,10 +158,10 @@ Record RecordReader::ReadRecord(Place place, int depth) {
 }
 
 void RecordReader::CheckAllowed(RecordType type, std::size_t offset, Place place) {
-    const bool nullOrReference = type == RecordType::ObjectNull ||
-                                 type == RecordType::MemberReference ||
-                                 (place.arrayElement && (type == RecordType::ObjectNullMultiple ||
-                                                         type == RecordType::ObjectNullMultiple256));
+    const bool nullOrReference =
+        type == RecordType::ObjectNull || type == RecordType::MemberReference ||
+        (place.arrayElement &&
+         (type == RecordType::ObjectNullMultiple || type == RecordType::ObjectNullMultiple256));
     bool allowed = false;
     const char* wanted = "a value record";
     if (place.topLevel) {
@@ -185,8 +200,8 @@ void RecordReader::CheckAllowed(RecordType type, std::size_t offset, Place place
         message += place.arrayElement ? " for an element typed " : " for a member typed ";
         message += TypeName(place.type);
     }
-    ByteReader::Fail(offset, message + " (got record type " +
-                                 Number(static_cast<std::uint8_t>(type)) + ")");
+    ByteReader::Fail(
+        offset, message + " (got record type " + Number(static_cast<std::uint8_t>(type)) + ")");
 }
 
 RecordBody RecordReader::ReadBody(RecordType type, std::size_t offset, Place place, int depth) {
@@ -265,13 +280,15 @@ RecordBody RecordReader::ReadBody(RecordType type, std::size_t offset, Place pla
             const std::size_t kindAt = in_.Offset();
             const std::uint8_t kind = in_.Byte("a BinaryArrayTypeEnum");
             if (kind > static_cast<std::uint8_t>(BinaryArrayType::RectangularOffset)) {
-                ByteReader::Fail(kindAt, "a BinaryArrayTypeEnum (0 to 5, not " + Number(kind) + ")");
+                ByteReader::Fail(kindAt,
+                                 "a BinaryArrayTypeEnum (0 to 5, not " + Number(kind) + ")");
             }
             body.arrayType = static_cast<BinaryArrayType>(kind);
             const std::size_t rankAt = in_.Offset();
             const std::int32_t rank = in_.Int32("an array rank");
             if (rank < 1 || rank > 32) {
-                ByteReader::Fail(rankAt, "an array rank from 1 to 32 (it says " + Number(rank) + ")");
+                ByteReader::Fail(rankAt,
+                                 "an array rank from 1 to 32 (it says " + Number(rank) + ")");
             }
             std::int64_t slots = 1;
             for (std::int32_t i = 0; i < rank; ++i) {
@@ -297,8 +314,8 @@ RecordBody RecordReader::ReadBody(RecordType type, std::size_t offset, Place pla
             const std::size_t elementAt = in_.Offset();
             const std::uint8_t elementType = in_.Byte("the element's BinaryTypeEnum");
             if (elementType > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
-                ByteReader::Fail(elementAt, "a BinaryTypeEnum (0 to 7, not " + Number(elementType) +
-                                                ")");
+                ByteReader::Fail(elementAt,
+                                 "a BinaryTypeEnum (0 to 7, not " + Number(elementType) + ")");
             }
             body.elementType = ReadAdditionalInfo(static_cast<BinaryType>(elementType));
             if (body.elementType.binaryType == BinaryType::Primitive) {
@@ -357,12 +374,16 @@ RecordBody RecordReader::ReadBody(RecordType type, std::size_t offset, Place pla
             references_.emplace_back(id, at);
             return MemberReference{id};
         }
-        case RecordType::ObjectNull: return ObjectNull{};
-        case RecordType::ObjectNullMultiple: return ObjectNullMultiple{in_.Int32("a null count")};
+        case RecordType::ObjectNull:
+            return ObjectNull{};
+        case RecordType::ObjectNullMultiple:
+            return ObjectNullMultiple{in_.Int32("a null count")};
         case RecordType::ObjectNullMultiple256:
             return ObjectNullMultiple256{in_.Byte("a null count")};
-        case RecordType::MessageEnd: return MessageEnd{};
-        default: break;
+        case RecordType::MessageEnd:
+            return MessageEnd{};
+        default:
+            break;
     }
     (void)place;
     ByteReader::Fail(offset, "a record of an object graph (got record type " +
@@ -423,7 +444,9 @@ MemberType RecordReader::ReadAdditionalInfo(BinaryType type) {
         case BinaryType::PrimitiveArray:
             member.primitiveType = ReadPrimitiveType("a PrimitiveTypeEnum");
             break;
-        case BinaryType::SystemClass: member.className = in_.String("a system class name"); break;
+        case BinaryType::SystemClass:
+            member.className = in_.String("a system class name");
+            break;
         case BinaryType::Class: {
             member.className = in_.String("a class name");
             const std::size_t at = in_.Offset();
@@ -431,7 +454,8 @@ MemberType RecordReader::ReadAdditionalInfo(BinaryType type) {
             RequireLibrary(member.libraryId, at);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return member;
 }
@@ -440,8 +464,8 @@ PrimitiveType RecordReader::ReadPrimitiveType(std::string_view what) {
     const std::size_t at = in_.Offset();
     const std::uint8_t type = in_.Byte(what);
     if (type < 1 || type == 4 || type > static_cast<std::uint8_t>(PrimitiveType::UInt64)) {
-        ByteReader::Fail(at, std::string(what) + " of a value type (1 to 16 but 4, not " +
-                                 Number(type) + ")");
+        ByteReader::Fail(
+            at, std::string(what) + " of a value type (1 to 16 but 4, not " + Number(type) + ")");
     }
     return static_cast<PrimitiveType>(type);
 }
@@ -467,7 +491,8 @@ std::vector<Value> RecordReader::ReadValues(const Shape& shape, int depth) {
         if (shape.typed && shape.memberTypes[i].binaryType == BinaryType::Primitive) {
             values.emplace_back(ReadPrimitive(shape.memberTypes[i].primitiveType), at);
         } else {
-            const BinaryType type = shape.typed ? shape.memberTypes[i].binaryType : BinaryType::Object;
+            const BinaryType type =
+                shape.typed ? shape.memberTypes[i].binaryType : BinaryType::Object;
             Record record = ReadRecord(Place{type, false, false}, depth + 1);
             values.emplace_back(std::make_unique<Record>(std::move(record)), at);
         }

@@ -22,14 +22,14 @@ namespace cauldron::nrbf {
 // exactly once, references that land on a defined object, libraries declared before use) and
 // nothing about what the objects mean; that is the job of the layer above.
 class RecordReader {
-public:
+  public:
     // The records of the stream, or the first fault found.
     static std::variant<std::vector<Record>, DecodeError> Read(std::span<const std::uint8_t> bytes);
 
     // How deep records may nest inside member values; deeper files are rejected, not recursed.
     static constexpr int MaximumDepth = 64;
 
-private:
+  private:
     // Which records may stand in a place: the declared type of the member or element, or the
     // top level of the stream.
     struct Place {

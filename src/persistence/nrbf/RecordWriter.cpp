@@ -9,37 +9,57 @@ namespace {
 std::size_t Width(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Int16:
-        case PrimitiveType::UInt16: return 2;
+        case PrimitiveType::UInt16:
+            return 2;
         case PrimitiveType::Int32:
         case PrimitiveType::UInt32:
-        case PrimitiveType::Single: return 4;
+        case PrimitiveType::Single:
+            return 4;
         case PrimitiveType::Int64:
         case PrimitiveType::UInt64:
         case PrimitiveType::Double:
         case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime: return 8;
-        default: return 1;
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 1;
     }
 }
 
 template <class T>
 constexpr RecordType TypeOf() {
-    if constexpr (std::is_same_v<T, SerializationHeader>) return RecordType::SerializedStreamHeader;
-    if constexpr (std::is_same_v<T, ClassWithMembersAndTypes>) return RecordType::ClassWithMembersAndTypes;
-    if constexpr (std::is_same_v<T, SystemClassWithMembersAndTypes>) return RecordType::SystemClassWithMembersAndTypes;
-    if constexpr (std::is_same_v<T, ClassWithMembers>) return RecordType::ClassWithMembers;
-    if constexpr (std::is_same_v<T, SystemClassWithMembers>) return RecordType::SystemClassWithMembers;
-    if constexpr (std::is_same_v<T, ClassWithId>) return RecordType::ClassWithId;
-    if constexpr (std::is_same_v<T, BinaryObjectString>) return RecordType::BinaryObjectString;
-    if constexpr (std::is_same_v<T, BinaryArray>) return RecordType::BinaryArray;
-    if constexpr (std::is_same_v<T, ArraySinglePrimitive>) return RecordType::ArraySinglePrimitive;
-    if constexpr (std::is_same_v<T, ArraySingleObject>) return RecordType::ArraySingleObject;
-    if constexpr (std::is_same_v<T, ArraySingleString>) return RecordType::ArraySingleString;
-    if constexpr (std::is_same_v<T, MemberPrimitiveTyped>) return RecordType::MemberPrimitiveTyped;
-    if constexpr (std::is_same_v<T, MemberReference>) return RecordType::MemberReference;
-    if constexpr (std::is_same_v<T, ObjectNull>) return RecordType::ObjectNull;
-    if constexpr (std::is_same_v<T, ObjectNullMultiple>) return RecordType::ObjectNullMultiple;
-    if constexpr (std::is_same_v<T, ObjectNullMultiple256>) return RecordType::ObjectNullMultiple256;
+    if constexpr (std::is_same_v<T, SerializationHeader>)
+        return RecordType::SerializedStreamHeader;
+    if constexpr (std::is_same_v<T, ClassWithMembersAndTypes>)
+        return RecordType::ClassWithMembersAndTypes;
+    if constexpr (std::is_same_v<T, SystemClassWithMembersAndTypes>)
+        return RecordType::SystemClassWithMembersAndTypes;
+    if constexpr (std::is_same_v<T, ClassWithMembers>)
+        return RecordType::ClassWithMembers;
+    if constexpr (std::is_same_v<T, SystemClassWithMembers>)
+        return RecordType::SystemClassWithMembers;
+    if constexpr (std::is_same_v<T, ClassWithId>)
+        return RecordType::ClassWithId;
+    if constexpr (std::is_same_v<T, BinaryObjectString>)
+        return RecordType::BinaryObjectString;
+    if constexpr (std::is_same_v<T, BinaryArray>)
+        return RecordType::BinaryArray;
+    if constexpr (std::is_same_v<T, ArraySinglePrimitive>)
+        return RecordType::ArraySinglePrimitive;
+    if constexpr (std::is_same_v<T, ArraySingleObject>)
+        return RecordType::ArraySingleObject;
+    if constexpr (std::is_same_v<T, ArraySingleString>)
+        return RecordType::ArraySingleString;
+    if constexpr (std::is_same_v<T, MemberPrimitiveTyped>)
+        return RecordType::MemberPrimitiveTyped;
+    if constexpr (std::is_same_v<T, MemberReference>)
+        return RecordType::MemberReference;
+    if constexpr (std::is_same_v<T, ObjectNull>)
+        return RecordType::ObjectNull;
+    if constexpr (std::is_same_v<T, ObjectNullMultiple>)
+        return RecordType::ObjectNullMultiple;
+    if constexpr (std::is_same_v<T, ObjectNullMultiple256>)
+        return RecordType::ObjectNullMultiple256;
     return RecordType::MessageEnd;
 }
 
@@ -158,12 +178,15 @@ void RecordWriter::WriteAdditionalInfo(const MemberType& type) {
         case BinaryType::PrimitiveArray:
             out_.Byte(static_cast<std::uint8_t>(type.primitiveType));
             break;
-        case BinaryType::SystemClass: out_.String(type.className); break;
+        case BinaryType::SystemClass:
+            out_.String(type.className);
+            break;
         case BinaryType::Class:
             out_.String(type.className);
             out_.Int32(type.libraryId);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

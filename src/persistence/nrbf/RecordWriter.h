@@ -12,10 +12,10 @@ namespace cauldron::nrbf {
 // Turns records back into bytes, exactly as given: it adds nothing and checks nothing, so tests
 // can also build streams that a reader must reject. RecordReader is the judge of what is valid.
 class RecordWriter {
-public:
+  public:
     static std::vector<std::uint8_t> Write(std::span<const Record> records);
 
-private:
+  private:
     void WriteRecord(const Record& record);
     void WriteBody(const RecordBody& body);
     void WriteClassInfo(const ClassInfo& info);

@@ -15,7 +15,7 @@ namespace cauldron::nrbf {
 // game's graph on the way out; on the way in, any stream of another writer for the same graph,
 // checked strictly and bounded by the size of the file.
 class SaveCodec {
-public:
+  public:
     static std::variant<std::vector<std::uint8_t>, EncodeError> Encode(const Save& save);
     static std::variant<Save, DecodeError> Decode(std::span<const std::uint8_t> bytes);
 };

@@ -11,7 +11,9 @@ namespace cauldron::nrbf {
 
 namespace {
 
-std::string Number(std::int64_t value) { return std::to_string(value); }
+std::string Number(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::int32_t ObjectIdOf(const Record& record) {
     return std::visit(
@@ -57,8 +59,8 @@ Save SaveGraphReader::Read(std::span<const Record> records) {
     for (const Record& record : records) {
         reader.Index(record);
     }
-    const auto* header = records.empty() ? nullptr
-                                         : std::get_if<SerializationHeader>(&records.front().body);
+    const auto* header =
+        records.empty() ? nullptr : std::get_if<SerializationHeader>(&records.front().body);
     if (header == nullptr) {
         ByteReader::Fail(0, "a SerializedStreamHeader record");
     }
@@ -204,9 +206,9 @@ std::optional<std::vector<T>> SaveGraphReader::ReadList(const Value& value,
     if (const auto* binary = std::get_if<BinaryArray>(&arrayRecord->body)) {
         if (binary->arrayType != BinaryArrayType::Single || binary->lengths.size() != 1 ||
             binary->elementType.binaryType == BinaryType::Primitive) {
-            ByteReader::Fail(arrayRecord->offset,
-                             "a one-dimensional array of records for _items of " +
-                                 std::string(member));
+            ByteReader::Fail(
+                arrayRecord->offset,
+                "a one-dimensional array of records for _items of " + std::string(member));
         }
         elements = &binary->elements;
         slots = binary->lengths.front();
@@ -248,8 +250,7 @@ std::optional<std::vector<T>> SaveGraphReader::ReadList(const Value& value,
 }
 
 template <class T>
-T SaveGraphReader::ReadElement(const Record& record, std::string_view member,
-                               std::int64_t index) {
+T SaveGraphReader::ReadElement(const Record& record, std::string_view member, std::int64_t index) {
     const ClassView view = View(record, "an element record of ", member);
     auto order = fieldOrder_.find(view.metadata);
     if (order == fieldOrder_.end()) {
@@ -258,9 +259,9 @@ T SaveGraphReader::ReadElement(const Record& record, std::string_view member,
         for (std::string_view field : ElementSchema<T>::Fields) {
             const auto found = std::find(names.begin(), names.end(), field);
             if (found == names.end()) {
-                ByteReader::Fail(view.metadata->offset,
-                                 "a member " + std::string(field) + " in the class record of " +
-                                     std::string(member) + " elements");
+                ByteReader::Fail(view.metadata->offset, "a member " + std::string(field) +
+                                                            " in the class record of " +
+                                                            std::string(member) + " elements");
             }
             positions.push_back(static_cast<int>(found - names.begin()));
         }

@@ -18,10 +18,10 @@ namespace cauldron::nrbf {
 // a full class record per element, null padding past the count, ArraySingleObject arrays. What it
 // cannot map stops it with the offset and what it expected there (thrown as DecodeFailure).
 class SaveGraphReader {
-public:
+  public:
     static Save Read(std::span<const Record> records);
 
-private:
+  private:
     // A class record seen through its metadata: ClassWithId borrows names and types from the
     // record it points at.
     struct ClassView {
@@ -36,8 +36,7 @@ private:
     void Index(const Record& record);
     void IndexValues(const std::vector<Value>& values);
     // `what` and `member` together say what the record should have been, should it not be one.
-    ClassView View(const Record& record, std::string_view what,
-                   std::string_view member = {}) const;
+    ClassView View(const Record& record, std::string_view what, std::string_view member = {}) const;
     const Value* Member(const ClassView& view, std::string_view name) const;
     // The record a value stands for: itself, or what its reference points at; null for ObjectNull.
     const Record* Resolve(const Value& value) const;

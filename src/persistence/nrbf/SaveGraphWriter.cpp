@@ -16,7 +16,9 @@ std::string ListClassName(std::string_view element) {
            std::string(SaveSchema::LibraryName) + "]]";
 }
 
-Value Reference(std::int32_t id) { return Value::Of(Record(MemberReference{id})); }
+Value Reference(std::int32_t id) {
+    return Value::Of(Record(MemberReference{id}));
+}
 
 }  // namespace
 
@@ -84,11 +86,11 @@ std::vector<Record> SaveGraphWriter::Build(const Save& save) {
 template <class T>
 Record SaveGraphWriter::ListRecord(std::int32_t listId, std::int32_t arrayId, std::size_t count) {
     SystemClassWithMembersAndTypes list;
-    list.info = ClassInfo{listId, ListClassName(ElementSchema<T>::ClassName),
-                          {"_items", "_size", "_version"}};
+    list.info = ClassInfo{
+        listId, ListClassName(ElementSchema<T>::ClassName), {"_items", "_size", "_version"}};
     list.memberTypes = {
-        MemberType{BinaryType::Class, {}, std::string(ElementSchema<T>::ClassName) + "[]",
-                   LibraryId},
+        MemberType{
+            BinaryType::Class, {}, std::string(ElementSchema<T>::ClassName) + "[]", LibraryId},
         MemberType::Primitive(PrimitiveType::Int32), MemberType::Primitive(PrimitiveType::Int32)};
     const auto size = static_cast<std::int32_t>(count);
     list.values.push_back(Reference(arrayId));

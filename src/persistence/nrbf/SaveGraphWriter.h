@@ -19,13 +19,13 @@ namespace cauldron::nrbf {
 // each distinct text written once and referenced after that. Ids come from one counter, value
 // types negative, as .NET numbers them. The Save's texts must be valid UTF-8 (SaveCodec checks).
 class SaveGraphWriter {
-public:
+  public:
     static std::vector<Record> Build(const Save& save);
 
     // The capacity a List<T> has after `count` calls of Add, starting empty.
     static std::int32_t CapacityAfterAdds(std::size_t count);
 
-private:
+  private:
     template <class T>
     Record ListRecord(std::int32_t listId, std::int32_t arrayId, std::size_t count);
     template <class T>

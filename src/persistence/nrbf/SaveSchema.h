@@ -95,7 +95,7 @@ struct ElementSchema<PotioneInventorySaveData> {
 // The root record's members in written order, and the names the file gives the root class and
 // the game's library.
 class SaveSchema {
-public:
+  public:
     static constexpr std::string_view RootClassName = "SaveLoadManager+Save";
     static constexpr std::string_view LibraryName =
         "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";

@@ -9,7 +9,7 @@ namespace cauldron::nrbf {
 // UTF-8 checks and encoding shared by the binary reader and the canonical text. Valid means
 // shortest form, no surrogate halves and nothing above U+10FFFF, as .NET's strict decoder wants.
 class Utf8 {
-public:
+  public:
     // The index of the first byte that does not start a valid character, or npos if all are valid.
     static std::size_t FirstInvalid(std::string_view text);
 
