@@ -39,14 +39,16 @@ int CanvasFixture::CountChanged(const Rect& area, Rgb background, int minimum) {
             const Rgb p = At(x, y);
             const int d = std::max({std::abs(p.r - background.r), std::abs(p.g - background.g),
                                     std::abs(p.b - background.b)});
-            if (d >= minimum) ++n;
+            if (d >= minimum)
+                ++n;
         }
     }
     return n;
 }
 
 ::testing::AssertionResult LooksLike(Rgb actual, Rgb expected, int tolerance) {
-    if (Near(actual, expected, tolerance)) return ::testing::AssertionSuccess();
+    if (Near(actual, expected, tolerance))
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "pixel (" << actual.r << "," << actual.g << "," << actual.b << ") instead of ("
            << expected.r << "," << expected.g << "," << expected.b << ")";

@@ -21,7 +21,7 @@ struct Rgb {
 // A software canvas over a temporary assets folder, with helpers to draw one frame and read
 // its pixels back.
 class CanvasFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kWidth = 200;
     static constexpr int kHeight = 200;
 
@@ -36,7 +36,7 @@ protected:
     // background colour.
     int CountChanged(const Rect& area, Rgb background, int minimum = 60);
 
-private:
+  private:
     std::unique_ptr<SdlSoftwareCanvas> canvas_;
 };
 

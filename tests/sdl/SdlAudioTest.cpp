@@ -17,14 +17,15 @@ namespace {
 // Waits, up to a generous limit, for the mixer thread to make `done` true.
 bool Eventually(const std::function<bool()>& done) {
     for (int i = 0; i < 300; ++i) {
-        if (done()) return true;
+        if (done())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
 }
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         assets.Tone("Long.wav", 3.0);
         assets.Tone("Blip.wav", 0.05);
@@ -80,8 +81,10 @@ TEST_F(AudioTest, ChannelsGrowWhenAllAreBusy) {
     options.mixingChannels = 4;
     SdlAudio audio(options);
     std::vector<int> voices;
-    for (int i = 0; i < 20; ++i) voices.push_back(audio.Play("Long.wav", 0.1f, 1.0f, true));
-    for (int v : voices) EXPECT_TRUE(audio.IsPlaying(v));
+    for (int i = 0; i < 20; ++i)
+        voices.push_back(audio.Play("Long.wav", 0.1f, 1.0f, true));
+    for (int v : voices)
+        EXPECT_TRUE(audio.IsPlaying(v));
     EXPECT_GE(audio.MixingChannels(), 20);
 }
 

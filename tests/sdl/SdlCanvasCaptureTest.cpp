@@ -36,7 +36,8 @@ TEST_F(CaptureTest, SavePngWritesTheLastFrame) {
     SurfacePtr argb(SDL_ConvertSurfaceFormat(back.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     auto pixel = [&](int x, int y) {
         return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                               y * argb->pitch)[x] & 0xffffffu;
+                                               y * argb->pitch)[x] &
+               0xffffffu;
     };
     EXPECT_EQ(pixel(50, 100), 0x336699u);
     EXPECT_EQ(pixel(150, 50), 0xff8000u);
@@ -70,8 +71,9 @@ TEST_F(CaptureTest, CaptureRepeatsTheFramePixelForPixel) {
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const Uint32 a = Canvas().PixelAt(x, y) & 0xffffffu;
-            const Uint32 b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) +
-                                                             y * shot->pitch)[x] & 0xffffffu;
+            const Uint32 b = reinterpret_cast<const Uint32*>(
+                                 static_cast<const Uint8*>(shot->pixels) + y * shot->pitch)[x] &
+                             0xffffffu;
             differing += a != b ? 1 : 0;
         }
     }

@@ -26,7 +26,8 @@ const char* kQuadrants =
 // A panel: blue border 48 of 256 wide, yellow middle, and a red mark in the top-left corner
 // that tells whether the corner was scaled.
 const char* kPanel =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">"
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 "
+    "256\">"
     "<rect width=\"256\" height=\"256\" fill=\"#0000ff\"/>"
     "<rect x=\"48\" y=\"48\" width=\"160\" height=\"160\" fill=\"#ffff00\"/>"
     "<rect x=\"8\" y=\"8\" width=\"16\" height=\"16\" fill=\"#ff0000\"/></svg>";
@@ -78,12 +79,21 @@ TEST_F(PictureTest, FillAmountShowsOnlyTheFilledShare) {
         std::vector<std::pair<int, int>> dark;
     };
     const std::vector<Case> cases = {
-        {"horizontal half", FillMethod::Horizontal, 0.5f, {{25, 50}, {48, 90}}, {{75, 50}, {52, 10}}},
+        {"horizontal half",
+         FillMethod::Horizontal,
+         0.5f,
+         {{25, 50}, {48, 90}},
+         {{75, 50}, {52, 10}}},
         {"vertical half (from the bottom)", FillMethod::Vertical, 0.5f, {{50, 75}}, {{50, 25}}},
-        {"radial quarter (clockwise from the top)", FillMethod::Radial, 0.25f,
+        {"radial quarter (clockwise from the top)",
+         FillMethod::Radial,
+         0.25f,
          {{75, 25}, {60, 10}},
          {{25, 25}, {25, 75}, {75, 75}}},
-        {"radial three quarters", FillMethod::Radial, 0.75f, {{75, 25}, {75, 75}, {25, 75}},
+        {"radial three quarters",
+         FillMethod::Radial,
+         0.75f,
+         {{75, 25}, {75, 75}, {25, 75}},
          {{25, 25}}},
     };
     for (const Case& k : cases) {
@@ -94,8 +104,10 @@ TEST_F(PictureTest, FillAmountShowsOnlyTheFilledShare) {
             d.fillAmount = k.amount;
             c.Draw(d);
         });
-        for (auto [x, y] : k.lit) EXPECT_TRUE(LooksLike(At(x, y), kWhite)) << x << "," << y;
-        for (auto [x, y] : k.dark) EXPECT_TRUE(LooksLike(At(x, y), kBlack)) << x << "," << y;
+        for (auto [x, y] : k.lit)
+            EXPECT_TRUE(LooksLike(At(x, y), kWhite)) << x << "," << y;
+        for (auto [x, y] : k.dark)
+            EXPECT_TRUE(LooksLike(At(x, y), kBlack)) << x << "," << y;
     }
 }
 
@@ -152,8 +164,8 @@ TEST_F(PictureTest, NineSliceKeepsCornersAtAnySize) {
         std::vector<Uint32> pixels;
         for (int y = 0; y < 24; ++y) {
             for (int x = 0; x < 24; ++x) {
-                pixels.push_back(Canvas().PixelAt(static_cast<int>(dest.x) + x,
-                                                  static_cast<int>(dest.y) + y));
+                pixels.push_back(
+                    Canvas().PixelAt(static_cast<int>(dest.x) + x, static_cast<int>(dest.y) + y));
             }
         }
         return pixels;
@@ -190,15 +202,18 @@ TEST_F(PictureTest, MissingOrBrokenPictureDrawsTheChecker) {
     assets.Sprite("broken.svg", "this is not a picture");
     for (const char* key : {"nowhere.svg", "broken.svg", "../escape.svg", "white.svg?zz=00ff00"}) {
         SCOPED_TRACE(key);
-        if (std::string(key).starts_with("white")) assets.SolidSprite("white.svg", "#ffffff");
+        if (std::string(key).starts_with("white"))
+            assets.SolidSprite("white.svg", "#ffffff");
         Frame([&](auto& c) { c.Draw(Pic(key, {0, 0, 80, 80})); }, Color::White());
         int magenta = 0;
         int black = 0;
         for (int y = 0; y < 80; y += 4) {
             for (int x = 0; x < 80; x += 4) {
                 const Rgb p = At(x, y);
-                if (Near(p, Rgb{255, 0, 255})) ++magenta;
-                if (Near(p, kBlack)) ++black;
+                if (Near(p, Rgb{255, 0, 255}))
+                    ++magenta;
+                if (Near(p, kBlack))
+                    ++black;
             }
         }
         EXPECT_GT(magenta, 100);
@@ -210,7 +225,8 @@ TEST_F(PictureTest, PicturesAreRasterisedOncePerSize) {
     assets.SolidSprite("white.svg", "#ffffff");
     for (int frame = 0; frame < 3; ++frame) {
         Frame([](auto& c) {
-            for (int i = 0; i < 10; ++i) c.Draw(Pic("white.svg", {i * 10.0f, 0, 64, 64}));
+            for (int i = 0; i < 10; ++i)
+                c.Draw(Pic("white.svg", {i * 10.0f, 0, 64, 64}));
             c.Draw(Pic("white.svg", {0, 100, 32, 32}));
         });
     }

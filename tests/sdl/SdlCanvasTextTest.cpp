@@ -15,7 +15,8 @@ namespace {
 
 constexpr Rgb kWhite{255, 255, 255};
 
-TextDraw MakeLabel(const std::string& text, Rect dest, TextAlignment alignment = TextAlignment::TopLeft) {
+TextDraw MakeLabel(const std::string& text, Rect dest,
+                   TextAlignment alignment = TextAlignment::TopLeft) {
     TextDraw d;
     d.text = text;
     d.dest = dest;
@@ -34,12 +35,13 @@ struct Ink {
 };
 
 class TextTest : public CanvasFixture {
-protected:
+  protected:
     Ink InkOf(Rgb background = kWhite) {
         Ink ink;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                if (Near(At(x, y), background, 60)) continue;
+                if (Near(At(x, y), background, 60))
+                    continue;
                 ++ink.count;
                 ink.left = std::min(ink.left, x);
                 ink.right = std::max(ink.right, x);
@@ -91,12 +93,10 @@ TEST_F(TextTest, AlignmentPlacesTheInk) {
         Where across;
         Where down;
     };
-    for (const Case& k : {Case{TextAlignment::TopLeft, Start, Start},
-                          Case{TextAlignment::TopRight, End, Start},
-                          Case{TextAlignment::Right, End, Middle},
-                          Case{TextAlignment::BottomLeft, Start, End},
-                          Case{TextAlignment::Bottom, Middle, End},
-                          Case{TextAlignment::BottomRight, End, End}}) {
+    for (const Case& k :
+         {Case{TextAlignment::TopLeft, Start, Start}, Case{TextAlignment::TopRight, End, Start},
+          Case{TextAlignment::Right, End, Middle}, Case{TextAlignment::BottomLeft, Start, End},
+          Case{TextAlignment::Bottom, Middle, End}, Case{TextAlignment::BottomRight, End, End}}) {
         SCOPED_TRACE(static_cast<int>(k.alignment));
         const Ink ink = Draw(MakeLabel("Coin", dest, k.alignment));
         ASSERT_GT(ink.count, 0);
@@ -144,7 +144,8 @@ TEST_F(TextTest, RichColourRunsAndOutline) {
     EXPECT_GT(CountChanged({10, 10, 180, 80}, kWhite), 200);
     int red = 0;
     for (int y = 10; y < 90; ++y) {
-        for (int x = 10; x < 190; ++x) red += Near(At(x, y), Rgb{255, 0, 0}, 30) ? 1 : 0;
+        for (int x = 10; x < 190; ++x)
+            red += Near(At(x, y), Rgb{255, 0, 0}, 30) ? 1 : 0;
     }
     EXPECT_GT(red, 50);
 
@@ -168,7 +169,8 @@ TEST(TextLayout, WrappedLinesFitAndKeepEveryCharacter) {
         "unbreakablewordlongerthanaline.";
     const TextLayout layout = TextLayout::Build(text, params, fonts);
     EXPECT_GE(layout.lines.size(), 5u);
-    for (const auto& line : layout.lines) EXPECT_LE(line.width, 120);
+    for (const auto& line : layout.lines)
+        EXPECT_LE(line.width, 120);
 
     // Every visible character is in exactly one segment, at its index in the stripped text,
     // save the spaces dropped where a line wraps.

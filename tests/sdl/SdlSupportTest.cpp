@@ -95,16 +95,19 @@ TEST(RasterSizePolicy, ChangingSizesUseTheLadderUntilTheySettle) {
         policy.NextFrame();
         return got;
     };
-    for (int side = 50; side < 250; ++side) frame(side);
+    for (int side = 50; side < 250; ++side)
+        frame(side);
     EXPECT_LT(rasters, 50);  // for 200 sizes
     RasterSizePolicy::Size last;
-    for (int i = 0; i < RasterSizePolicy::kWindowFrames + 1; ++i) last = frame(133);
+    for (int i = 0; i < RasterSizePolicy::kWindowFrames + 1; ++i)
+        last = frame(133);
     EXPECT_EQ(last, (RasterSizePolicy::Size{133, 133}));
 }
 
 TEST(FramePacer, TrustsVsyncUntilFramesComeTooFast) {
     FramePacer slowDisplay(true);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(slowDisplay.EndFrame(i / 60.0), 0.0);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(slowDisplay.EndFrame(i / 60.0), 0.0);
     EXPECT_TRUE(slowDisplay.PacedByVsync());
 
     FramePacer fakeVsync(true);

@@ -13,7 +13,7 @@ namespace cauldron::sdl::test {
 namespace {
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SdlWindowBackend::Options options;
         options.assets = assets.Root();
@@ -81,7 +81,8 @@ TEST_F(WindowTest, OpensAPortraitCanvasAndDrawsIt) {
     EXPECT_EQ(shot->w, 540);
     auto pixel = [&](int x, int y) {
         return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) +
-                                               y * shot->pitch)[x] & 0xffffffu;
+                                               y * shot->pitch)[x] &
+               0xffffffu;
     };
     EXPECT_EQ(pixel(100, 500), 0xffffffu);
     EXPECT_EQ(pixel(400, 500), 0x1a334du);
@@ -92,7 +93,7 @@ TEST_F(WindowTest, OpensAPortraitCanvasAndDrawsIt) {
 }
 
 TEST_F(WindowTest, MouseAndTouchBecomeOnePointer) {
-    Mouse(SDL_MOUSEMOTION, 5, 5);                         // not pressed: no move reported
+    Mouse(SDL_MOUSEMOTION, 5, 5);  // not pressed: no move reported
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
     Mouse(SDL_MOUSEMOTION, 30, 40);
     Mouse(SDL_MOUSEBUTTONDOWN, 30, 40, 0, SDL_BUTTON_RIGHT);  // other buttons are not taps
@@ -117,8 +118,10 @@ TEST_F(WindowTest, MouseAndTouchBecomeOnePointer) {
         K kind;
         float x, y;
     };
-    const std::vector<Want> want = {{K::PointerDown, 10, 20}, {K::PointerMove, 30, 40},
-                                    {K::PointerUp, 50, 60},   {K::PointerDown, 270, 240},
+    const std::vector<Want> want = {{K::PointerDown, 10, 20},
+                                    {K::PointerMove, 30, 40},
+                                    {K::PointerUp, 50, 60},
+                                    {K::PointerDown, 270, 240},
                                     {K::PointerUp, 405, 240}};
     ASSERT_EQ(events.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {

@@ -52,8 +52,8 @@ void TestAssets::Sprite(const std::string& name, const std::string& svg) const {
 void TestAssets::SolidSprite(const std::string& name, const std::string& colour, int size) const {
     const std::string s = std::to_string(size);
     Sprite(name, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + s + "\" height=\"" + s +
-                     "\" viewBox=\"0 0 " + s + " " + s + "\"><rect width=\"" + s +
-                     "\" height=\"" + s + "\" fill=\"" + colour + "\"/></svg>");
+                     "\" viewBox=\"0 0 " + s + " " + s + "\"><rect width=\"" + s + "\" height=\"" +
+                     s + "\" fill=\"" + colour + "\"/></svg>");
 }
 
 void TestAssets::Tone(const std::string& name, double seconds) const {

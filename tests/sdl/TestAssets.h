@@ -8,7 +8,7 @@ namespace cauldron::sdl::test {
 // A throw-away assets folder for one test: sprites/ and sounds/ under a fresh temporary
 // directory, removed again when the test ends.
 class TestAssets {
-public:
+  public:
     TestAssets();
     ~TestAssets();
     TestAssets(const TestAssets&) = delete;
@@ -22,7 +22,7 @@ public:
     // Writes sounds/<name>: 16-bit mono 22050 Hz, a quiet tone lasting `seconds`.
     void Tone(const std::string& name, double seconds) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

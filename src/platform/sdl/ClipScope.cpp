@@ -5,7 +5,8 @@
 namespace cauldron::sdl {
 
 ClipScope::ClipScope(SDL_Renderer* renderer, const Rect& clip) : renderer_(renderer) {
-    if (clip.Empty()) return;
+    if (clip.Empty())
+        return;
     const SDL_Rect r = PixelSnap::ToPixels(clip);
     if (r.w <= 0 || r.h <= 0) {
         visible_ = false;
@@ -16,7 +17,8 @@ ClipScope::ClipScope(SDL_Renderer* renderer, const Rect& clip) : renderer_(rende
 }
 
 ClipScope::~ClipScope() {
-    if (active_) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (active_)
+        SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 }  // namespace cauldron::sdl

@@ -9,7 +9,7 @@ namespace cauldron::sdl {
 // Limits drawing to a command's clip rectangle for as long as it lives, and lifts the limit
 // again afterwards so that the next command starts unclipped.
 class ClipScope {
-public:
+  public:
     // An empty `clip` means no clipping.
     ClipScope(SDL_Renderer* renderer, const Rect& clip);
     ~ClipScope();
@@ -19,7 +19,7 @@ public:
     // False when the clip leaves no whole pixel: then nothing of the command may show.
     bool Visible() const { return visible_; }
 
-private:
+  private:
     SDL_Renderer* renderer_;
     bool active_ = false;
     bool visible_ = true;

@@ -25,7 +25,8 @@ bool Readable(const std::string& file) {
 // other family or weight than asked for.
 std::string MatchFile(FcConfig* config, const std::string& family, bool bold) {
     std::unique_ptr<FcPattern, FcDeleter> pattern(FcPatternCreate());
-    if (!pattern) return {};
+    if (!pattern)
+        return {};
     const auto* name = reinterpret_cast<const FcChar8*>(family.c_str());
     FcPatternAddString(pattern.get(), FC_FAMILY, name);
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -35,12 +36,14 @@ std::string MatchFile(FcConfig* config, const std::string& family, bool bold) {
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     std::unique_ptr<FcPattern, FcDeleter> match(FcFontMatch(config, pattern.get(), &result));
-    if (!match || result != FcResultMatch) return {};
+    if (!match || result != FcResultMatch)
+        return {};
 
     bool sameFamily = false;
     FcChar8* found = nullptr;
     for (int i = 0; FcPatternGetString(match.get(), FC_FAMILY, i, &found) == FcResultMatch; ++i) {
-        if (FcStrCmpIgnoreCase(found, name) == 0) sameFamily = true;
+        if (FcStrCmpIgnoreCase(found, name) == 0)
+            sameFamily = true;
     }
     int weight = 0;
     FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
@@ -62,7 +65,8 @@ std::uint64_t FontKey(bool bold, int pixels, int outline) {
 
 FontLibrary::Files FontLibrary::Lookup(const std::string& family) {
     static std::unordered_map<std::string, Files> known;
-    if (auto it = known.find(family); it != known.end()) return it->second;
+    if (auto it = known.find(family); it != known.end())
+        return it->second;
     Files files;
     std::unique_ptr<FcConfig, FcDeleter> config(FcInitLoadConfigAndFonts());
     if (config) {
@@ -87,11 +91,13 @@ FontLibrary::FontLibrary(const std::string& family) {
 
 FontLibrary::~FontLibrary() {
     fonts_.clear();
-    if (ttfStarted_) TTF_Quit();
+    if (ttfStarted_)
+        TTF_Quit();
 }
 
 TTF_Font* FontLibrary::Get(bool bold, int pixels, int outline) {
-    if (!ttfStarted_) return nullptr;
+    if (!ttfStarted_)
+        return nullptr;
     pixels = std::clamp(pixels, 1, kMaxPixels);
     outline = std::clamp(outline, 0, pixels);
     const std::uint64_t key = FontKey(bold, pixels, outline);
@@ -100,9 +106,12 @@ TTF_Font* FontLibrary::Get(bool bold, int pixels, int outline) {
         return it->second.font.get();
     }
     FontPtr font(TTF_OpenFont(bold ? bold_.c_str() : regular_.c_str(), pixels));
-    if (!font) return nullptr;
-    if (bold && syntheticBold_) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
-    if (outline > 0) TTF_SetFontOutline(font.get(), outline);
+    if (!font)
+        return nullptr;
+    if (bold && syntheticBold_)
+        TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
+    if (outline > 0)
+        TTF_SetFontOutline(font.get(), outline);
     TTF_Font* raw = font.get();
     fonts_[key] = Open{std::move(font), frame_};
     return raw;
@@ -110,13 +119,16 @@ TTF_Font* FontLibrary::Get(bool bold, int pixels, int outline) {
 
 void FontLibrary::Trim() {
     ++frame_;
-    if (fonts_.size() <= kKeepOpen) return;
+    if (fonts_.size() <= kKeepOpen)
+        return;
     std::vector<std::pair<std::int64_t, std::uint64_t>> byAge;
-    for (const auto& [key, open] : fonts_) byAge.emplace_back(open.lastUse, key);
+    for (const auto& [key, open] : fonts_)
+        byAge.emplace_back(open.lastUse, key);
     std::sort(byAge.begin(), byAge.end());
     for (std::size_t i = 0; i < byAge.size() && fonts_.size() > kKeepOpen; ++i) {
         // Fonts asked for in the frame just ended may still back a layout being drawn.
-        if (byAge[i].first >= frame_ - 1) break;
+        if (byAge[i].first >= frame_ - 1)
+            break;
         fonts_.erase(byAge[i].second);
     }
 }

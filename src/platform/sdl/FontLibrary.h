@@ -14,7 +14,7 @@ namespace cauldron::sdl {
 // fontconfig, opened by SDL_ttf at each pixel size asked for. Fonts stay open for at least the
 // frame they were asked for in; Trim closes the ones not used lately.
 class FontLibrary {
-public:
+  public:
     // The files of a family as fontconfig resolves them; a file is empty when fontconfig
     // offers some other family instead (FcFontMatch always answers something).
     struct Files {
@@ -48,7 +48,7 @@ public:
     // What fontconfig has for `family` (cached for the process: the lookup reads its caches).
     static Files Lookup(const std::string& family);
 
-private:
+  private:
     struct Open {
         FontPtr font;
         std::int64_t lastUse = 0;

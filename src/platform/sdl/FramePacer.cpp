@@ -11,11 +11,13 @@ double FramePacer::EndFrame(double now) {
         const bool fast = last_ >= 0.0 && now - last_ < frame_ * 0.25;
         fastFrames_ = fast ? fastFrames_ + 1 : 0;
         last_ = now;
-        if (fastFrames_ < kFastFramesToDistrust) return 0.0;
+        if (fastFrames_ < kFastFramesToDistrust)
+            return 0.0;
         vsync_ = false;
     }
     // After a stall, start afresh rather than rushing frames out to catch up.
-    if (deadline_ < 0.0 || now - deadline_ > frame_) deadline_ = now;
+    if (deadline_ < 0.0 || now - deadline_ > frame_)
+        deadline_ = now;
     deadline_ += frame_;
     return std::max(0.0, deadline_ - now);
 }

@@ -7,7 +7,7 @@ namespace cauldron::sdl {
 // thousand frames a second only burns the battery. So the pacer watches the frame times, stops
 // trusting a vsync that does not hold frames back, and then asks for sleeps instead.
 class FramePacer {
-public:
+  public:
     explicit FramePacer(bool vsync, double frameSeconds = 1.0 / 60.0);
 
     // Called after each present with the clock's time in seconds; returns how long to sleep
@@ -19,7 +19,7 @@ public:
     // This many frames in a row under a quarter of the frame time disprove a reported vsync.
     static constexpr int kFastFramesToDistrust = 30;
 
-private:
+  private:
     bool vsync_;
     double frame_;
     double last_ = -1.0;

@@ -13,13 +13,14 @@ namespace cauldron::sdl {
 // entry. A pointer or reference it hands out stays valid until the next Insert or Clear.
 template <typename Value>
 class LruCache {
-public:
+  public:
     explicit LruCache(std::size_t capacity) : capacity_(capacity) {}
 
     // The entry for `key`, now the most recently used; null when absent.
     Value* Find(const std::string& key) {
         auto it = index_.find(key);
-        if (it == index_.end()) return nullptr;
+        if (it == index_.end())
+            return nullptr;
         order_.splice(order_.begin(), order_, it->second);
         return &it->second->value;
     }
@@ -43,7 +44,8 @@ public:
 
     void Erase(const std::string& key) {
         auto it = index_.find(key);
-        if (it == index_.end()) return;
+        if (it == index_.end())
+            return;
         cost_ -= it->second->cost;
         order_.erase(it->second);
         index_.erase(it);
@@ -59,7 +61,7 @@ public:
     std::size_t Cost() const { return cost_; }
     std::size_t Capacity() const { return capacity_; }
 
-private:
+  private:
     struct Entry {
         std::string key;
         Value value;

@@ -5,9 +5,11 @@
 namespace cauldron::sdl {
 
 void OnceLog::Warn(const std::string& message) {
-    if (seen_.contains(message)) return;
+    if (seen_.contains(message))
+        return;
     if (seen_.size() >= kMaxDistinct) {
-        if (!suppressed_) std::fprintf(stderr, "cauldron: further warnings suppressed\n");
+        if (!suppressed_)
+            std::fprintf(stderr, "cauldron: further warnings suppressed\n");
         suppressed_ = true;
         return;
     }

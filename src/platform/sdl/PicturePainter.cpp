@@ -24,14 +24,17 @@ SDL_Color ToSdl(const Color& c) {
                      Color::ToByte(c.a)};
 }
 
-float Round(float v) { return std::round(v); }
+float Round(float v) {
+    return std::round(v);
+}
 
 // The part of `dest` a horizontal or vertical fill of `amount` leaves showing.
 Rect FilledPart(const Rect& dest, float amount, FillMethod method, bool flipX) {
     Rect r = dest;
     if (method == FillMethod::Horizontal) {
         r.w = dest.w * amount;
-        if (flipX) r.x = dest.x + dest.w - r.w;
+        if (flipX)
+            r.x = dest.x + dest.w - r.w;
     } else if (method == FillMethod::Vertical) {
         r.h = dest.h * amount;
         r.y = dest.y + dest.h - r.h;
@@ -65,9 +68,11 @@ PicturePainter::Stats PicturePainter::GetStats() const {
 }
 
 void PicturePainter::Draw(const PictureDraw& draw) {
-    if (draw.picture.empty() || draw.dest.Empty() || draw.tint.a <= 0.0f) return;
+    if (draw.picture.empty() || draw.dest.Empty() || draw.tint.a <= 0.0f)
+        return;
     const float fill = std::clamp(draw.fillAmount, 0.0f, 1.0f);
-    if (fill <= 0.0f) return;
+    if (fill <= 0.0f)
+        return;
     const bool sliced = draw.slice > 0.0f && draw.sliceSource > 0.0f;
 
     Rect clip = draw.clip;
@@ -75,16 +80,18 @@ void PicturePainter::Draw(const PictureDraw& draw) {
         // Nine pieces cannot each be cut by the fill; clipping to the filled part does it.
         const Rect part = FilledPart(draw.dest, fill, draw.fillMethod, draw.flipX);
         clip = clip.Empty() ? part : clip.Intersect(part);
-        if (clip.Empty()) return;
+        if (clip.Empty())
+            return;
     }
     ClipScope scope(renderer_, clip);
-    if (!scope.Visible()) return;
+    if (!scope.Visible())
+        return;
 
     if (sliced) {
         // Rasterise where the border is exactly `slice` pixels, so the corners are copied 1:1.
         const float share = std::min(draw.sliceSource, 0.5f);
-        const int width = std::clamp(static_cast<int>(std::lround(draw.slice / share)), 1,
-                                     kMaxRasterSide);
+        const int width =
+            std::clamp(static_cast<int>(std::lround(draw.slice / share)), 1, kMaxRasterSide);
         const Texture* tex = Sliced(draw.picture, width);
         if (tex == nullptr) {
             DrawChecker(draw);
@@ -98,7 +105,8 @@ void PicturePainter::Draw(const PictureDraw& draw) {
     }
 
     const SDL_Rect px = PixelSnap::ToPixels(draw.dest);
-    if (px.w <= 0 || px.h <= 0) return;
+    if (px.w <= 0 || px.h <= 0)
+        return;
     const Texture* tex =
         Covering(draw.picture, std::min(px.w, kMaxRasterSide), std::min(px.h, kMaxRasterSide));
     if (tex == nullptr) {
@@ -115,22 +123,27 @@ void PicturePainter::Draw(const PictureDraw& draw) {
 const PicturePainter::Texture* PicturePainter::Covering(const Picture& picture, int w, int h) {
     const RasterSizePolicy::Size wanted{w, h};
     std::string key = SizeKey(picture.key, w, h);
-    if (const Texture* hit = textures_.Find(key)) return hit;
+    if (const Texture* hit = textures_.Find(key))
+        return hit;
     const RasterSizePolicy::Size size = sizes_.Choose(picture.key, wanted, false);
     if (size != wanted) {
         key = SizeKey(picture.key, size.w, size.h);
-        if (const Texture* hit = textures_.Find(key)) return hit;
+        if (const Texture* hit = textures_.Find(key))
+            return hit;
     }
     SurfacePtr surface = svgs_.RasterizeCovering(picture, size.w, size.h);
-    if (!surface) return nullptr;
+    if (!surface)
+        return nullptr;
     return Store(key, std::move(surface));
 }
 
 const PicturePainter::Texture* PicturePainter::Sliced(const Picture& picture, int rasterWidth) {
     const std::string key = picture.key + "|slice" + std::to_string(rasterWidth);
-    if (const Texture* hit = textures_.Find(key)) return hit;
+    if (const Texture* hit = textures_.Find(key))
+        return hit;
     SurfacePtr surface = svgs_.RasterizeWidth(picture, rasterWidth);
-    if (!surface) return nullptr;
+    if (!surface)
+        return nullptr;
     return Store(key, std::move(surface));
 }
 
@@ -153,8 +166,8 @@ void PicturePainter::Prepare(const PictureDraw& draw, SDL_Texture* texture) cons
     const SDL_Color c = ToSdl(draw.tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_SetTextureBlendMode(texture, draw.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                                                                       : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(
+        texture, draw.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
 }
 
 void PicturePainter::DrawWhole(const PictureDraw& draw, const Texture& tex) {
@@ -168,14 +181,16 @@ void PicturePainter::DrawWhole(const PictureDraw& draw, const Texture& tex) {
         if (draw.fillMethod == FillMethod::Horizontal) {
             src.w = static_cast<int>(std::lround(tex.w * fill));
             part.w = Round(dst.w * static_cast<float>(src.w) / static_cast<float>(tex.w));
-            if (draw.flipX) part.x = dst.x + dst.w - part.w;
+            if (draw.flipX)
+                part.x = dst.x + dst.w - part.w;
         } else {
             src.h = static_cast<int>(std::lround(tex.h * fill));
             src.y = tex.h - src.h;
             part.h = Round(dst.h * static_cast<float>(src.h) / static_cast<float>(tex.h));
             part.y = dst.y + dst.h - part.h;
         }
-        if (src.w <= 0 || src.h <= 0 || part.w <= 0.0f || part.h <= 0.0f) return;
+        if (src.w <= 0 || src.h <= 0 || part.w <= 0.0f || part.h <= 0.0f)
+            return;
     }
     Prepare(draw, tex.texture.get());
     if (draw.rotationDegrees == 0.0f && !draw.flipX) {
@@ -200,7 +215,8 @@ void PicturePainter::DrawRadial(const PictureDraw& draw, const Texture& tex) {
         {0.875f, {0.0f, 0.0f}},
     }};
     for (const auto& [turn, point] : corners) {
-        if (turn < fill) rim.push_back(point);
+        if (turn < fill)
+            rim.push_back(point);
     }
     rim.push_back(RadialEdge(fill));
 
@@ -221,7 +237,8 @@ void PicturePainter::DrawRadial(const PictureDraw& draw, const Texture& tex) {
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(rim.size() + 1);
     vertices.push_back(vertex({0.5f, 0.5f}));
-    for (const SDL_FPoint& p : rim) vertices.push_back(vertex(p));
+    for (const SDL_FPoint& p : rim)
+        vertices.push_back(vertex(p));
     std::vector<int> indices;
     for (std::size_t i = 1; i + 1 < vertices.size(); ++i) {
         indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
@@ -229,8 +246,8 @@ void PicturePainter::DrawRadial(const PictureDraw& draw, const Texture& tex) {
     SDL_Texture* texture = tex.texture.get();
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    SDL_SetTextureBlendMode(texture, draw.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                                                                       : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(
+        texture, draw.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
 }
@@ -257,7 +274,8 @@ void PicturePainter::DrawNineSlice(const PictureDraw& draw, const Texture& tex) 
             const int scol = draw.flipX ? 2 - col : col;
             const SDL_Rect src{sx[scol], sy[row], sx[scol + 1] - sx[scol], sy[row + 1] - sy[row]};
             const SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (src.w <= 0 || src.h <= 0 || dst.w <= 0.0f || dst.h <= 0.0f) continue;
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0.0f || dst.h <= 0.0f)
+                continue;
             if (plain) {
                 SDL_RenderCopyF(renderer_, tex.texture.get(), &src, &dst);
             } else {
@@ -273,14 +291,17 @@ void PicturePainter::DrawChecker(const PictureDraw& draw) {
     ++missingDraws_;
     if (!checker_) {
         SurfacePtr cells(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!cells) return;
+        if (!cells)
+            return;
         for (int y = 0; y < 4; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(cells->pixels) +
                                                          y * cells->pitch);
-            for (int x = 0; x < 4; ++x) row[x] = (x + y) % 2 == 0 ? 0xffff00ffu : 0xff000000u;
+            for (int x = 0; x < 4; ++x)
+                row[x] = (x + y) % 2 == 0 ? 0xffff00ffu : 0xff000000u;
         }
         checker_.reset(SDL_CreateTextureFromSurface(renderer_, cells.get()));
-        if (!checker_) return;
+        if (!checker_)
+            return;
         SDL_SetTextureScaleMode(checker_.get(), SDL_ScaleModeNearest);
         SDL_SetTextureBlendMode(checker_.get(), SDL_BLENDMODE_NONE);
     }

@@ -19,13 +19,13 @@ namespace cauldron::sdl {
 // textures in a cache bounded in bytes, and applies tint, blend, flip, rotation, clip, fill
 // amount and nine-slicing. A picture that cannot be read shows as a magenta and black checker.
 class PicturePainter {
-public:
+  public:
     // What the painter holds and has done, for benchmarks and tests.
     struct Stats {
         std::size_t rasterizations = 0;  // SVG rasters made since creation
         std::size_t textures = 0;        // textures in the cache now
         std::size_t textureBytes = 0;
-        std::size_t missingDraws = 0;    // checker boxes drawn since creation
+        std::size_t missingDraws = 0;  // checker boxes drawn since creation
     };
 
     PicturePainter(SDL_Renderer* renderer, std::filesystem::path spritesFolder,
@@ -38,7 +38,7 @@ public:
     // Rasters are never made larger than this on a side; bigger pictures are stretched.
     static constexpr int kMaxRasterSide = 4096;
 
-private:
+  private:
     struct Texture {
         TexturePtr texture;
         int w = 0;

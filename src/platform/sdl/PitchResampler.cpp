@@ -7,12 +7,13 @@ namespace cauldron::sdl {
 
 std::vector<std::int16_t> PitchResampler::Resample(std::span<const std::int16_t> samples,
                                                    int channels, float pitch) {
-    if (channels <= 0 || pitch <= 0.0f) return {};
+    if (channels <= 0 || pitch <= 0.0f)
+        return {};
     const std::size_t ch = static_cast<std::size_t>(channels);
     const std::size_t frames = samples.size() / ch;
-    if (frames == 0) return {};
-    const auto outFrames =
-        static_cast<std::size_t>(std::ceil(static_cast<double>(frames) / pitch));
+    if (frames == 0)
+        return {};
+    const auto outFrames = static_cast<std::size_t>(std::ceil(static_cast<double>(frames) / pitch));
     std::vector<std::int16_t> out(outFrames * ch);
     for (std::size_t i = 0; i < outFrames; ++i) {
         const double position = static_cast<double>(i) * pitch;

@@ -12,7 +12,7 @@ namespace cauldron::sdl {
 // it has had a few exact rasters recently it is served from a coarse ladder of sizes instead,
 // which the texture cache keeps; when it settles it gets its exact raster again.
 class RasterSizePolicy {
-public:
+  public:
     struct Size {
         int w = 0;
         int h = 0;
@@ -35,7 +35,7 @@ public:
     // 2^(1/8) (about 9 %), the shorter follows in proportion.
     static Size Ladder(Size wanted);
 
-private:
+  private:
     struct History {
         std::int64_t exact[kExactBudget] = {};  // frames of the last exact rasters, oldest first
         int count = 0;

@@ -39,29 +39,34 @@ SdlAudio::SdlAudio(Options options)
         }
     }
     if (opened_) {
-        const int channels = Mix_AllocateChannels(std::clamp(options.mixingChannels, 1,
-                                                             kMaxMixingChannels));
+        const int channels =
+            Mix_AllocateChannels(std::clamp(options.mixingChannels, 1, kMaxMixingChannels));
         channelVoice_.assign(static_cast<std::size_t>(channels), 0);
     }
 }
 
 SdlAudio::~SdlAudio() {
-    if (opened_) Mix_HaltChannel(-1);
+    if (opened_)
+        Mix_HaltChannel(-1);
     pitched_.Clear();
     originals_.clear();
-    if (opened_) Mix_CloseAudio();
-    if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (opened_)
+        Mix_CloseAudio();
+    if (started_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::Start(const std::string& driver) {
     if (!started_) {
         started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!started_) return false;
+        if (!started_)
+            return false;
     }
     const char* current = SDL_GetCurrentAudioDriver();
     if (!driver.empty() && (current == nullptr || driver != current)) {
         // SDL_AudioInit swaps the driver under the subsystem SDL_InitSubSystem started.
-        if (SDL_AudioInit(driver.c_str()) != 0) return false;
+        if (SDL_AudioInit(driver.c_str()) != 0)
+            return false;
     } else if (current == nullptr) {
         return false;
     }
@@ -86,13 +91,15 @@ bool SdlAudio::OpenMixer() {
 }
 
 std::string SdlAudio::Driver() const {
-    if (!opened_) return {};
+    if (!opened_)
+        return {};
     const char* name = SDL_GetCurrentAudioDriver();
     return name != nullptr ? name : "";
 }
 
 Mix_Chunk* SdlAudio::Original(const std::string& clip) {
-    if (auto it = originals_.find(clip); it != originals_.end()) return it->second.get();
+    if (auto it = originals_.find(clip); it != originals_.end())
+        return it->second.get();
     ChunkPtr chunk;
     if (const auto path = AssetPath::Resolve(folder_, clip)) {
         std::error_code ec;
@@ -100,7 +107,8 @@ Mix_Chunk* SdlAudio::Original(const std::string& clip) {
             log_.Warn("sound file missing: " + path->string());
         } else {
             chunk.reset(Mix_LoadWAV(path->string().c_str()));
-            if (!chunk) log_.Warn("cannot load sound " + path->string() + ": " + Mix_GetError());
+            if (!chunk)
+                log_.Warn("cannot load sound " + path->string() + ": " + Mix_GetError());
         }
     } else {
         log_.Warn("sound \"" + clip + "\" names no file under the sounds folder");
@@ -112,26 +120,30 @@ Mix_Chunk* SdlAudio::Original(const std::string& clip) {
 
 Mix_Chunk* SdlAudio::Chunk(const std::string& clip, float pitch) {
     Mix_Chunk* original = Original(clip);
-    if (original == nullptr) return nullptr;
-    const float rounded =
-        std::round(std::clamp(pitch, kMinPitch, kMaxPitch) * 100.0f) / 100.0f;
+    if (original == nullptr)
+        return nullptr;
+    const float rounded = std::round(std::clamp(pitch, kMinPitch, kMaxPitch) * 100.0f) / 100.0f;
     const int hundredths = static_cast<int>(std::lround(rounded * 100.0f));
-    if (hundredths == 100) return original;
+    if (hundredths == 100)
+        return original;
     if (deviceFormat_ != AUDIO_S16SYS) {
         log_.Warn("the sound device does not take 16-bit samples: pitch is ignored");
         return original;
     }
     const std::string key = clip + '@' + std::to_string(hundredths);
-    if (Pitched* hit = pitched_.Find(key)) return hit->chunk.get();
+    if (Pitched* hit = pitched_.Find(key))
+        return hit->chunk.get();
 
     std::vector<std::int16_t> source(original->alen / sizeof(std::int16_t));
     std::memcpy(source.data(), original->abuf, source.size() * sizeof(std::int16_t));
     Pitched p;
     p.samples = PitchResampler::Resample(source, deviceChannels_, rounded);
-    if (p.samples.empty()) return original;
+    if (p.samples.empty())
+        return original;
     p.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(p.samples.data()),
                                     static_cast<Uint32>(p.samples.size() * sizeof(std::int16_t))));
-    if (!p.chunk) return original;
+    if (!p.chunk)
+        return original;
     const std::size_t bytes = p.samples.size() * sizeof(std::int16_t);
     // Evicting a chunk that is still playing is safe: Mix_FreeChunk stops it first.
     return pitched_.Insert(key, std::move(p), bytes).chunk.get();
@@ -139,18 +151,22 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip, float pitch) {
 
 int SdlAudio::FreeChannel() {
     int channel = Mix_GroupAvailable(-1);
-    if (channel >= 0) return channel;
+    if (channel >= 0)
+        return channel;
     const int have = static_cast<int>(channelVoice_.size());
-    if (have >= kMaxMixingChannels) return -1;
+    if (have >= kMaxMixingChannels)
+        return -1;
     const int grown = Mix_AllocateChannels(std::min(have * 2, kMaxMixingChannels));
     channelVoice_.resize(static_cast<std::size_t>(grown), 0);
     return Mix_GroupAvailable(-1);
 }
 
 int SdlAudio::Play(const std::string& clip, float volume, float pitch, bool loop) {
-    if (!opened_) return 0;
+    if (!opened_)
+        return 0;
     Mix_Chunk* chunk = Chunk(clip, pitch);
-    if (chunk == nullptr) return 0;
+    if (chunk == nullptr)
+        return 0;
     const int channel = FreeChannel();
     if (channel < 0 || channel >= static_cast<int>(channelVoice_.size())) {
         log_.Warn("all " + std::to_string(channelVoice_.size()) +
@@ -159,11 +175,13 @@ int SdlAudio::Play(const std::string& clip, float volume, float pitch, bool loop
     }
     // The volume goes on before the sound starts, so its first block is not mixed too loud.
     Mix_Volume(channel, MixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
+        return 0;
     const int voice = nextVoice_;
     nextVoice_ = nextVoice_ == INT32_MAX ? 1 : nextVoice_ + 1;
     int& owner = channelVoice_[static_cast<std::size_t>(channel)];
-    if (owner != 0) voiceChannel_.erase(owner);
+    if (owner != 0)
+        voiceChannel_.erase(owner);
     owner = voice;
     voiceChannel_[voice] = channel;
     return voice;
@@ -171,24 +189,29 @@ int SdlAudio::Play(const std::string& clip, float volume, float pitch, bool loop
 
 int SdlAudio::ChannelOf(int voice) const {
     const auto it = voiceChannel_.find(voice);
-    if (it == voiceChannel_.end()) return -1;
+    if (it == voiceChannel_.end())
+        return -1;
     return channelVoice_[static_cast<std::size_t>(it->second)] == voice ? it->second : -1;
 }
 
 void SdlAudio::Stop(int voice) {
-    if (const int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+    if (const int channel = ChannelOf(voice); channel >= 0)
+        Mix_HaltChannel(channel);
 }
 
 void SdlAudio::Pause(int voice) {
-    if (const int channel = ChannelOf(voice); channel >= 0) Mix_Pause(channel);
+    if (const int channel = ChannelOf(voice); channel >= 0)
+        Mix_Pause(channel);
 }
 
 void SdlAudio::Resume(int voice) {
-    if (const int channel = ChannelOf(voice); channel >= 0) Mix_Resume(channel);
+    if (const int channel = ChannelOf(voice); channel >= 0)
+        Mix_Resume(channel);
 }
 
 void SdlAudio::SetVolume(int voice, float volume) {
-    if (const int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
+    if (const int channel = ChannelOf(voice); channel >= 0)
+        Mix_Volume(channel, MixVolume(volume));
 }
 
 bool SdlAudio::IsPlaying(int voice) const {

@@ -20,7 +20,7 @@ namespace cauldron::sdl {
 // silently rather than stopping. SDL_mixer is one device per process: make one SdlAudio at a
 // time. It starts SDL's audio subsystem itself; SDL_Init need not include audio.
 class SdlAudio : public AudioOutput {
-public:
+  public:
     struct Options {
         std::filesystem::path assets;
         // An SDL audio driver to use instead of SDL's own choice ("" = SDL_AUDIODRIVER or the
@@ -55,7 +55,7 @@ public:
     std::string Driver() const;
     int MixingChannels() const { return static_cast<int>(channelVoice_.size()); }
 
-private:
+  private:
     struct Pitched {
         std::vector<std::int16_t> samples;
         ChunkPtr chunk;  // plays `samples` in place; freed before them

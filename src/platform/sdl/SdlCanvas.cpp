@@ -56,30 +56,38 @@ void SdlCanvas::Draw(const RectDraw& draw) {
 }
 
 void SdlCanvas::Fill(const RectDraw& draw) {
-    if (draw.dest.Empty() || draw.color.a <= 0.0f) return;
+    if (draw.dest.Empty() || draw.color.a <= 0.0f)
+        return;
     ClipScope scope(renderer_, draw.clip);
-    if (!scope.Visible()) return;
+    if (!scope.Visible())
+        return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Color::ToByte(draw.color.r), Color::ToByte(draw.color.g),
                            Color::ToByte(draw.color.b), Color::ToByte(draw.color.a));
     const SDL_Rect r = PixelSnap::ToPixels(draw.dest);
-    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+    if (r.w > 0 && r.h > 0)
+        SDL_RenderFillRect(renderer_, &r);
 }
 
 void SdlCanvas::Paint(const Command& command) {
-    if (const auto* p = std::get_if<PictureDraw>(&command)) pictures_.Draw(*p);
-    if (const auto* t = std::get_if<TextDraw>(&command)) text_.Draw(*t);
-    if (const auto* r = std::get_if<RectDraw>(&command)) Fill(*r);
+    if (const auto* p = std::get_if<PictureDraw>(&command))
+        pictures_.Draw(*p);
+    if (const auto* t = std::get_if<TextDraw>(&command))
+        text_.Draw(*t);
+    if (const auto* r = std::get_if<RectDraw>(&command))
+        Fill(*r);
 }
 
 void SdlCanvas::End() {
-    if (!inFrame_) return;
+    if (!inFrame_)
+        return;
     inFrame_ = false;
     last_.swap(current_);
     current_.clear();
     lastClear_ = clear_;
     hasFrame_ = true;
-    if (presents_) SDL_RenderPresent(renderer_);
+    if (presents_)
+        SDL_RenderPresent(renderer_);
 }
 
 SurfacePtr SdlCanvas::Capture(std::string& error) {
@@ -113,10 +121,12 @@ SurfacePtr SdlCanvas::Capture(std::string& error) {
         return nullptr;
     }
     Clear(lastClear_);
-    for (const Command& command : last_) Paint(command);
+    for (const Command& command : last_)
+        Paint(command);
     const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                           surface->pixels, surface->pitch);
-    if (target) SDL_SetRenderTarget(renderer_, previous);
+    if (target)
+        SDL_SetRenderTarget(renderer_, previous);
     if (read != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -126,7 +136,8 @@ SurfacePtr SdlCanvas::Capture(std::string& error) {
 
 bool SdlCanvas::SavePng(const std::string& path, std::string& error) {
     SurfacePtr frame = Capture(error);
-    if (!frame) return false;
+    if (!frame)
+        return false;
     if (IMG_SavePNG(frame.get(), path.c_str()) != 0) {
         error = "cannot write " + path + ": " + IMG_GetError();
         return false;

@@ -20,7 +20,7 @@ namespace cauldron::sdl {
 // <assets>/sprites, rasterised at the size they are drawn; labels are set in the system's
 // DejaVu Sans through fontconfig. The renderer must outlive the canvas.
 class SdlCanvas : public Canvas {
-public:
+  public:
     struct Options {
         // The game's assets folder (CAULDRON_SOURCE_DIR "/assets" when run from the tree).
         std::filesystem::path assets;
@@ -55,7 +55,7 @@ public:
     Stats GetStats() const;
     SDL_Renderer* Renderer() const { return renderer_; }
 
-private:
+  private:
     using Command = std::variant<PictureDraw, TextDraw, RectDraw>;
 
     void Paint(const Command& command);

@@ -2,12 +2,26 @@
 
 namespace cauldron::sdl {
 
-void SdlDeleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-void SdlDeleter::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-void SdlDeleter::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-void SdlDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-void SdlDeleter::operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-void SdlDeleter::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-void SdlDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void SdlDeleter::operator()(SDL_Window* window) const {
+    SDL_DestroyWindow(window);
+}
+void SdlDeleter::operator()(SDL_Renderer* renderer) const {
+    SDL_DestroyRenderer(renderer);
+}
+void SdlDeleter::operator()(SDL_Texture* texture) const {
+    SDL_DestroyTexture(texture);
+}
+void SdlDeleter::operator()(SDL_Surface* surface) const {
+    SDL_FreeSurface(surface);
+}
+void SdlDeleter::operator()(SDL_RWops* rw) const {
+    SDL_RWclose(rw);
+}
+void SdlDeleter::operator()(TTF_Font* font) const {
+    TTF_CloseFont(font);
+}
+void SdlDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
 
 }  // namespace cauldron::sdl

@@ -25,28 +25,34 @@ SdlSoftwareCanvas::SdlSoftwareCanvas(int width, int height, SdlCanvas::Options o
 }
 
 Vector2 SdlSoftwareCanvas::PixelSize() const {
-    if (!surface_) return {};
+    if (!surface_)
+        return {};
     return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
 }
 
 void SdlSoftwareCanvas::Begin(Color clear) {
-    if (canvas_) canvas_->Begin(clear);
+    if (canvas_)
+        canvas_->Begin(clear);
 }
 
 void SdlSoftwareCanvas::Draw(const PictureDraw& draw) {
-    if (canvas_) canvas_->Draw(draw);
+    if (canvas_)
+        canvas_->Draw(draw);
 }
 
 void SdlSoftwareCanvas::Draw(const TextDraw& draw) {
-    if (canvas_) canvas_->Draw(draw);
+    if (canvas_)
+        canvas_->Draw(draw);
 }
 
 void SdlSoftwareCanvas::Draw(const RectDraw& draw) {
-    if (canvas_) canvas_->Draw(draw);
+    if (canvas_)
+        canvas_->Draw(draw);
 }
 
 void SdlSoftwareCanvas::End() {
-    if (canvas_) canvas_->End();
+    if (canvas_)
+        canvas_->End();
 }
 
 bool SdlSoftwareCanvas::SavePng(const std::string& path, std::string& error) {
@@ -58,7 +64,8 @@ bool SdlSoftwareCanvas::SavePng(const std::string& path, std::string& error) {
 }
 
 Uint32 SdlSoftwareCanvas::PixelAt(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h)
+        return 0;
     const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
     return reinterpret_cast<const Uint32*>(row)[x];
 }

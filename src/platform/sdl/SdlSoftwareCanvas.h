@@ -15,7 +15,7 @@ namespace cauldron::sdl {
 // and its pixels are the same whether the run is headless or under a display, so screenshots of
 // it can be compared pixel for pixel.
 class SdlSoftwareCanvas : public Canvas {
-public:
+  public:
     // A bitmap of `width` x `height` pixels. Check Valid() before drawing.
     SdlSoftwareCanvas(int width, int height, SdlCanvas::Options options);
 
@@ -37,7 +37,7 @@ public:
     Uint32 PixelAt(int x, int y) const;
     SdlCanvas& Inner() { return *canvas_; }
 
-private:
+  private:
     SurfacePtr surface_;
     RendererPtr renderer_;
     std::unique_ptr<SdlCanvas> canvas_;

@@ -26,16 +26,17 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
         return nullptr;
     }
     backend->videoStarted_ = true;
-    backend->window_.reset(SDL_CreateWindow(
-        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    backend->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!backend->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     bool vsync = false;
     if (!options.softwareRenderer) {
-        const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        const Uint32 flags =
+            SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, flags));
     }
     if (!backend->renderer_) {
@@ -73,21 +74,25 @@ SdlWindowBackend::~SdlWindowBackend() {
     canvas_.reset();
     renderer_.reset();
     window_.reset();
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void SdlWindowBackend::SetIcon(const std::filesystem::path& assets) {
     // The icon is a nicety: without its picture the window keeps the system's default.
     SvgLibrary svgs(assets / "sprites");
     std::error_code ec;
-    if (!std::filesystem::exists(assets / "sprites" / Picture{kIcon}.File(), ec)) return;
+    if (!std::filesystem::exists(assets / "sprites" / Picture{kIcon}.File(), ec))
+        return;
     SurfacePtr icon = svgs.RasterizeCovering(Picture{kIcon}, kIconPixels, kIconPixels);
-    if (icon) SDL_SetWindowIcon(window_.get(), icon.get());
+    if (icon)
+        SDL_SetWindowIcon(window_.get(), icon.get());
 }
 
 std::string SdlWindowBackend::RendererName() const {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || info.name == nullptr) return {};
+    if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || info.name == nullptr)
+        return {};
     return info.name;
 }
 
@@ -98,7 +103,8 @@ double SdlWindowBackend::Seconds() {
 
 void SdlWindowBackend::EndFrame(double) {
     const double sleep = pacer_.EndFrame(Seconds());
-    if (sleep > 0.0) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+    if (sleep > 0.0)
+        SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
 }
 
 Vector2 SdlWindowBackend::FromWindow(int x, int y) const {
@@ -141,7 +147,8 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
                 background = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                    quit = true;
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     background = true;
@@ -150,43 +157,52 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 // Touches come as finger events; SDL's mouse copies of them would count twice.
-                if (event.button.which == SDL_TOUCH_MOUSEID) break;
-                if (event.button.button != SDL_BUTTON_LEFT) break;
+                if (event.button.which == SDL_TOUCH_MOUSEID)
+                    break;
+                if (event.button.button != SDL_BUTTON_LEFT)
+                    break;
                 const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-                if (down == mouseDown_) break;
+                if (down == mouseDown_)
+                    break;
                 mouseDown_ = down;
                 pointer(down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
                         FromWindow(event.button.x, event.button.y));
                 break;
             }
             case SDL_MOUSEMOTION:
-                if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_)
+                    break;
                 pointer(InputEvent::Kind::PointerMove, FromWindow(event.motion.x, event.motion.y));
                 break;
             case SDL_FINGERDOWN:
                 // The game has one pointer: the first finger down is it, others are ignored.
-                if (fingerDown_) break;
+                if (fingerDown_)
+                    break;
                 fingerDown_ = true;
                 finger_ = event.tfinger.fingerId;
                 pointer(InputEvent::Kind::PointerDown, FromTouch(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
-                if (!fingerDown_ || event.tfinger.fingerId != finger_) break;
+                if (!fingerDown_ || event.tfinger.fingerId != finger_)
+                    break;
                 pointer(InputEvent::Kind::PointerMove, FromTouch(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_FINGERUP:
-                if (!fingerDown_ || event.tfinger.fingerId != finger_) break;
+                if (!fingerDown_ || event.tfinger.fingerId != finger_)
+                    break;
                 fingerDown_ = false;
                 pointer(InputEvent::Kind::PointerUp, FromTouch(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                if (event.key.repeat != 0) break;
+                if (event.key.repeat != 0)
+                    break;
                 const char* name = SDL_GetKeyName(event.key.keysym.sym);
-                if (name == nullptr || name[0] == '\0') break;
+                if (name == nullptr || name[0] == '\0')
+                    break;
                 InputEvent e;
-                e.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown
-                                                   : InputEvent::Kind::KeyUp;
+                e.kind =
+                    event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
                 e.key = name;
                 out.push_back(std::move(e));
                 break;

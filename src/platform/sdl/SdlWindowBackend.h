@@ -25,11 +25,11 @@ class SdlWindowBackend : public Backend {
         explicit Key() = default;
     };
 
-public:
+  public:
     struct Options {
         // The game's assets folder: pictures from <assets>/sprites, sounds from <assets>/sounds.
         std::filesystem::path assets;
-        int width = 540;   // window size in screen coordinates
+        int width = 540;  // window size in screen coordinates
         int height = 960;
         std::string title = "Cauldron";
         bool vsync = true;
@@ -60,7 +60,7 @@ public:
     std::string RendererName() const;
     bool PacedByVsync() const { return pacer_.PacedByVsync(); }
 
-private:
+  private:
     void SetIcon(const std::filesystem::path& assets);
     Vector2 FromWindow(int x, int y) const;
     Vector2 FromTouch(float x, float y) const;

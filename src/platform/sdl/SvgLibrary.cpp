@@ -17,18 +17,23 @@ namespace {
 // Source texts are a few kilobytes each; this holds every picture of the game many times over.
 constexpr std::size_t kSourceBudgetBytes = 8u << 20;
 
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 bool IsHexColor(std::string_view s) {
-    if (s.size() != 3 && s.size() != 6) return false;
+    if (s.size() != 3 && s.size() != 6)
+        return false;
     for (char c : s) {
-        if (!IsHex(c)) return false;
+        if (!IsHex(c))
+            return false;
     }
     return true;
 }
 
 bool SameHex(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
             std::tolower(static_cast<unsigned char>(b[i]))) {
@@ -55,12 +60,15 @@ std::optional<std::string> SvgLibrary::ApplyColorSwaps(std::string_view svg,
         const auto amp = swaps.find('&');
         const std::string_view pair = swaps.substr(0, amp);
         swaps = amp == std::string_view::npos ? std::string_view() : swaps.substr(amp + 1);
-        if (pair.empty()) continue;
+        if (pair.empty())
+            continue;
         const auto eq = pair.find('=');
-        if (eq == std::string_view::npos) return std::nullopt;
+        if (eq == std::string_view::npos)
+            return std::nullopt;
         const std::string_view from = pair.substr(0, eq);
         const std::string_view to = pair.substr(eq + 1);
-        if (!IsHexColor(from) || !IsHexColor(to)) return std::nullopt;
+        if (!IsHexColor(from) || !IsHexColor(to))
+            return std::nullopt;
         pairs.emplace_back(from, to);
     }
     std::string out;
@@ -69,7 +77,8 @@ std::optional<std::string> SvgLibrary::ApplyColorSwaps(std::string_view svg,
     while (i < svg.size()) {
         if (svg[i] == '#') {
             std::size_t digits = 0;
-            while (i + 1 + digits < svg.size() && IsHex(svg[i + 1 + digits])) ++digits;
+            while (i + 1 + digits < svg.size() && IsHex(svg[i + 1 + digits]))
+                ++digits;
             const std::string_view colour = svg.substr(i + 1, digits);
             bool swapped = false;
             for (const auto& [from, to] : pairs) {
@@ -93,7 +102,8 @@ std::optional<std::string> SvgLibrary::ApplyColorSwaps(std::string_view svg,
 }
 
 SvgLibrary::Entry* SvgLibrary::Load(const Picture& picture) {
-    if (Entry* hit = sources_.Find(picture.key)) return hit;
+    if (Entry* hit = sources_.Find(picture.key))
+        return hit;
     Entry entry;
     const std::string file = picture.File();
     const auto path = AssetPath::Resolve(folder_, file);
@@ -131,27 +141,31 @@ const std::string* SvgLibrary::Source(const Picture& picture) {
 
 SurfacePtr SvgLibrary::Rasterize(const std::string& svg, int width, int height) {
     RwPtr rw(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())));
-    if (!rw || IMG_isSVG(rw.get()) == 0) return nullptr;
+    if (!rw || IMG_isSVG(rw.get()) == 0)
+        return nullptr;
     return SurfacePtr(IMG_LoadSizedSVG_RW(rw.get(), width, height));
 }
 
 SurfacePtr SvgLibrary::RasterizeWidth(const Picture& picture, int width) {
     Entry* entry = Load(picture);
-    if (entry->svg.empty() || width <= 0) return nullptr;
+    if (entry->svg.empty() || width <= 0)
+        return nullptr;
     return Rasterize(entry->svg, width, 0);
 }
 
 SurfacePtr SvgLibrary::RasterizeCovering(const Picture& picture, int width, int height) {
     Entry* entry = Load(picture);
-    if (entry->svg.empty() || width <= 0 || height <= 0) return nullptr;
+    if (entry->svg.empty() || width <= 0 || height <= 0)
+        return nullptr;
     // SDL_image fits the picture inside the asked size; to cover the dest instead, ask for the
     // bound side only. The aspect is learnt from the first raster, so a later one rarely needs
     // the second try.
     const float want = static_cast<float>(width) / static_cast<float>(height);
     const bool widthBound = entry->aspect <= 0.0f || want >= entry->aspect;
-    SurfacePtr surface = widthBound ? Rasterize(entry->svg, width, 0)
-                                    : Rasterize(entry->svg, 0, height);
-    if (!surface) return nullptr;
+    SurfacePtr surface =
+        widthBound ? Rasterize(entry->svg, width, 0) : Rasterize(entry->svg, 0, height);
+    if (!surface)
+        return nullptr;
     if (entry->aspect <= 0.0f && surface->h > 0) {
         entry->aspect = static_cast<float>(surface->w) / static_cast<float>(surface->h);
     }

@@ -15,7 +15,7 @@ namespace cauldron::sdl {
 // The SVG sources of pictures: reads a picture's file once, applies the colour swaps of its key,
 // and rasterises the result through SDL_image at whatever pixel size is asked for.
 class SvgLibrary {
-public:
+  public:
     explicit SvgLibrary(std::filesystem::path spritesFolder);
 
     // The SVG text of the picture with its colours swapped; null when the file is missing, is
@@ -39,9 +39,9 @@ public:
     // does: the picture is scaled to fit inside, aspect kept. Null when it is not an SVG.
     static SurfacePtr Rasterize(const std::string& svg, int width, int height);
 
-private:
+  private:
     struct Entry {
-        std::string svg;  // empty when the picture could not be read
+        std::string svg;      // empty when the picture could not be read
         float aspect = 0.0f;  // width / height, measured on the first raster; 0 = not yet
     };
 

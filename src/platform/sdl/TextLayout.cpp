@@ -28,12 +28,15 @@ struct Atom {
     int chars = 0;
 };
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 int CodePoints(std::string_view s) {
     int n = 0;
     for (char c : s) {
-        if (!IsContinuation(c)) ++n;
+        if (!IsContinuation(c))
+            ++n;
     }
     return n;
 }
@@ -43,7 +46,8 @@ std::size_t BytesOf(std::string_view s, int count) {
     int seen = 0;
     while (i < s.size()) {
         if (!IsContinuation(s[i])) {
-            if (seen == count) break;
+            if (seen == count)
+                break;
             ++seen;
         }
         ++i;
@@ -52,9 +56,8 @@ std::size_t BytesOf(std::string_view s, int count) {
 }
 
 class Builder {
-public:
-    Builder(const TextLayout::Params& params, FontLibrary& fonts)
-        : params_(params), fonts_(fonts) {
+  public:
+    Builder(const TextLayout::Params& params, FontLibrary& fonts) : params_(params), fonts_(fonts) {
         // Style 0 is the label's own: empty lines take their height from it.
         Style base;
         base.bold = params.bold;
@@ -80,7 +83,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     struct Placed {
         std::string text;
         int style = 0;
@@ -94,16 +97,16 @@ private:
         return std::clamp(static_cast<int>(std::lround(size)), 1, FontLibrary::kMaxPixels);
     }
 
-    TTF_Font* Font(int style) {
-        return fonts_.Get(styles_[style].bold, styles_[style].pixels);
-    }
+    TTF_Font* Font(int style) { return fonts_.Get(styles_[style].bold, styles_[style].pixels); }
 
     int Measure(int style, const std::string& text) {
         TTF_Font* font = Font(style);
-        if (font == nullptr || text.empty()) return 0;
+        if (font == nullptr || text.empty())
+            return 0;
         int w = 0;
         int h = 0;
-        if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+        if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0)
+            return 0;
         return w;
     }
 
@@ -115,7 +118,8 @@ private:
         s.hasColor = run.hasColor;
         s.color = run.color;
         for (std::size_t i = 0; i < styles_.size(); ++i) {
-            if (styles_[i] == s) return static_cast<int>(i);
+            if (styles_[i] == s)
+                return static_cast<int>(i);
         }
         styles_.push_back(s);
         return static_cast<int>(styles_.size() - 1);
@@ -165,7 +169,8 @@ private:
         const int width = Measure(style, text);
         line_.push_back({std::move(text), style, x_, firstChar, chars, space});
         x_ += width;
-        if (!space) lineHasWord_ = true;
+        if (!space)
+            lineHasWord_ = true;
     }
 
     // Places the word that starts at atoms_[i] (it may span several styles) and returns the
@@ -178,13 +183,14 @@ private:
             ++end;
         }
         const int wrap = params_.wrapWidth;
-        if (wrap > 0 && lineHasWord_ && x_ + width > wrap) EndLine();
+        if (wrap > 0 && lineHasWord_ && x_ + width > wrap)
+            EndLine();
         if (wrap > 0 && x_ + width > wrap) {
-            for (std::size_t k = i; k < end; ++k) Break(atoms_[k]);
+            for (std::size_t k = i; k < end; ++k)
+                Break(atoms_[k]);
         } else {
             for (std::size_t k = i; k < end; ++k) {
-                Place(atoms_[k].text, atoms_[k].style, atoms_[k].firstChar, atoms_[k].chars,
-                      false);
+                Place(atoms_[k].text, atoms_[k].style, atoms_[k].firstChar, atoms_[k].chars, false);
             }
         }
         return end;
@@ -223,7 +229,8 @@ private:
     }
 
     void EndLine() {
-        while (!line_.empty() && line_.back().space) line_.pop_back();
+        while (!line_.empty() && line_.back().space)
+            line_.pop_back();
         TextLayout::Line line;
         line.top = out_.height;
         int ascent = 0;
@@ -234,15 +241,18 @@ private:
                 skip = std::max(skip, TTF_FontLineSkip(font));
             }
         };
-        if (line_.empty()) metrics(0);
-        for (const Placed& p : line_) metrics(p.style);
+        if (line_.empty())
+            metrics(0);
+        for (const Placed& p : line_)
+            metrics(p.style);
         line.height = skip;
 
         const std::size_t firstSegment = out_.segments.size();
         for (Placed& p : line_) {
             if (out_.segments.size() > firstSegment) {
                 TextLayout::Segment& last = out_.segments.back();
-                if (styles_[segmentStyles_.back()] == styles_[p.style] && last.firstChar + last.chars == p.firstChar) {
+                if (styles_[segmentStyles_.back()] == styles_[p.style] &&
+                    last.firstChar + last.chars == p.firstChar) {
                     last.text += p.text;
                     last.chars += p.chars;
                     last.ink = last.ink || !p.space;
@@ -298,7 +308,8 @@ TextLayout TextLayout::Build(std::string_view richText, const Params& params, Fo
 }
 
 std::string TextLayout::Prefix(std::string_view text, int count) {
-    if (count <= 0) return {};
+    if (count <= 0)
+        return {};
     return std::string(text.substr(0, BytesOf(text, count)));
 }
 

@@ -14,17 +14,17 @@ namespace cauldron::sdl {
 // into segments. The layout is that of the whole text; drawing fewer visible characters cuts
 // segments without moving anything, so text being typed out never reflows.
 class TextLayout {
-public:
+  public:
     // A stretch of one line in one style.
     struct Segment {
         std::string text;
         bool bold = false;
         int pixels = 0;  // em size of its face
         bool hasColor = false;
-        Color color;     // its own colour when hasColor, else the label's
+        Color color;  // its own colour when hasColor, else the label's
         int line = 0;
-        int x = 0;       // from the left end of its line
-        int y = 0;       // top, from the top of the layout
+        int x = 0;  // from the left end of its line
+        int y = 0;  // top, from the top of the layout
         int width = 0;
         int firstChar = 0;  // index of its first visible character in the whole text
         int chars = 0;      // code points in `text`
@@ -39,10 +39,10 @@ public:
 
     // What the layout depends on besides the text.
     struct Params {
-        float pixels = 36.0f;     // the label's em size in output pixels
+        float pixels = 36.0f;  // the label's em size in output pixels
         bool bold = false;
-        int wrapWidth = 0;        // 0 = no wrapping
-        float canvasScale = 1.0f; // output pixels per canvas pixel, for <size=N> in pixels
+        int wrapWidth = 0;         // 0 = no wrapping
+        float canvasScale = 1.0f;  // output pixels per canvas pixel, for <size=N> in pixels
     };
 
     std::vector<Segment> segments;

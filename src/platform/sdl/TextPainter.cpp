@@ -45,17 +45,20 @@ int Vertical(TextAlignment a) {
 
 // Where a block of `size` starts inside [start, start + room) for an alignment 0, 1 or 2.
 int Place(float start, float room, int size, int alignment) {
-    if (alignment == 0) return static_cast<int>(std::lround(start));
-    if (alignment == 1) return static_cast<int>(std::lround(start + (room - size) * 0.5f));
+    if (alignment == 0)
+        return static_cast<int>(std::lround(start));
+    if (alignment == 1)
+        return static_cast<int>(std::lround(start + (room - size) * 0.5f));
     return static_cast<int>(std::lround(start + room - size));
 }
 
-std::string Number(float v) { return std::to_string(std::lround(v * 100.0f)); }
+std::string Number(float v) {
+    return std::to_string(std::lround(v * 100.0f));
+}
 
 }  // namespace
 
-TextPainter::TextPainter(SDL_Renderer* renderer, FontLibrary& fonts,
-                         std::size_t textureBudgetBytes)
+TextPainter::TextPainter(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t textureBudgetBytes)
     : renderer_(renderer), fonts_(fonts), layouts_(kLayoutCount), textures_(textureBudgetBytes) {}
 
 TextPainter::Stats TextPainter::GetStats() const {
@@ -84,7 +87,8 @@ const TextLayout& TextPainter::Layout(const TextDraw& draw) {
     key += Number(params.canvasScale);
     key += '|';
     key += draw.text;
-    if (const TextLayout* hit = layouts_.Find(key)) return *hit;
+    if (const TextLayout* hit = layouts_.Find(key))
+        return *hit;
     ++layoutCount_;
     return layouts_.Insert(key, TextLayout::Build(draw.text, params, fonts_), 1);
 }
@@ -101,13 +105,15 @@ const TextPainter::Texture* TextPainter::Render(const std::string& text, bool bo
     key += std::to_string((c.r << 16) | (c.g << 8) | c.b);
     key += '|';
     key += text;
-    if (const Texture* hit = textures_.Find(key)) return hit;
+    if (const Texture* hit = textures_.Find(key))
+        return hit;
     TTF_Font* font = fonts_.Get(bold, pixels, outline);
     if (font == nullptr) {
         log_.Warn(std::string("no font to draw text with: ") + TTF_GetError());
         return nullptr;
     }
-    if (text.empty()) return nullptr;  // SDL_ttf answers "" with an error, not a surface
+    if (text.empty())
+        return nullptr;  // SDL_ttf answers "" with an error, not a surface
     ++renderCount_;
     SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), c));
     if (!surface) {
@@ -116,7 +122,8 @@ const TextPainter::Texture* TextPainter::Render(const std::string& text, bool bo
     }
     Texture tex;
     tex.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (!tex.texture) return nullptr;
+    if (!tex.texture)
+        return nullptr;
     SDL_SetTextureBlendMode(tex.texture.get(), SDL_BLENDMODE_BLEND);
     tex.w = surface->w;
     tex.h = surface->h;
@@ -125,10 +132,13 @@ const TextPainter::Texture* TextPainter::Render(const std::string& text, bool bo
 }
 
 void TextPainter::Draw(const TextDraw& draw) {
-    if (draw.text.empty() || draw.color.a <= 0.0f || draw.visibleCharacters == 0) return;
-    if (draw.fontSize <= 0.0f) return;
+    if (draw.text.empty() || draw.color.a <= 0.0f || draw.visibleCharacters == 0)
+        return;
+    if (draw.fontSize <= 0.0f)
+        return;
     ClipScope scope(renderer_, draw.clip);
-    if (!scope.Visible()) return;
+    if (!scope.Visible())
+        return;
     const TextLayout& layout = Layout(draw);
     const int visible = draw.visibleCharacters < 0 ? INT_MAX : draw.visibleCharacters;
     const int horizontal = Horizontal(draw.alignment);
@@ -136,13 +146,16 @@ void TextPainter::Draw(const TextDraw& draw) {
     const bool outlined = draw.outline.a > 0.0f;
 
     for (const TextLayout::Segment& s : layout.segments) {
-        if (s.firstChar >= visible) break;
-        if (!s.ink) continue;
+        if (s.firstChar >= visible)
+            break;
+        if (!s.ink)
+            continue;
         const std::string partial = s.firstChar + s.chars <= visible
                                         ? std::string()
                                         : TextLayout::Prefix(s.text, visible - s.firstChar);
         const std::string& text = partial.empty() ? s.text : partial;
-        if (text.find_first_not_of(' ') == std::string::npos) continue;
+        if (text.find_first_not_of(' ') == std::string::npos)
+            continue;
 
         const TextLayout::Line& line = layout.lines[static_cast<std::size_t>(s.line)];
         const int x = Place(draw.dest.x, draw.dest.w, line.width, horizontal) + s.x;

@@ -18,11 +18,11 @@ namespace cauldron::sdl {
 // width), renders each segment once with SDL_ttf into a texture (cached per text, face and
 // colour) and places the segments by the label's alignment.
 class TextPainter {
-public:
+  public:
     struct Stats {
-        std::size_t layouts = 0;       // layouts computed since creation
-        std::size_t renders = 0;       // segments rendered by SDL_ttf since creation
-        std::size_t textures = 0;      // textures in the cache now
+        std::size_t layouts = 0;   // layouts computed since creation
+        std::size_t renders = 0;   // segments rendered by SDL_ttf since creation
+        std::size_t textures = 0;  // textures in the cache now
         std::size_t textureBytes = 0;
     };
 
@@ -35,7 +35,7 @@ public:
     // thin enough not to close the counters of the letters.
     static int OutlinePixels(int pixels);
 
-private:
+  private:
     struct Texture {
         TexturePtr texture;
         int w = 0;
