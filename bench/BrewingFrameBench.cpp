@@ -1,0 +1,94 @@
+// The busiest brewing moment: a level-4 boil with every bubble of the boil up at once and
+// bursts popping, as one frame of update alone and of update plus a software render.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/GameSession.h"
+#include "app/SdlFactory.h"
+#include "brewing/BoilingIngridients.h"
+#include "brewing/BubbleBehaiviour.h"
+#include "brewing/MiniGameWhenBoil.h"
+#include "brewing/ProgressOfMakingPotine.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace cauldron {
+namespace {
+
+struct BusyBoil {
+    std::filesystem::path folder;
+    HeadlessBackend backend;
+    std::unique_ptr<Canvas> canvas;
+    std::unique_ptr<GameSession> session;
+    MiniGameWhenBoil* mini = nullptr;
+    int frame = 0;
+
+    BusyBoil(int width, int height) {
+        folder = std::filesystem::temp_directory_path() / "cauldron-bench-boil";
+        std::filesystem::remove_all(folder);
+        std::string error;
+        if (width > 0) {
+            canvas = SdlFactory::Software(std::filesystem::path(CAULDRON_SOURCE_DIR) / "assets", width, height, error);
+            backend.SetCanvas(canvas.get());
+        }
+        SessionOptions options;
+        options.dataFolder = folder;
+        options.contentFolder = std::filesystem::path(CAULDRON_SOURCE_DIR) / "data";
+        options.assetsFolder = std::filesystem::path(CAULDRON_SOURCE_DIR) / "assets";
+        options.seed = 4;
+        session = std::make_unique<GameSession>(backend, options);
+        Scene& scene = session->GetScene();
+        mini = scene.FindObjectOfType<MiniGameWhenBoil>();
+        auto* brew = scene.FindObjectOfType<ProgressOfMakingPotine>();
+        // Bubbles that hover for good, so the frame stays as busy as its busiest moment.
+        auto* normal = mini->NormalBubble->GetComponent<BubbleBehaiviour>();
+        normal->BubbleLifeTime = 1e9f;
+        normal->ySpeed = 0.0f;
+        const FinalResultFormula* recipe = nullptr;
+        for (const FinalResultFormula* r : session->Content().Recipes()) {
+            if (r->lvlOfPoutine == 4 && !r->IsUnsuccesfulPotion) recipe = r;
+        }
+        BoilingIngridients::amountOfBoilPlates = recipe->AmountOfIngridients;
+        for (const Item* item : {recipe->FirstIngridient, recipe->SecondIngridient, recipe->ThirdIngridient,
+                                 recipe->ForthIngridient}) {
+            BoilingIngridients::amountOfIngridientsOnPlates += 1;
+            brew->OnItemNameToAdd(item->Name, item->BasePrice);
+        }
+        mini->staticBubbleSpawnTime = 1.0f / 120.0f;  // all of them up within a second
+        for (int i = 0; i < 90; ++i) session->Frame(1.0 / 60.0, width > 0);
+    }
+    ~BusyBoil() {
+        session.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    void Step(bool draw) {
+        // A tap every fourth frame: about fifteen bursts in the air at any time.
+        if (++frame % 4 == 0 && !mini->AllBubbles.empty()) {
+            Node* bubble = mini->AllBubbles[static_cast<std::size_t>(frame / 4) % mini->AllBubbles.size()];
+            bubble->GetComponent<BubbleBehaiviour>()->OnTap();
+            bubble->SetActive(true);
+        }
+        session->Frame(1.0 / 60.0, draw);
+    }
+};
+
+void BM_BusyBoilUpdate(benchmark::State& state) {
+    BusyBoil b(0, 0);
+    for (auto _ : state) b.Step(false);
+    state.counters["bubbles"] = static_cast<double>(b.mini->AllBubbles.size());
+}
+BENCHMARK(BM_BusyBoilUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_BusyBoilUpdateAndRender(benchmark::State& state) {
+    BusyBoil b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) b.Step(true);
+}
+BENCHMARK(BM_BusyBoilUpdateAndRender)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace cauldron
