@@ -59,6 +59,7 @@ struct BusyBoil {
             brew->OnItemNameToAdd(item->Name, item->BasePrice);
         }
         mini->staticBubbleSpawnTime = 1.0f / 120.0f;  // all of them up within a second
+        brew->maximum = 1 << 30;                       // and a boil that does not end
         for (int i = 0; i < 90; ++i) session->Frame(1.0 / 60.0, width > 0);
     }
     ~BusyBoil() {
@@ -87,6 +88,7 @@ BENCHMARK(BM_BusyBoilUpdate)->Unit(benchmark::kMicrosecond);
 void BM_BusyBoilUpdateAndRender(benchmark::State& state) {
     BusyBoil b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) b.Step(true);
+    state.counters["bubbles"] = static_cast<double>(b.mini->AllBubbles.size());
 }
 BENCHMARK(BM_BusyBoilUpdateAndRender)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
