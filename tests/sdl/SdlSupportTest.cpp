@@ -120,7 +120,7 @@ TEST(FramePacer, TrustsVsyncUntilFramesComeTooFast) {
         slept = sleep;
     }
     EXPECT_FALSE(fakeVsync.PacedByVsync());
-    EXPECT_NEAR(slept, 1.0 / 60.0 - 0.001, 1e-6);
+    EXPECT_NEAR(slept, FramePacer::kDistrustedShare / 60.0 - 0.001, 1e-6);
 }
 
 TEST(FramePacer, DoesNotRushAfterAStall) {

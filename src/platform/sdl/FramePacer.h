@@ -19,9 +19,15 @@ class FramePacer {
     // This many frames in a row under a quarter of the frame time disprove a reported vsync.
     static constexpr int kFastFramesToDistrust = 30;
 
+    // Sleeps of a pacer that has stopped trusting vsync aim a little short of the frame: should
+    // vsync hold frames back after all (a minimised window that returned), the display then
+    // still decides when a frame shows, and a sleep never pushes a present past its vblank.
+    static constexpr double kDistrustedShare = 0.9;
+
   private:
     bool vsync_;
     double frame_;
+    double period_;
     double last_ = -1.0;
     double deadline_ = -1.0;
     int fastFrames_ = 0;
