@@ -4,6 +4,17 @@ namespace cauldron {
 
 class AudioManager;
 class BoilingIngridients;
+class BuyGameCurrency;
+class CauldronUpgrade;
+class FindItemByName;
+class GameCurrency;
+class ItemBuyed;
+class ItemPriceChanges;
+class TutorialLink;
+class UI_Inventory;
+class UI_PotionInventory;
+class UI_SellShop;
+class UI_Shop;
 class GameContent;
 class Inventory;
 class MiniGameWhenBoil;
@@ -27,6 +38,22 @@ struct SceneContext {
     ProgressOfMakingPotine* brew = nullptr;
     BoilingIngridients* plates = nullptr;
     MiniGameWhenBoil* miniGame = nullptr;
+
+    // The trade loop (TradeSceneBuilder).
+    GameCurrency* wallet = nullptr;
+    FindItemByName* findItemByName = nullptr;
+    UI_Inventory* uiInventory = nullptr;
+    UI_PotionInventory* uiPotionInventory = nullptr;
+    UI_Shop* shop = nullptr;
+    ItemBuyed* itemBuyed = nullptr;
+    ItemPriceChanges* itemPriceChanges = nullptr;
+    UI_SellShop* sellShop = nullptr;
+    BuyGameCurrency* buyGameCurrency = nullptr;
+    CauldronUpgrade* cauldronUpgrade = nullptr;
+    // What the panels and shops ask of the tutorial; the tutorial fills it in.
+    TutorialLink* tutorialLink = nullptr;
+    // The row of menu medallions under the top bar; room for five, Shop and Sell come first.
+    Node* menuBar = nullptr;
 };
 
 }  // namespace cauldron

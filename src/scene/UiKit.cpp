@@ -47,7 +47,7 @@ Node& UiKit::TextButton(Node& parent, const std::string& name, const RectTransfo
                                                     : "ui/button.svg";
     auto& image = AddImage(node, picture);
     image.slice = 40.0f;
-    image.sliceSource = 40.0f / 128.0f;
+    image.sliceSource = 40.0f / 256.0f;  // the share of the picture's width: 40 of 256
     node.AddComponent<Button>();
     Node& label = Text(node, "Label", RectTransform::Stretch(24, 8, 24, 12), text, kBodyText, kLight);
     label.GetComponent<Label>()->bold = true;

@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 #include "scene/BrewingSceneBuilder.h"
+#include "scene/TradeSceneBuilder.h"
 #include "scene/WorkshopLayout.h"
 
 namespace cauldron {
@@ -69,6 +70,7 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     ctx.canvas = &canvas;
     BrewingSceneBuilder::Build(ctx);
     // The trade builder (wallet, panels, shops) comes here, after the cauldron exists.
+    TradeSceneBuilder::Build(ctx);
     return ctx;
 }
 

@@ -1,0 +1,77 @@
+#include "brewing/CauldronUpgrade.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "brewing/BoilingIngridients.h"
+#include "core/GameCurrency.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
+
+namespace cauldron {
+
+namespace {
+
+using Slots = std::vector<BoilingIngridients::StaticUITemplates>;
+
+}  // namespace
+
+CauldronUpgrade::~CauldronUpgrade() { Unsubscribe(); }
+
+void CauldronUpgrade::Start() {
+    wallet_ = GameCurrency::Instance;
+    if (wallet_ != nullptr) wallet_->OnBoilPartsEnough.Subscribe<&CauldronUpgrade::ImproveBoilLvl>(this);
+}
+
+void CauldronUpgrade::OnDestroy() { Unsubscribe(); }
+
+void CauldronUpgrade::Unsubscribe() {
+    // Only while that wallet is still the registered one: a wallet that went first took its
+    // event with it.
+    if (wallet_ != nullptr && wallet_ == GameCurrency::Instance) {
+        wallet_->OnBoilPartsEnough.Unsubscribe<&CauldronUpgrade::ImproveBoilLvl>(this);
+    }
+    wallet_ = nullptr;
+}
+
+bool CauldronUpgrade::CanGrow() const {
+    return plates != nullptr && (plates->boilLvl == BoilingIngridients::BoilLvl::One ||
+                                 plates->boilLvl == BoilingIngridients::BoilLvl::Two);
+}
+
+void CauldronUpgrade::ImproveBoilLvl(Component*) {
+    if (!CanGrow()) return;
+    using Lvl = BoilingIngridients::BoilLvl;
+    const bool fromOne = plates->boilLvl == Lvl::One;
+    const Lvl next = fromOne ? Lvl::Two : Lvl::Three;
+    Slots& old = fromOne ? plates->listOfTemplates : plates->listOfTemplatesSecondLvl;
+    Slots& fresh = fromOne ? plates->listOfTemplatesSecondLvl : plates->listOfTemplatesThirdLvl;
+
+    plates->boilLvl = next;
+    if (PreferenceStore* prefs = GetPlatform().prefs) {
+        prefs->SetString("BoilLvlStage", BoilingIngridients::LevelName(next));
+    }
+    for (auto& slot : old) {
+        if (slot.Template != nullptr) GetScene().Destroy(*slot.Template);
+        slot.Template = nullptr;
+        slot.spriteHolder = nullptr;
+    }
+    // Whatever lay on the old plates stays counted by the brew controller; the bigger set of
+    // plates starts empty.
+    for (auto& slot : fresh) {
+        slot.isPlaced = false;
+        if (slot.Template != nullptr) slot.Template->SetActive(true);
+    }
+    BoilingIngridients::amountOfBoilPlates = BoilingIngridients::PlatesFor(next);
+    const std::size_t pictures = fromOne ? 0 : 1;
+    if (pictures < plates->BoilSpritesArray.size()) {
+        const auto& pair = plates->BoilSpritesArray[pictures];
+        if (plates->BoilCurrentSprites[0] != nullptr) plates->BoilCurrentSprites[0]->picture = pair.FirstBoilSprite;
+        if (plates->BoilCurrentSprites[1] != nullptr) plates->BoilCurrentSprites[1]->picture = pair.SecondBoilSprite;
+    }
+}
+
+}  // namespace cauldron

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace cauldron {
+
+class BoilingIngridients;
+class GameCurrency;
+
+// Raises the cauldron one boil level for every five boil parts the wallet spends: level One's
+// two plates give way to Two's three and then to Three's four, with the bigger cauldron's
+// pictures, and the level reached is stored so that a restart restores it. Three is the top:
+// the art ends there and nothing leads to the fifth plate.
+class CauldronUpgrade : public ComponentOf<CauldronUpgrade> {
+public:
+    CauldronUpgrade() = default;
+    // A copy listens to nothing until it starts.
+    CauldronUpgrade(const CauldronUpgrade& other)
+        : ComponentOf<CauldronUpgrade>(other), plates(other.plates) {}
+    ~CauldronUpgrade() override;
+
+    // The plates whose level, slot lists and cauldron pictures the upgrade changes.
+    BoilingIngridients* plates = nullptr;
+
+    // Subscribes in the second start-up pass, after the plates have restored the stored level.
+    void Start() override;
+    void OnDestroy() override;
+
+    // The answer to the wallet's OnBoilPartsEnough; one level per call.
+    void ImproveBoilLvl(Component* sender);
+    // Whether another upgrade would change anything.
+    bool CanGrow() const;
+
+private:
+    void Unsubscribe();
+    GameCurrency* wallet_ = nullptr;
+};
+
+}  // namespace cauldron

@@ -1,0 +1,71 @@
+#include "trade/BuyGameCurrency.h"
+
+#include <string>
+
+#include "brewing/CauldronUpgrade.h"
+#include "core/AudioManager.h"
+#include "core/GameCurrency.h"
+#include "platform/Label.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
+
+namespace cauldron {
+
+void BuyGameCurrency::Play(const char* cue) const {
+    if (audioManager != nullptr) audioManager->Play(cue);
+}
+
+bool BuyGameCurrency::BoosterTaken() const {
+    const PreferenceStore* prefs = GetPlatform().prefs;
+    return prefs != nullptr && prefs->GetInt(kBoosterKey, 0) != 0;
+}
+
+bool BuyGameCurrency::CanGrow() const { return upgrade == nullptr || upgrade->CanGrow(); }
+
+void BuyGameCurrency::Start() { Refresh(); }
+
+void BuyGameCurrency::Refresh() {
+    if (amountOfBoilPartsToNextLvl != nullptr && GameCurrency::Instance != nullptr) {
+        amountOfBoilPartsToNextLvl->text =
+            std::to_string(GameCurrency::kBoilPartsPerLevel - GameCurrency::Instance->BoilParts);
+    }
+    const bool grows = CanGrow();
+    if (NextLevelOffer != nullptr) NextLevelOffer->SetActive(grows);
+    if (LargestCauldronNote != nullptr) LargestCauldronNote->SetActive(!grows);
+    if (StarterBooster != nullptr) StarterBooster->SetActive(!BoosterTaken());
+}
+
+void BuyGameCurrency::OpenBuyBoilPartsMenu() {
+    Play("ButtonClick2");
+    if (BoilPartsBuyMenu != nullptr) BoilPartsBuyMenu->SetActive(true);
+    Refresh();
+}
+
+void BuyGameCurrency::CloseBuyBoilPartsMenu() {
+    Play("ButtonClick");
+    if (BoilPartsBuyMenu != nullptr) BoilPartsBuyMenu->SetActive(false);
+}
+
+void BuyGameCurrency::BuyBoilParts() {
+    GameCurrency* wallet = GameCurrency::Instance;
+    if (wallet == nullptr || wallet->Coins < kBoilPartPrice || !CanGrow()) return;
+    Play("BuyItem");
+    wallet->UseCoins(kBoilPartPrice);
+    wallet->AddBoilPart(1);
+    Refresh();
+}
+
+void BuyGameCurrency::OnStartBoosterBuy() {
+    GameCurrency* wallet = GameCurrency::Instance;
+    if (wallet == nullptr || BoosterTaken()) return;
+    // Remembered first, so that nothing the grant sets off can hand it out a second time.
+    if (PreferenceStore* prefs = GetPlatform().prefs) prefs->SetInt(kBoosterKey, 1);
+    wallet->AddBoilPart(kBoosterBoilParts);
+    Refresh();
+    wallet->AddCoins(kBoosterCoins);
+    Play("Win");
+    Play("GiveCoins");
+}
+
+}  // namespace cauldron

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Component.h"
+
+namespace cauldron {
+
+class AudioManager;
+class CauldronUpgrade;
+class Label;
+class Node;
+
+// The boil-part menu: shows how many parts the next cauldron level still needs and sells one
+// part for 2000 coins. It also hands out the starter gift of two parts and 2500 coins, offered
+// once per game: its control goes for good once used, and the preference store remembers that.
+class BuyGameCurrency : public ComponentOf<BuyGameCurrency> {
+public:
+    static constexpr std::int32_t kBoilPartPrice = 2000;
+    static constexpr std::int32_t kBoosterBoilParts = 2;
+    static constexpr std::int32_t kBoosterCoins = 2500;
+    // Set to 1 once the starter gift is taken.
+    static constexpr const char* kBoosterKey = "StarterBoosterTaken";
+
+    AudioManager* audioManager = nullptr;
+    Node* BoilPartsBuyMenu = nullptr;
+    Label* amountOfBoilPartsToNextLvl = nullptr;
+    // The control that offers the starter gift.
+    Node* StarterBooster = nullptr;
+    // Asked whether the cauldron can still grow. Parts bought for a cauldron at its largest
+    // would buy nothing, so the menu then says so instead of selling them.
+    const CauldronUpgrade* upgrade = nullptr;
+    // Shown while the cauldron can grow: the count of missing parts and the buy button.
+    Node* NextLevelOffer = nullptr;
+    // Shown once it cannot.
+    Node* LargestCauldronNote = nullptr;
+
+    void Start() override;
+
+    void OpenBuyBoilPartsMenu();
+    void CloseBuyBoilPartsMenu();
+    void BuyBoilParts();
+    void OnStartBoosterBuy();
+
+    bool BoosterTaken() const;
+
+private:
+    void Play(const char* cue) const;
+    void Refresh();
+    bool CanGrow() const;
+};
+
+}  // namespace cauldron

@@ -1,0 +1,74 @@
+#include "trade/ItemBuyed.h"
+
+#include "core/AudioManager.h"
+#include "core/GameCurrency.h"
+#include "platform/Node.h"
+#include "trade/ItemPriceChanges.h"
+#include "trade/TutorialLink.h"
+#include "trade/UI_Inventory.h"
+#include "trade/UI_Shop.h"
+
+namespace cauldron {
+
+ItemBuyed::ItemBuyed(const ItemBuyed& other)
+    : ComponentOf<ItemBuyed>(other),
+      audioManager(other.audioManager),
+      UIInventory(other.UIInventory),
+      ShopUI(other.ShopUI),
+      ShopButton(other.ShopButton),
+      SaveLoadManager(other.SaveLoadManager),
+      itemPriceChanges(other.itemPriceChanges),
+      tutorial(other.tutorial) {}
+
+void ItemBuyed::Play(const char* cue) const {
+    if (audioManager != nullptr) audioManager->Play(cue);
+}
+
+void ItemBuyed::Start() {
+    UI_Shop = GetNode().GetComponent<cauldron::UI_Shop>();
+    if (UI_Shop != nullptr) UI_Shop->OnItemBuyed.Subscribe<&ItemBuyed::OnItemBuyed>(this);
+}
+
+void ItemBuyed::OnDestroy() {
+    if (UI_Shop != nullptr && !UI_Shop->IsDestroyed()) UI_Shop->OnItemBuyed.Unsubscribe<&ItemBuyed::OnItemBuyed>(this);
+}
+
+void ItemBuyed::OpenShop() {
+    if (tutorial != nullptr && tutorial->InTutorial()) return;
+    if (ShopUI != nullptr) ShopUI->SetActive(true);
+    if (ShopButton != nullptr) ShopButton->SetActive(false);
+    if (itemPriceChanges != nullptr) {
+        itemPriceChanges->UpdateCap();
+        itemPriceChanges->UpdatePrices();
+    }
+    if (UI_Shop != nullptr) UI_Shop->UpdateItemsUI();
+    Play("ButtonClick2");
+}
+
+void ItemBuyed::ClosseShop() {
+    Play("ButtonClick");
+    if (ShopUI != nullptr) ShopUI->SetActive(false);
+    if (ShopButton != nullptr) ShopButton->SetActive(true);
+}
+
+void ItemBuyed::OnItemBuyed(Item& item) {
+    item.IsUpdated = false;
+    if (itemPriceChanges != nullptr) {
+        itemPriceChanges->ItemBuyed(item.Name);
+        itemPriceChanges->UpdateCap();
+        itemPriceChanges->UpdatePrices();
+    }
+    if (UI_Shop != nullptr) UI_Shop->UpdateItemsUI();
+    if (UIInventory != nullptr) {
+        if (item.isItemInInventory) {
+            UIInventory->AddCurrentItemToInventory(item);
+        } else {
+            UIInventory->AddItem(item);
+        }
+    }
+    // The price recomputed just now, not the one the detail view showed.
+    if (GameCurrency::Instance != nullptr) GameCurrency::Instance->UseCoins(item.Price);
+    SaveLoadManager.SaveGame();
+}
+
+}  // namespace cauldron

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/Item.h"
+#include "platform/Component.h"
+#include "trade/SaveRequest.h"
+
+namespace cauldron {
+
+class AudioManager;
+class ItemPriceChanges;
+class Node;
+class TutorialLink;
+class UI_Inventory;
+class UI_Shop;
+
+// Opens and closes the ingredient shop and carries each purchase out: counts it, lets the
+// prices follow, gives the player the unit and charges the price that results.
+class ItemBuyed : public ComponentOf<ItemBuyed> {
+public:
+    ItemBuyed() = default;
+    ItemBuyed(const ItemBuyed& other);
+
+    AudioManager* audioManager = nullptr;
+    UI_Inventory* UIInventory = nullptr;
+    Node* ShopUI = nullptr;
+    // The shop component on the same scene object, found at start-up.
+    cauldron::UI_Shop* UI_Shop = nullptr;
+    // Hidden while the shop is open.
+    Node* ShopButton = nullptr;
+    SaveRequest SaveLoadManager;
+    ItemPriceChanges* itemPriceChanges = nullptr;
+    const TutorialLink* tutorial = nullptr;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void OpenShop();
+    void ClosseShop();
+    // The answer to the shop's OnItemBuyed.
+    void OnItemBuyed(Item& item);
+
+private:
+    void Play(const char* cue) const;
+};
+
+}  // namespace cauldron

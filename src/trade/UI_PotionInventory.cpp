@@ -1,0 +1,135 @@
+#include "trade/UI_PotionInventory.h"
+
+#include "brewing/ProgressOfMakingPotine.h"
+#include "core/AudioManager.h"
+#include "core/ButtonExtension.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "trade/TutorialLink.h"
+
+namespace cauldron {
+
+namespace {
+
+template <typename T>
+T* On(Node* node, std::size_t child) {
+    Node* c = node != nullptr ? node->Child(child) : nullptr;
+    return c != nullptr ? c->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+UI_PotionInventory::UI_PotionInventory(const UI_PotionInventory& other)
+    : ComponentOf<UI_PotionInventory>(other),
+      audioManager(other.audioManager),
+      InventoryScrollView(other.InventoryScrollView),
+      progressPotione(other.progressPotione),
+      qualityRank(other.qualityRank),
+      saveLoadManager(other.saveLoadManager),
+      tutorial(other.tutorial) {}
+
+void UI_PotionInventory::Play(const char* cue) const {
+    if (audioManager != nullptr) audioManager->Play(cue);
+}
+
+Picture UI_PotionInventory::BadgeFor(std::int32_t qualityLvl) const {
+    if (qualityLvl < 1 || static_cast<std::size_t>(qualityLvl) > qualityRank.size()) return {};
+    return qualityRank[static_cast<std::size_t>(qualityLvl - 1)];
+}
+
+void UI_PotionInventory::Start() {
+    if (InventoryScrollView != nullptr) ItemTemplate = InventoryScrollView->Child(0);
+    if (progressPotione != nullptr) {
+        progressPotione->OnPotionAddToInventory.Subscribe<&UI_PotionInventory::AddPotioneToInventory>(this);
+    }
+    if (ItemTemplate == nullptr) return;
+    for (std::size_t p = 0; p < existingPotions.size(); ++p) {
+        UIInventoryItems.push_back(&MakeEntry(p));
+        existingPotions[p].isBoilMenuListenerAdded = false;
+    }
+    ItemTemplate->SetActive(false);
+}
+
+Node& UI_PotionInventory::MakeEntry(std::size_t position) {
+    const Potion& potion = existingPotions[position];
+    g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
+    g->SetName(potion.Name);
+    if (auto* picture = On<Image>(g, 0)) picture->picture = potion.Image;
+    if (auto* badge = On<Image>(g, 1)) badge->picture = BadgeFor(potion.QualityLvl);
+    dropButton = On<Button>(g, 2);
+    if (dropButton != nullptr) {
+        ButtonExtension::AddEventListener<int>(*dropButton, static_cast<int>(position),
+                                               [this](int p) { OnDropButtonClicked(p); });
+    }
+    return *g;
+}
+
+void UI_PotionInventory::AddPotioneToInventory(FinalResultFormula& result) {
+    if (InventoryScrollView == nullptr) return;
+    ItemTemplate = InventoryScrollView->Child(0);
+    if (ItemTemplate == nullptr) return;
+    ItemTemplate->SetActive(true);
+    existingPotions.push_back(Potion::FromRecipe(result));
+    UIInventoryItems.push_back(&MakeEntry(existingPotions.size() - 1));
+    ItemTemplate->SetActive(false);
+    saveLoadManager.SaveGame();
+}
+
+void UI_PotionInventory::RemovePotioneIfZero(int itemIndex) {
+    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= UIInventoryItems.size()) return;
+    Node* entry = UIInventoryItems[static_cast<std::size_t>(itemIndex)];
+    if (entry == nullptr) return;
+    entry->SetAsLastSibling();
+    entry->SetActive(false);
+}
+
+Node* UI_PotionInventory::MenuOf(int position) const {
+    if (position < 0 || static_cast<std::size_t>(position) >= UIInventoryItems.size()) return nullptr;
+    Node* entry = UIInventoryItems[static_cast<std::size_t>(position)];
+    return entry != nullptr ? entry->Child(3) : nullptr;
+}
+
+void UI_PotionInventory::OnDropButtonClicked(int itemIndex) {
+    if (ProgressOfMakingPotine::isAllPlatesPlaced || (tutorial != nullptr && tutorial->InTutorial())) return;
+    Node* menu = MenuOf(itemIndex);
+    if (menu == nullptr) return;
+    Play("ButtonClick3");
+    Potion& potion = existingPotions[static_cast<std::size_t>(itemIndex)];
+    if (!potion.isBoilMenuListenerAdded) {
+        boilButton = On<Button>(menu, 0);
+        exitButton = On<Button>(menu, 1);
+        if (boilButton != nullptr) {
+            ButtonExtension::AddEventListener<int>(*boilButton, itemIndex,
+                                                   [this](int p) { OnBoilButtonPressed(p); });
+        }
+        if (exitButton != nullptr) {
+            ButtonExtension::AddEventListener<int>(*exitButton, itemIndex,
+                                                   [this](int p) { OnExitButtonPressed(p); });
+        }
+        potion.isBoilMenuListenerAdded = true;
+    }
+    menu->SetActive(true);
+}
+
+void UI_PotionInventory::OnBoilButtonPressed(int itemIndex) {
+    if (ProgressOfMakingPotine::isAllPlatesPlaced) return;
+    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= existingPotions.size()) return;
+    // A potion already sold or handed over is not the player's to send.
+    if (!existingPotions[static_cast<std::size_t>(itemIndex)].isPotionInInventory) return;
+    Play("ButtonClick4");
+    existingPotions[static_cast<std::size_t>(itemIndex)].isPotionInInventory = false;
+    RemovePotioneIfZero(itemIndex);
+    saveLoadManager.SaveGame();
+    OnPotionAddedToBoil.Raise(existingPotions[static_cast<std::size_t>(itemIndex)]);
+}
+
+void UI_PotionInventory::OnExitButtonPressed(int itemIndex) {
+    Node* menu = MenuOf(itemIndex);
+    if (menu == nullptr) return;
+    Play("ButtonClick");
+    menu->SetActive(false);
+}
+
+}  // namespace cauldron

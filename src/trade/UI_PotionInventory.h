@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/FinalResultFormula.h"
+#include "core/Potion.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Picture.h"
+#include "trade/SaveRequest.h"
+
+namespace cauldron {
+
+class AudioManager;
+class Button;
+class Node;
+class ProgressOfMakingPotine;
+class TutorialLink;
+
+// The panel of the brewed potions the player owns. Potions do not stack: each has an entry of
+// its own with its picture and a badge for its quality. An entry's menu sends the potion back
+// to the cauldron as an ingredient of a further brew.
+//
+// An entry (and the template, the first child of the scroll content) has: child 0 the potion's
+// picture, child 1 the quality badge, child 2 the button that opens the menu, child 3 the menu
+// (child 0 the boil button, child 1 the exit button). Nothing leaves existingPotions while the
+// game runs, so a potion's position is a stable key here and for the sell shop.
+class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
+public:
+    using BoilHandler = Event<Potion&>;
+
+    UI_PotionInventory() = default;
+    UI_PotionInventory(const UI_PotionInventory& other);
+
+    // A potion was taken out of the panel and sent to the cauldron.
+    BoilHandler OnPotionAddedToBoil;
+    Node* ItemTemplate = nullptr;
+    Node* g = nullptr;
+    AudioManager* audioManager = nullptr;
+    Node* InventoryScrollView = nullptr;
+    ProgressOfMakingPotine* progressPotione = nullptr;
+    // Every potion placed here since the game started, in order of arrival; the ones still
+    // owned have isPotionInInventory set, and only those are saved.
+    std::vector<Potion> existingPotions;
+    // Element k is the entry of existingPotions[k], whatever the entries' order on screen.
+    std::vector<Node*> UIInventoryItems;
+    // The badge of quality n at n - 1.
+    std::vector<Picture> qualityRank;
+    Button* dropButton = nullptr;
+    Button* boilButton = nullptr;
+    Button* exitButton = nullptr;
+    SaveRequest saveLoadManager;
+    const TutorialLink* tutorial = nullptr;
+
+    void Start() override;
+
+    // A new potion from the recipe of the brew just taken, with the quality and value that
+    // recipe holds now.
+    void AddPotioneToInventory(FinalResultFormula& result);
+    // Hides the entry at a position and moves it behind the others; the caller marks the potion
+    // as no longer owned.
+    void RemovePotioneIfZero(int itemIndex);
+
+    // Entry and menu buttons; each takes the potion's position.
+    void OnDropButtonClicked(int itemIndex);
+    void OnBoilButtonPressed(int itemIndex);
+    void OnExitButtonPressed(int itemIndex);
+
+    // The badge for a quality; empty for a level outside the badges.
+    Picture BadgeFor(std::int32_t qualityLvl) const;
+
+private:
+    void Play(const char* cue) const;
+    Node& MakeEntry(std::size_t position);
+    Node* MenuOf(int position) const;
+};
+
+}  // namespace cauldron

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Potion.h"
+#include "platform/Component.h"
+#include "platform/Picture.h"
+#include "trade/SaveRequest.h"
+
+namespace cauldron {
+
+class AudioManager;
+class Button;
+class Node;
+class TutorialLink;
+class UI_PotionInventory;
+
+// The sell shop: lists the potions the player owns, each with its picture, name, quality badge
+// and price, and buys them for coins. Rows are made at every opening and go at the closing; a
+// sold row keeps its place with a sold mark until then.
+//
+// A row (a copy of the template, the first child of the scroll content): child 0 the picture,
+// child 1 the name, child 2 the button that opens the sell menu, child 3 the price, child 4 the
+// badge, child 5 the sell menu (child 1 the sell button, child 2 the exit button), child 6 the
+// sold mark.
+class UI_SellShop : public ComponentOf<UI_SellShop> {
+public:
+    UI_SellShop() = default;
+    UI_SellShop(const UI_SellShop& other);
+
+    AudioManager* audioManager = nullptr;
+    UI_PotionInventory* potionInventory = nullptr;
+    Node* SellMenu = nullptr;
+    Node* ItemTemplate = nullptr;
+    Node* g = nullptr;
+    Button* clickOnPotion = nullptr;
+    Button* sellButton = nullptr;
+    Button* exitButton = nullptr;
+    // The badge of quality q at q - 1.
+    std::vector<Picture> QualityRank;
+    Node* InventoryScrollView = nullptr;
+    Node* SellShop = nullptr;
+    // The rows of the current opening, in row order.
+    std::vector<Node*> UIshopPotionList;
+    SaveRequest saveLoadManager;
+    const TutorialLink* tutorial = nullptr;
+
+    void Start() override;
+
+    void OpenSellShop();
+    void CloseSellShop();
+    // A row's button, its sell button and its exit button.
+    void OnPotionClicked(int rowIndex, int potionIndex);
+    void OnSellButtonPressed(int potionIndex, int rowIndex);
+    void OnExitButtonPressed(int rowIndex);
+
+    // What the shop pays: the potion's value times its quality's factor (0.7, 1, 1.1, 1.2 for
+    // qualities 1 to 4, nothing for any other), in single precision and truncated.
+    static std::int32_t SalePrice(std::int32_t potionPrice, std::int32_t qualityLvl);
+    // "16$".
+    static std::string PriceText(std::int32_t price);
+
+private:
+    void Play(const char* cue) const;
+    Node* Row(int rowIndex) const;
+    Potion* PotionAt(int potionIndex) const;
+};
+
+}  // namespace cauldron

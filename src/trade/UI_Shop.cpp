@@ -1,0 +1,132 @@
+#include "trade/UI_Shop.h"
+
+#include <algorithm>
+
+#include "core/AudioManager.h"
+#include "core/ButtonExtension.h"
+#include "core/GameCurrency.h"
+#include "core/Inventory.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+
+namespace cauldron {
+
+namespace {
+
+template <typename T>
+T* On(Node* node, std::size_t child) {
+    Node* c = node != nullptr ? node->Child(child) : nullptr;
+    return c != nullptr ? c->GetComponent<T>() : nullptr;
+}
+
+constexpr Color kRaised{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kBase{0.0f, 1.0f, 0.0f, 1.0f};
+
+}  // namespace
+
+UI_Shop::UI_Shop(const UI_Shop& other)
+    : ComponentOf<UI_Shop>(other),
+      audioManager(other.audioManager),
+      InventoryScrollView(other.InventoryScrollView),
+      inventory(other.inventory),
+      ItemDetailedMenu(other.ItemDetailedMenu) {}
+
+std::string UI_Shop::PriceText(std::int32_t price) { return std::to_string(price) + "$"; }
+
+void UI_Shop::Play(const char* cue) const {
+    if (audioManager != nullptr) audioManager->Play(cue);
+}
+
+void UI_Shop::AddItem(Item& item) {
+    shopItemsList.push_back(&item);
+    item.isBoilMenuListenerAdded = false;
+}
+
+void UI_Shop::Start() {
+    if (inventory != nullptr) {
+        for (Item* item : inventory->itemList) {
+            if (item != nullptr) AddItem(*item);
+        }
+    }
+    if (InventoryScrollView == nullptr) return;
+    ItemTemplate = InventoryScrollView->Child(0);
+    if (ItemTemplate == nullptr) return;
+    // Equal prices may come in either order.
+    std::sort(shopItemsList.begin(), shopItemsList.end(),
+              [](const Item* a, const Item* b) { return a->Price < b->Price; });
+    for (std::size_t i = 0; i < shopItemsList.size(); ++i) {
+        const Item& item = *shopItemsList[i];
+        g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
+        g->SetName(item.Name);
+        if (auto* icon = On<Image>(g, 0)) icon->picture = item.Icon;
+        if (auto* price = On<Label>(g, 1)) price->text = PriceText(item.Price);
+        if (auto* name = On<Label>(g, 3)) name->text = item.Name;
+        clickItemButton = On<Button>(g, 2);
+        if (clickItemButton != nullptr) {
+            ButtonExtension::AddEventListener<int>(*clickItemButton, static_cast<int>(i),
+                                                   [this](int index) { OnItemClicked(index); });
+        }
+        UIshopItemsList.push_back(g);
+    }
+    GetScene().Destroy(*ItemTemplate);
+    ItemTemplate = nullptr;
+    Node* buttons = ItemDetailedMenu != nullptr ? ItemDetailedMenu->Child(0) : nullptr;
+    buyItemButton = On<Button>(buttons, 0);
+    exitYesNoMenuButton = On<Button>(buttons, 1);
+    if (exitYesNoMenuButton != nullptr) {
+        ButtonExtension::AddEventListener<int>(*exitYesNoMenuButton, 0,
+                                               [this](int ignored) { OnExitButtonPressed(ignored); });
+    }
+}
+
+void UI_Shop::UpdateItemsUI() {
+    for (std::size_t i = 0; i < UIshopItemsList.size() && i < shopItemsList.size(); ++i) {
+        const Item& item = *shopItemsList[i];
+        if (auto* price = On<Label>(UIshopItemsList[i], 1)) {
+            price->text = PriceText(item.Price);
+            price->color = item.Price > item.BasePrice ? kRaised : kBase;
+        }
+    }
+}
+
+void UI_Shop::OnItemClicked(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= shopItemsList.size()) return;
+    // The buy button always buys the row tapped last, also when the coins do not reach.
+    if (buyItemButton != nullptr) {
+        buyItemButton->RemoveAllListeners();
+        ButtonExtension::AddEventListener<int>(*buyItemButton, index,
+                                               [this](int i) { OnBuyButtonPressed(i); });
+    }
+    Item& item = *shopItemsList[static_cast<std::size_t>(index)];
+    if (GameCurrency::Instance == nullptr || !GameCurrency::Instance->HasEnoughCoins(item.Price)) {
+        GetPlatform().log.Log("No Enough Coins!");
+        return;
+    }
+    Play("ButtonClick");
+    if (ItemDetailedMenu == nullptr) return;
+    if (auto* name = On<Label>(ItemDetailedMenu, 1)) {
+        name->text = item.Name;
+        name->color = item.Color;
+    }
+    if (auto* icon = On<Image>(ItemDetailedMenu, 2)) icon->picture = item.Icon;
+    if (auto* price = On<Label>(ItemDetailedMenu, 3)) price->text = PriceText(item.Price);
+    ItemDetailedMenu->SetActive(true);
+}
+
+void UI_Shop::OnBuyButtonPressed(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= shopItemsList.size()) return;
+    Play("BuyItem");
+    if (ItemDetailedMenu != nullptr) ItemDetailedMenu->SetActive(false);
+    OnItemBuyed.Raise(*shopItemsList[static_cast<std::size_t>(index)]);
+}
+
+void UI_Shop::OnExitButtonPressed(int) {
+    Play("ButtonClick");
+    if (ItemDetailedMenu != nullptr) ItemDetailedMenu->SetActive(false);
+}
+
+}  // namespace cauldron

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Item.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+namespace cauldron {
+
+class AudioManager;
+class Button;
+class Inventory;
+class Node;
+
+// The ingredient shop's list and detail view. Every catalogue ingredient has a row with its
+// icon, name and price; tapping a row shows the detail view with a buy button, which publishes
+// the purchase. Carrying the purchase out is ItemBuyed's, on the same scene object.
+//
+// A row (a copy of the template, the first child of the scroll content): child 0 the icon,
+// child 1 the price label, child 2 the button, child 3 the name. The detail view: child 0
+// holds the buy (0) and exit (1) buttons, child 1 the name, child 2 the icon, child 3 the
+// price.
+class UI_Shop : public ComponentOf<UI_Shop> {
+public:
+    using ItemHandler = Event<Item&>;
+
+    UI_Shop() = default;
+    UI_Shop(const UI_Shop& other);
+
+    AudioManager* audioManager = nullptr;
+    // Raised by the buy button before anything is paid, counted or given.
+    ItemHandler OnItemBuyed;
+    Node* InventoryScrollView = nullptr;
+    Inventory* inventory = nullptr;
+    Node* ItemDetailedMenu = nullptr;
+    Node* ItemTemplate = nullptr;
+    Node* g = nullptr;
+    Button* clickItemButton = nullptr;
+    Button* buyItemButton = nullptr;
+    Button* exitYesNoMenuButton = nullptr;
+    // The shop's ingredients in display order: cheapest first as the prices stood at start-up.
+    std::vector<Item*> shopItemsList;
+    // Row i shows shopItemsList[i].
+    std::vector<Node*> UIshopItemsList;
+
+    // Builds the rows once; later price changes keep the order.
+    void Start() override;
+
+    // Each row's price text, red while above the base price and green at it.
+    void UpdateItemsUI();
+    void AddItem(Item& item);
+
+    void OnItemClicked(int index);
+    void OnBuyButtonPressed(int index);
+    void OnExitButtonPressed(int ignored);
+
+    // "30$": the decimal price directly followed by the dollar sign.
+    static std::string PriceText(std::int32_t price);
+
+private:
+    void Play(const char* cue) const;
+};
+
+}  // namespace cauldron
