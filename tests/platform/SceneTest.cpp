@@ -17,10 +17,14 @@ struct Probe : ComponentOf<Probe> {
     std::string tag;
     Node* partner = nullptr;  // a node inside the same subtree, remapped on copy
     explicit Probe(std::string t = "") : tag(std::move(t)) {}
-    void Awake() override { journal->push_back("awake " + tag); }
-    void Start() override { journal->push_back("start " + tag); }
-    void Update() override { journal->push_back("update " + tag); }
-    void OnDestroy() override { journal->push_back("destroy " + tag); }
+    void Awake() override { Note("awake "); }
+    void Start() override { Note("start "); }
+    void Update() override { Note("update "); }
+    // Also called when the fixture's scene ends, after the journal is gone.
+    void OnDestroy() override { Note("destroy "); }
+    void Note(const char* what) {
+        if (journal != nullptr) journal->push_back(what + tag);
+    }
     void RemapReferences(const CloneMap& map) override { partner = map.Map(partner); }
 };
 
