@@ -170,6 +170,7 @@ private:
         d.text = label.text;
         d.dest = rect;
         d.fontSize = label.fontSize * fit_.scale;
+        d.canvasScale = fit_.scale;
         d.color = label.color;
         d.alignment = label.alignment;
         d.visibleCharacters = label.maxVisibleCharacters;
