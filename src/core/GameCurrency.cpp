@@ -39,6 +39,8 @@ void GameCurrency::Awake() {
     PreferenceStore* prefs = GetPlatform().prefs;
     Coins = prefs != nullptr ? prefs->GetInt("Coins", 500) : 500;
     BoilParts = prefs != nullptr ? prefs->GetInt("BoilParts", 0) : 0;
+    // Shown from the very first picture, before any frame has run.
+    Update();
 }
 
 void GameCurrency::OnDestroy() {

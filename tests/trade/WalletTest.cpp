@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TradeHarness.h"
+#include "brewing/BoilingIngridients.h"
+#include "core/FindItemByName.h"
+#include "core/Item.h"
+#include "platform/SpriteRenderer.h"
+#include "trade/BuyGameCurrency.h"
+
+namespace cauldron::testing {
+namespace {
+
+TEST(Wallet, FreshInstallShowsItsCoinsAndPartsInTheFirstFrame) {
+    Harness h;
+    EXPECT_EQ(TextAt(h, "Canvas/TopBar/Coins/Amount"), "500");
+    EXPECT_EQ(TextAt(h, "Canvas/TopBar/BoilParts/Amount"), "0");
+    EXPECT_FALSE(Prefs(h).HasKey("Coins"));
+    Wallet(h).UseCoins(600);
+    h.Frames(1);
+    EXPECT_EQ(TextAt(h, "Canvas/TopBar/Coins/Amount"), "-100");
+    EXPECT_EQ(Prefs(h).GetInt("Coins"), -100);
+    EXPECT_FALSE(Wallet(h).HasEnoughCoins(-99));
+    EXPECT_TRUE(Wallet(h).HasEnoughCoins(-100));
+}
+
+TEST(Wallet, FivePartsMakeOneAnnouncementAndTheStoreHoldsWhatIsLeft) {
+    struct Case {
+        int start, add, raises, left;
+    };
+    for (const Case c : {Case{0, 4, 0, 4}, Case{4, 1, 1, 0}, Case{0, 10, 2, 0}, Case{0, 12, 2, 2}, Case{3, 4, 1, 2}}) {
+        Harness h;
+        GameCurrency& wallet = Wallet(h);
+        wallet.BoilParts = c.start;
+        std::vector<int> storedAtRaise;
+        wallet.OnBoilPartsEnough.Subscribe(nullptr, nullptr, [&](Component*) {
+            storedAtRaise.push_back(Prefs(h).GetInt("BoilParts", -1));
+        });
+        wallet.AddBoilPart(c.add);
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.add));
+        EXPECT_EQ(static_cast<int>(storedAtRaise.size()), c.raises);
+        EXPECT_EQ(wallet.BoilParts, c.left);
+        EXPECT_EQ(Prefs(h).GetInt("BoilParts", -1), c.left);
+        // Each announcement already sees the count after its own deduction.
+        for (std::size_t i = 0; i < storedAtRaise.size(); ++i) {
+            EXPECT_EQ(storedAtRaise[i], c.start + c.add - 5 * static_cast<int>(i + 1));
+        }
+    }
+}
+
+TEST(Wallet, CoinsAndPartsComeBackAfterARestart) {
+    Harness h;
+    Wallet(h).AddCoins(250);
+    Wallet(h).AddBoilPart(3);
+    h.Restart();
+    h.Frames(1);
+    EXPECT_EQ(Wallet(h).Coins, 750);
+    EXPECT_EQ(Wallet(h).BoilParts, 3);
+    EXPECT_EQ(TextAt(h, "Canvas/TopBar/Coins/Amount"), "750");
+}
+
+TEST(FindItemByName, FindsCatalogueIngredientsByTheirExactName) {
+    Harness h;
+    FindItemByName& lookUp = h.Find<FindItemByName>();
+    ASSERT_EQ(FindItemByName::Instance, &lookUp);
+    Item* eye = lookUp.FindItem("Toad Eye");
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(eye->id, 2);
+    EXPECT_EQ(lookUp.FindItem("toad eye"), nullptr);
+    EXPECT_EQ(lookUp.FindItem("Toad Eye "), nullptr);
+    // Potions that recipes use as ingredients are not for sale, so not found.
+    EXPECT_EQ(lookUp.FindItem("Health Potion"), nullptr);
+}
+
+// What the cauldron looks like: its stored level, the plate slots shown and the pot's picture.
+struct CauldronLook {
+    std::string stored;
+    int plates = 0;
+    std::vector<std::string> shownSlots;
+    std::string pot;
+};
+
+CauldronLook Look(Harness& h) {
+    CauldronLook look;
+    look.stored = Prefs(h).GetString("BoilLvlStage", "(none)");
+    look.plates = BoilingIngridients::amountOfBoilPlates;
+    Node* plates = h.Find("Canvas/Brewing/Plates");
+    for (std::size_t i = 0; plates != nullptr && i < plates->ChildCount(); ++i) {
+        if (plates->Child(i)->ActiveSelf()) look.shownSlots.push_back(plates->Child(i)->Name());
+    }
+    look.pot = h.Get<SpriteRenderer>("World/Cauldron/Pot").picture.key;
+    return look;
+}
+
+TEST(CauldronUpgrade, FiveBoilPartsGiveAThirdPlateThatARestartKeeps) {
+    Harness h;
+    h.Frames(1);
+    EXPECT_EQ(Look(h).shownSlots, (std::vector<std::string>{"Plate1_1", "Plate1_2"}));
+    Wallet(h).AddBoilPart(5);
+    h.Frames(1);
+    const CauldronLook after = Look(h);
+    EXPECT_EQ(after.stored, "Two");
+    EXPECT_EQ(after.plates, 3);
+    EXPECT_EQ(after.shownSlots, (std::vector<std::string>{"Plate2_1", "Plate2_2", "Plate2_3"}));
+    EXPECT_EQ(after.pot, "cauldron/cauldron_2.svg");
+    EXPECT_EQ(Wallet(h).BoilParts, 0);
+
+    h.Restart();
+    h.Frames(1);
+    const CauldronLook restored = Look(h);
+    EXPECT_EQ(restored.plates, 3);
+    EXPECT_EQ(restored.shownSlots, after.shownSlots);
+    EXPECT_EQ(restored.pot, after.pot);
+}
+
+TEST(CauldronUpgrade, TenPartsAtOnceGoStraightToThreeWhichIsTheTop) {
+    Harness h;
+    Wallet(h).AddBoilPart(10);
+    h.Frames(1);
+    CauldronLook top = Look(h);
+    EXPECT_EQ(top.stored, "Three");
+    EXPECT_EQ(top.plates, 4);
+    EXPECT_EQ(top.shownSlots.size(), 4u);
+    EXPECT_EQ(top.pot, "cauldron/cauldron_3.svg");
+
+    // Five more parts are spent all the same, and nothing changes on screen.
+    Wallet(h).AddBoilPart(5);
+    h.Frames(1);
+    const CauldronLook still = Look(h);
+    EXPECT_EQ(Wallet(h).BoilParts, 0);
+    EXPECT_EQ(still.stored, "Three");
+    EXPECT_EQ(still.shownSlots, top.shownSlots);
+    EXPECT_EQ(still.plates, 4);
+}
+
+TEST(CauldronUpgrade, AnUpgradeWhileSomethingLiesOnThePlatesStartsTheBiggerSetEmpty) {
+    Harness h;
+    BuyInShop(h, {"Toad Eye"});
+    SendToCauldron(h, "Toad Eye");
+    Wallet(h).AddBoilPart(5);
+    h.Frames(1);
+    auto& plates = h.Find<BoilingIngridients>();
+    for (const auto& slot : plates.listOfTemplatesSecondLvl) EXPECT_FALSE(slot.isPlaced);
+    // The ingredient laid before stays in the brew; two more fill the three plates.
+    EXPECT_EQ(h.Find<ProgressOfMakingPotine>().NameOfIngridients.size(), 1u);
+}
+
+class BoilPartMenu : public ::testing::Test {
+protected:
+    Harness h;
+    void Open() { h.Tap("Canvas/TopBar/BoilParts/Add"); }
+    std::string Missing() { return TextAt(h, kPartsPanel + "NextLevel/Amount"); }
+};
+
+TEST_F(BoilPartMenu, OpensOnThePlusButtonShowingThePartsStillMissing) {
+    Wallet(h).BoilParts = 3;
+    Open();
+    EXPECT_TRUE(h.Shown(kPartsWindow));
+    EXPECT_EQ(Missing(), "2");
+    EXPECT_EQ(h.Sounds().back(), "ButtonClick2");
+    h.Tap(kPartsPanel + "Close");
+    EXPECT_FALSE(h.Shown(kPartsWindow));
+}
+
+TEST_F(BoilPartMenu, APartCostsExactly2000Coins) {
+    Wallet(h).Coins = 1999;
+    Open();
+    h.ClearSounds();
+    h.Tap(kPartsPanel + "NextLevel/Buy");
+    EXPECT_EQ(Wallet(h).Coins, 1999);
+    EXPECT_EQ(Wallet(h).BoilParts, 0);
+    EXPECT_TRUE(h.Sounds().empty());
+
+    Wallet(h).Coins = 2000;
+    h.Tap(kPartsPanel + "NextLevel/Buy");
+    EXPECT_EQ(Wallet(h).Coins, 0);
+    EXPECT_EQ(Wallet(h).BoilParts, 1);
+    EXPECT_EQ(Missing(), "4");
+    EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"BuyItem"}));
+}
+
+TEST_F(BoilPartMenu, TheFifthPartUpgradesTheCauldron) {
+    Wallet(h).Coins = 2500;
+    Wallet(h).BoilParts = 4;
+    Open();
+    h.Tap(kPartsPanel + "NextLevel/Buy");
+    EXPECT_EQ(Wallet(h).BoilParts, 0);
+    EXPECT_EQ(Missing(), "5");
+    EXPECT_EQ(Prefs(h).GetString("BoilLvlStage"), "Two");
+}
+
+TEST_F(BoilPartMenu, TheStarterGiftIsGivenOnceAndItsControlIsGoneForGood) {
+    Wallet(h).BoilParts = 4;
+    Open();
+    h.ClearSounds();
+    h.Tap(kPartsPanel + "StarterGift");
+    EXPECT_EQ(Wallet(h).Coins, 3000);
+    EXPECT_EQ(Wallet(h).BoilParts, 1);
+    EXPECT_EQ(Missing(), "4");
+    EXPECT_EQ(Prefs(h).GetString("BoilLvlStage"), "Two");
+    EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"Win", "GiveCoins"}));
+    EXPECT_FALSE(h.Shown(kPartsPanel + "StarterGift"));
+
+    // However it is reached again, it gives nothing more, in this run or the next.
+    h.Find<BuyGameCurrency>().OnStartBoosterBuy();
+    EXPECT_EQ(Wallet(h).Coins, 3000);
+    h.Restart();
+    h.Tap("Canvas/TopBar/BoilParts/Add");
+    EXPECT_FALSE(h.Shown(kPartsPanel + "StarterGift"));
+    h.Find<BuyGameCurrency>().OnStartBoosterBuy();
+    EXPECT_EQ(Wallet(h).Coins, 3000);
+    EXPECT_EQ(Wallet(h).BoilParts, 1);
+}
+
+TEST_F(BoilPartMenu, AtTheLargestCauldronNoPartIsSoldForNothing) {
+    Wallet(h).AddBoilPart(10);
+    Wallet(h).Coins = 5000;
+    Open();
+    EXPECT_FALSE(h.Shown(kPartsPanel + "NextLevel/Buy"));
+    EXPECT_TRUE(h.Shown(kPartsPanel + "Largest"));
+    h.Find<BuyGameCurrency>().BuyBoilParts();
+    EXPECT_EQ(Wallet(h).Coins, 5000);
+    EXPECT_EQ(Wallet(h).BoilParts, 0);
+}
+
+}  // namespace
+}  // namespace cauldron::testing
