@@ -2,11 +2,7 @@
 // bursts popping, as one frame of update alone and of update plus a software render.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "app/GameSession.h"
-#include "app/SdlFactory.h"
+#include "BenchWorkshop.h"
 #include "brewing/BoilingIngridients.h"
 #include "brewing/BubbleBehaiviour.h"
 #include "brewing/MiniGameWhenBoil.h"
@@ -14,33 +10,15 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
-#include "platform/headless/HeadlessBackend.h"
 
 namespace cauldron {
 namespace {
 
-struct BusyBoil {
-    std::filesystem::path folder;
-    HeadlessBackend backend;
-    std::unique_ptr<Canvas> canvas;
-    std::unique_ptr<GameSession> session;
+struct BusyBoil : BenchWorkshop {
     MiniGameWhenBoil* mini = nullptr;
     int frame = 0;
 
-    BusyBoil(int width, int height) {
-        folder = std::filesystem::temp_directory_path() / "cauldron-bench-boil";
-        std::filesystem::remove_all(folder);
-        std::string error;
-        if (width > 0) {
-            canvas = SdlFactory::Software(std::filesystem::path(CAULDRON_SOURCE_DIR) / "assets", width, height, error);
-            backend.SetCanvas(canvas.get());
-        }
-        SessionOptions options;
-        options.dataFolder = folder;
-        options.contentFolder = std::filesystem::path(CAULDRON_SOURCE_DIR) / "data";
-        options.assetsFolder = std::filesystem::path(CAULDRON_SOURCE_DIR) / "assets";
-        options.seed = 4;
-        session = std::make_unique<GameSession>(backend, options);
+    BusyBoil(int width, int height) : BenchWorkshop("boil", width, height, 4) {
         Scene& scene = session->GetScene();
         mini = scene.FindObjectOfType<MiniGameWhenBoil>();
         auto* brew = scene.FindObjectOfType<ProgressOfMakingPotine>();
@@ -60,11 +38,7 @@ struct BusyBoil {
         }
         mini->staticBubbleSpawnTime = 1.0f / 120.0f;  // all of them up within a second
         brew->maximum = 1 << 30;                       // and a boil that does not end
-        for (int i = 0; i < 90; ++i) session->Frame(1.0 / 60.0, width > 0);
-    }
-    ~BusyBoil() {
-        session.reset();
-        std::filesystem::remove_all(folder);
+        for (int i = 0; i < 90; ++i) Frame();
     }
 
     void Step(bool draw) {
@@ -74,7 +48,7 @@ struct BusyBoil {
             bubble->GetComponent<BubbleBehaiviour>()->OnTap();
             bubble->SetActive(true);
         }
-        session->Frame(1.0 / 60.0, draw);
+        session->Frame(1.0 / 60.0, draw && Draws());
     }
 };
 

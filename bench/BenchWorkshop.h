@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameSession.h"
+#include "app/SdlFactory.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace cauldron {
+
+// The real workshop on the headless backend for benchmarks, drawing on a software canvas of
+// the given size (none when width is 0), with a data folder of its own that goes away after.
+struct BenchWorkshop {
+    std::filesystem::path folder;
+    HeadlessBackend backend;
+    std::unique_ptr<Canvas> canvas;
+    std::unique_ptr<GameSession> session;
+
+    BenchWorkshop(const std::string& name, int width, int height, std::uint32_t seed) {
+        folder = std::filesystem::temp_directory_path() / ("cauldron-bench-" + name);
+        std::filesystem::remove_all(folder);
+        const std::filesystem::path root = CAULDRON_SOURCE_DIR;
+        std::string error;
+        if (width > 0) {
+            canvas = SdlFactory::Software(root / "assets", width, height, error);
+            backend.SetCanvas(canvas.get());
+        }
+        SessionOptions options;
+        options.dataFolder = folder;
+        options.contentFolder = root / "data";
+        options.assetsFolder = root / "assets";
+        options.seed = seed;
+        session = std::make_unique<GameSession>(backend, options);
+    }
+    ~BenchWorkshop() {
+        session.reset();
+        std::filesystem::remove_all(folder);
+    }
+    bool Draws() const { return canvas != nullptr; }
+    void Frame() { session->Frame(1.0 / 60.0, Draws()); }
+};
+
+}  // namespace cauldron
