@@ -10,6 +10,7 @@
 #include "platform/Node.h"
 #include "trade/ItemBuyed.h"
 #include "trade/ItemPriceChanges.h"
+#include "trade/TutorialLink.h"
 #include "trade/UI_Inventory.h"
 
 namespace cauldron::testing {
@@ -53,6 +54,12 @@ TEST_F(Shop, OpeningAndClosingSwapsTheShopForItsButton) {
     h.Tap(kShopClose);
     EXPECT_FALSE(h.Shown(kShopWindow));
     EXPECT_TRUE(h.Shown(kShopButton));
+
+    // While the tutorial runs the shop stays shut.
+    bool inTutorial = true;
+    h.Find<TutorialLink>().inTutorial = &inTutorial;
+    h.Tap(kShopButton);
+    EXPECT_FALSE(h.Shown(kShopWindow));
 }
 
 TEST_F(Shop, ThePlayerPaysThePriceTheirPurchaseMakesEvenBelowZero) {
