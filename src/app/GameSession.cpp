@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "content/ContentLoader.h"
+#include "persistence/SaveLoadManager.h"
 #include "platform/Canvas.h"
 #include "platform/DataFolder.h"
 #include "platform/Scene.h"
@@ -35,12 +36,21 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     content_ = ContentLoader::Load(options_.contentFolder);
     scene_ = std::make_unique<Scene>(platform_);
     refs_ = WorkshopScene::Build(*scene_, content_);
+    saveLoadManager_ = scene_->FindObjectOfType<SaveLoadManager>(true);
+    if (saveLoadManager_ != nullptr) saveLoadManager_->devKeys = options_.devKeys;
     scene_->Start();
 }
 
 GameSession::~GameSession() {
+    RequestQuit();
     // Components may still save or log on the way out.
     scene_.reset();
+}
+
+void GameSession::RequestQuit() {
+    if (quit_) return;
+    quit_ = true;
+    if (saveLoadManager_ != nullptr) saveLoadManager_->SaveGame("Quit");
 }
 
 void GameSession::Frame(double seconds, bool draw) {
@@ -50,7 +60,11 @@ void GameSession::Frame(double seconds, bool draw) {
     const Letterbox fit = canvas != nullptr ? SceneRenderer::FitFor(*scene_, *canvas)
                                             : Letterbox::Fit(scene_->canvasSize, scene_->canvasSize);
     for (const InputEvent& e : events_) {
-        if (e.kind == InputEvent::Kind::Quit) quit_ = true;
+        if (e.kind == InputEvent::Kind::Quit) RequestQuit();
+        // A phone may end an app in the background without another word: save while it can.
+        if (e.kind == InputEvent::Kind::Background && saveLoadManager_ != nullptr) {
+            saveLoadManager_->SaveGame("Background");
+        }
         router_.Handle(*scene_, e, fit);
     }
     scene_->Frame(seconds);

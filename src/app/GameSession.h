@@ -17,6 +17,7 @@
 
 namespace cauldron {
 
+class SaveLoadManager;
 class Scene;
 
 // One run of the game on a backend: the services, the loaded content and the workshop scene,
@@ -35,7 +36,10 @@ public:
     // Draws the current state and writes it as a PNG.
     bool Screenshot(const std::string& path, std::string& error);
     bool QuitRequested() const { return quit_; }
-    void RequestQuit() { quit_ = true; }
+    // Ends the run after this frame. The game is saved once more on the way out, so that what
+    // changed since the last save (a recipe revealed by a failed brew) is not lost; leaving the
+    // session any other way counts as quitting too.
+    void RequestQuit();
 
     Scene& GetScene() { return *scene_; }
     Platform& GetPlatform() { return platform_; }
@@ -56,6 +60,7 @@ private:
     SceneRenderer renderer_;
     InputRouter router_;
     std::vector<InputEvent> events_;
+    SaveLoadManager* saveLoadManager_ = nullptr;
     bool quit_ = false;
 };
 

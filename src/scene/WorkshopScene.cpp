@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 #include "scene/BrewingSceneBuilder.h"
+#include "scene/PersistenceSceneBuilder.h"
 #include "scene/TradeSceneBuilder.h"
 #include "scene/WorkshopLayout.h"
 
@@ -71,6 +72,7 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     BrewingSceneBuilder::Build(ctx);
     // The trade builder (wallet, panels, shops) comes here, after the cauldron exists.
     TradeSceneBuilder::Build(ctx);
+    PersistenceSceneBuilder::Build(ctx);
     return ctx;
 }
 
