@@ -299,11 +299,13 @@ void SellShop(SceneContext& ctx, UI_PotionInventory& potions, TutorialLink& tuto
            TextAlignment::Left);
     UiKit::Picture(row, "Badge", RectTransform::At({0.0f, 1.0f}, {150.0f, -10.0f}, {70.0f, 70.0f}), "");
     Node& menu = row.AddChild("SellMenu");
-    menu.rect = RectTransform::At({1.0f, 0.5f}, {-8.0f, 0.0f}, {400.0f, 136.0f});
+    menu.rect = RectTransform::At({1.0f, 0.5f}, {-8.0f, 0.0f}, {460.0f, 136.0f});
     UiKit::Panel(menu, "Backing", RectTransform::Stretch()).GetComponent<Image>()->slice = 48.0f;
-    UiKit::TextButton(menu, "Sell", RectTransform::At({0.0f, 0.5f}, {20.0f, 0.0f}, {240.0f, 104.0f}), "Sell",
+    UiKit::TextButton(menu, "Sell", RectTransform::At({0.0f, 0.5f}, {20.0f, 0.0f}, {200.0f, 104.0f}), "Sell",
                       UiKit::ButtonKind::Green);
-    UiKit::IconButton(menu, "Close", RectTransform::At({1.0f, 0.5f}, {-20.0f, 0.0f}, {104.0f, 104.0f}), "ui/close.svg");
+    // Words rather than a cross, so that it is not taken for the shop's own close button.
+    UiKit::TextButton(menu, "Keep", RectTransform::At({1.0f, 0.5f}, {-20.0f, 0.0f}, {200.0f, 104.0f}), "Keep",
+                      UiKit::ButtonKind::Red);
     menu.SetActive(false);
     Node& sold = row.AddChild("Sold");
     sold.rect = RectTransform::At({1.0f, 0.5f}, {-28.0f, 0.0f}, {230.0f, 104.0f});
@@ -360,6 +362,7 @@ void BoilPartsMenu(SceneContext& ctx, CauldronUpgrade* upgrade, Node& openButton
     menu.StarterBooster = &booster;
     menu.upgrade = upgrade;
     menu.NextLevelOffer = &offer;
+    menu.BuyButton = &buy;
     menu.LargestCauldronNote = &largest;
     openButton.GetComponent<Button>()->AddListener([&menu] { menu.OpenBuyBoilPartsMenu(); });
     w.close->GetComponent<Button>()->AddListener([&menu] { menu.CloseBuyBoilPartsMenu(); });

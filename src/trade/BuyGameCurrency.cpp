@@ -5,6 +5,7 @@
 #include "brewing/CauldronUpgrade.h"
 #include "core/AudioManager.h"
 #include "core/GameCurrency.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
@@ -34,6 +35,10 @@ void BuyGameCurrency::Refresh() {
     if (NextLevelOffer != nullptr) NextLevelOffer->SetActive(grows);
     if (LargestCauldronNote != nullptr) LargestCauldronNote->SetActive(!grows);
     if (StarterBooster != nullptr) StarterBooster->SetActive(!BoosterTaken());
+    if (Image* look = BuyButton != nullptr ? BuyButton->GetComponent<Image>() : nullptr) {
+        const bool affordable = GameCurrency::Instance != nullptr && GameCurrency::Instance->Coins >= kBoilPartPrice;
+        look->color = affordable ? Color::White() : Color{1.0f, 1.0f, 1.0f, 0.5f};
+    }
 }
 
 void BuyGameCurrency::OpenBuyBoilPartsMenu() {

@@ -32,6 +32,8 @@ public:
     const CauldronUpgrade* upgrade = nullptr;
     // Shown while the cauldron can grow: the count of missing parts and the buy button.
     Node* NextLevelOffer = nullptr;
+    // Looks faded while the coins do not reach a part (pressing it then does nothing).
+    Node* BuyButton = nullptr;
     // Shown once it cannot.
     Node* LargestCauldronNote = nullptr;
 

@@ -53,6 +53,14 @@ TEST_F(SellShop, PaysThePriceItShowsOnceAndMarksTheRowSold) {
     EXPECT_EQ(h.Get<Image>(Row(1) + "/Badge").picture.key, "ui/quality_4.svg");
     EXPECT_EQ(h.Get<Image>(Row(0) + "/Badge").picture.key, "ui/quality_1.svg");
 
+    // Keeping a potion only closes its row's menu.
+    h.Tap(Row(0) + "/Button");
+    h.ClearSounds();
+    h.Tap(Row(0) + "/SellMenu/Keep");
+    EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"ButtonClick"}));
+    EXPECT_FALSE(h.Shown(Row(0) + "/SellMenu"));
+    EXPECT_TRUE(potions.existingPotions[0].isPotionInInventory);
+
     h.Tap(Row(1) + "/Button");
     ASSERT_TRUE(h.Shown(Row(1) + "/SellMenu"));
     h.ClearSounds();

@@ -7,6 +7,7 @@
 #include "brewing/BoilingIngridients.h"
 #include "core/FindItemByName.h"
 #include "core/Item.h"
+#include "platform/Image.h"
 #include "platform/SpriteRenderer.h"
 #include "trade/BuyGameCurrency.h"
 
@@ -167,6 +168,7 @@ TEST_F(BoilPartMenu, OpensOnThePlusButtonShowingThePartsStillMissing) {
 TEST_F(BoilPartMenu, APartCostsExactly2000Coins) {
     Wallet(h).Coins = 1999;
     Open();
+    EXPECT_LT(h.Get<Image>(kPartsPanel + "NextLevel/Buy").color.a, 1.0f);
     h.ClearSounds();
     h.Tap(kPartsPanel + "NextLevel/Buy");
     EXPECT_EQ(Wallet(h).Coins, 1999);
@@ -179,6 +181,10 @@ TEST_F(BoilPartMenu, APartCostsExactly2000Coins) {
     EXPECT_EQ(Wallet(h).BoilParts, 1);
     EXPECT_EQ(Missing(), "4");
     EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"BuyItem"}));
+    EXPECT_LT(h.Get<Image>(kPartsPanel + "NextLevel/Buy").color.a, 1.0f);
+    Wallet(h).Coins = 2000;
+    Open();
+    EXPECT_EQ(h.Get<Image>(kPartsPanel + "NextLevel/Buy").color.a, 1.0f);
 }
 
 TEST_F(BoilPartMenu, TheFifthPartUpgradesTheCauldron) {
