@@ -7,7 +7,7 @@ namespace cauldron {
 void Loader::Awake() {
     if (saveLoad == nullptr)
         return;
-    // The recipe flags first: whatever is built from potions and ingredients may ask them.
+    // In the order the rest of the start-up was written against: recipe flags first.
     saveLoad->LoadGame("PotionInventory");
     saveLoad->LoadGame("Potion");
     saveLoad->LoadGame("Item");

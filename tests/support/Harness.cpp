@@ -51,6 +51,7 @@ void Harness::Boot() {
     so.assetsFolder = std::filesystem::path(CAULDRON_SOURCE_DIR) / "assets";
     so.seed = options_.seed;
     so.dates = dates_.get();
+    so.devKeys = options_.devKeys;
     session_ = std::make_unique<GameSession>(*backend_, so);
 }
 

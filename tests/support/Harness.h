@@ -25,6 +25,8 @@ public:
         DateTime now = *DateTime::FromCivil(2026, 12, 23, 12, 0, 0);
         // Keeps an existing data folder (a restart) instead of making a fresh one.
         std::filesystem::path dataFolder;
+        // As if started with --dev-keys.
+        bool devKeys = false;
     };
 
     Harness();
