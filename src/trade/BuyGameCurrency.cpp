@@ -69,6 +69,8 @@ void BuyGameCurrency::OnStartBoosterBuy() {
     wallet->AddBoilPart(kBoosterBoilParts);
     Refresh();
     wallet->AddCoins(kBoosterCoins);
+    // The gift's coins may be what lets the buy button work now.
+    Refresh();
     Play("Win");
     Play("GiveCoins");
 }

@@ -208,6 +208,7 @@ TEST_F(BoilPartMenu, TheStarterGiftIsGivenOnceAndItsControlIsGoneForGood) {
     EXPECT_EQ(Prefs(h).GetString("BoilLvlStage"), "Two");
     EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"Win", "GiveCoins"}));
     EXPECT_FALSE(h.Shown(kPartsPanel + "StarterGift"));
+    EXPECT_EQ(h.Get<Image>(kPartsPanel + "NextLevel/Buy").color.a, 1.0f);
 
     // However it is reached again, it gives nothing more, in this run or the next.
     h.Find<BuyGameCurrency>().OnStartBoosterBuy();
