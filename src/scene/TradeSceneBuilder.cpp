@@ -217,9 +217,11 @@ RectTransform MenuFrame() {
     return RectTransform::At({0.0f, 0.0f}, {kMenuFrameX, kMenuFrameTop}, kMenuFrame);
 }
 
-// The list inside a framed menu, under its title.
-Node& MenuList(Node& panel) {
-    Node& list = UiKit::List(panel, "List", RectTransform::Stretch(44.0f, 140.0f, 44.0f, 48.0f), false);
+// The list inside a framed menu, under its title and a line that says what a tap on a row does.
+Node& MenuList(Node& panel, const std::string& howTo) {
+    UiKit::Text(panel, "HowTo", RectTransform::At({0.0f, 0.0f}, {62.0f, 120.0f}, {800.0f, 48.0f}), howTo,
+                UiKit::kBodyText, UiKit::kInk, TextAlignment::Left);
+    Node& list = UiKit::List(panel, "List", RectTransform::Stretch(44.0f, 180.0f, 44.0f, 48.0f), false);
     return *list.Find("Content");
 }
 
@@ -227,7 +229,7 @@ void IngredientShop(SceneContext& ctx, UI_Inventory& inventoryPanel, ItemPriceCh
                     TutorialLink& tutorial, Node& shopButton) {
     Node& holder = ctx.canvas->AddChild("IngredientShop");
     MenuWindow w = Window(holder, "Ingredient shop", MenuFrame());
-    Node& content = MenuList(*w.panel);
+    Node& content = MenuList(*w.panel, "Tap an ingredient to buy it.");
     Node& row = content.AddChild("Template");
     row.rect = RectTransform::At({0.5f, 0.0f}, {0.0f, 0.0f}, {kRowWidth, 130.0f});
     SlotBackground(row);
@@ -279,7 +281,7 @@ void SellShop(SceneContext& ctx, UI_PotionInventory& potions, TutorialLink& tuto
     MenuWindow w = Window(holder, "Sell potions", MenuFrame());
     Node& hint = UiKit::Text(*w.panel, "Hint", RectTransform::At({0.5f, 0.0f}, {0.0f, 220.0f}, {800.0f, 200.0f}),
                              "No potions to sell yet.\nBrew one in the cauldron!", UiKit::kBodyText);
-    Node& content = MenuList(*w.panel);
+    Node& content = MenuList(*w.panel, "Tap a potion to sell it.");
     auto& layout = content.Parent()->AddComponent<InventoryListLayout>();
     layout.content = &content;
     layout.menuChild = 5;
