@@ -12,6 +12,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "trade/TutorialLink.h"
 #include "trade/UI_Inventory.h"
 #include "trade/UI_PotionInventory.h"
@@ -143,6 +144,28 @@ TEST_F(IngredientPanel, AnOpenMenuShowsAboveItsSlotInsideThePanelSides) {
     h.Frames(1);
     EXPECT_FLOAT_EQ(list.CanvasRect().y, closed.y);
     EXPECT_FALSE(MenuShown("Toad Eye"));
+}
+
+// A finger's tap at the centre of a node, through the same routing as the window's input.
+void FingerTap(Harness& h, const std::string& path) {
+    Node* node = h.Find(path);
+    ASSERT_NE(node, nullptr) << path;
+    const Rect r = node->CanvasRect();
+    const Vector2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    auto& backend = static_cast<HeadlessBackend&>(h.Session().GetBackend());
+    backend.Inject({InputEvent::Kind::PointerDown, at, ""});
+    backend.Inject({InputEvent::Kind::PointerUp, at, ""});
+    h.Frames(1);
+}
+
+TEST_F(IngredientPanel, AFingerReachesTheMenuThatOpensAboveThePanel) {
+    BuyInShop(h, {"Toad Eye", "Bat Wing"});
+    h.Frames(1);
+    FingerTap(h, Entry("Bat Wing"));
+    ASSERT_TRUE(MenuShown("Bat Wing"));
+    h.Frames(1);
+    FingerTap(h, Entry("Bat Wing") + "/Menu/ToCauldron");
+    EXPECT_EQ(sent, (std::vector<std::pair<std::string, int>>{{"Bat Wing", 0}}));
 }
 
 TEST(IngredientPanelStart, DropsLoadedIngredientsThatHaveRunOut) {
