@@ -19,14 +19,19 @@ using Slots = std::vector<BoilingIngridients::StaticUITemplates>;
 
 }  // namespace
 
-CauldronUpgrade::~CauldronUpgrade() { Unsubscribe(); }
+CauldronUpgrade::~CauldronUpgrade() {
+    Unsubscribe();
+}
 
 void CauldronUpgrade::Start() {
     wallet_ = GameCurrency::Instance;
-    if (wallet_ != nullptr) wallet_->OnBoilPartsEnough.Subscribe<&CauldronUpgrade::ImproveBoilLvl>(this);
+    if (wallet_ != nullptr)
+        wallet_->OnBoilPartsEnough.Subscribe<&CauldronUpgrade::ImproveBoilLvl>(this);
 }
 
-void CauldronUpgrade::OnDestroy() { Unsubscribe(); }
+void CauldronUpgrade::OnDestroy() {
+    Unsubscribe();
+}
 
 void CauldronUpgrade::Unsubscribe() {
     // Only while that wallet is still the registered one: a wallet that went first took its
@@ -43,7 +48,8 @@ bool CauldronUpgrade::CanGrow() const {
 }
 
 void CauldronUpgrade::ImproveBoilLvl(Component*) {
-    if (!CanGrow()) return;
+    if (!CanGrow())
+        return;
     using Lvl = BoilingIngridients::BoilLvl;
     const bool fromOne = plates->boilLvl == Lvl::One;
     const Lvl next = fromOne ? Lvl::Two : Lvl::Three;
@@ -55,7 +61,8 @@ void CauldronUpgrade::ImproveBoilLvl(Component*) {
         prefs->SetString("BoilLvlStage", BoilingIngridients::LevelName(next));
     }
     for (auto& slot : old) {
-        if (slot.Template != nullptr) GetScene().Destroy(*slot.Template);
+        if (slot.Template != nullptr)
+            GetScene().Destroy(*slot.Template);
         slot.Template = nullptr;
         slot.spriteHolder = nullptr;
     }
@@ -63,14 +70,17 @@ void CauldronUpgrade::ImproveBoilLvl(Component*) {
     // plates starts empty.
     for (auto& slot : fresh) {
         slot.isPlaced = false;
-        if (slot.Template != nullptr) slot.Template->SetActive(true);
+        if (slot.Template != nullptr)
+            slot.Template->SetActive(true);
     }
     BoilingIngridients::amountOfBoilPlates = BoilingIngridients::PlatesFor(next);
     const std::size_t pictures = fromOne ? 0 : 1;
     if (pictures < plates->BoilSpritesArray.size()) {
         const auto& pair = plates->BoilSpritesArray[pictures];
-        if (plates->BoilCurrentSprites[0] != nullptr) plates->BoilCurrentSprites[0]->picture = pair.FirstBoilSprite;
-        if (plates->BoilCurrentSprites[1] != nullptr) plates->BoilCurrentSprites[1]->picture = pair.SecondBoilSprite;
+        if (plates->BoilCurrentSprites[0] != nullptr)
+            plates->BoilCurrentSprites[0]->picture = pair.FirstBoilSprite;
+        if (plates->BoilCurrentSprites[1] != nullptr)
+            plates->BoilCurrentSprites[1]->picture = pair.SecondBoilSprite;
     }
 }
 

@@ -12,7 +12,7 @@ class GameCurrency;
 // pictures, and the level reached is stored so that a restart restores it. Three is the top:
 // the art ends there and nothing leads to the fifth plate.
 class CauldronUpgrade : public ComponentOf<CauldronUpgrade> {
-public:
+  public:
     CauldronUpgrade() = default;
     // A copy listens to nothing until it starts.
     CauldronUpgrade(const CauldronUpgrade& other)
@@ -31,7 +31,7 @@ public:
     // Whether another upgrade would change anything.
     bool CanGrow() const;
 
-private:
+  private:
     void Unsubscribe();
     GameCurrency* wallet_ = nullptr;
 };

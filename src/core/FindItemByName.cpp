@@ -10,7 +10,8 @@ namespace cauldron {
 FindItemByName* FindItemByName::Instance = nullptr;
 
 FindItemByName::~FindItemByName() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this)
+        Instance = nullptr;
 }
 
 void FindItemByName::Awake() {
@@ -19,17 +20,21 @@ void FindItemByName::Awake() {
     } else if (Instance != this) {
         GetScene().Destroy(GetNode());
     }
-    if (inventory == nullptr) inventory = GetScene().FindObjectOfType<Inventory>(true);
+    if (inventory == nullptr)
+        inventory = GetScene().FindObjectOfType<Inventory>(true);
 }
 
 void FindItemByName::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this)
+        Instance = nullptr;
 }
 
 Item* FindItemByName::FindItem(std::string_view name) const {
-    if (inventory == nullptr) return nullptr;
+    if (inventory == nullptr)
+        return nullptr;
     for (Item* item : inventory->itemList) {
-        if (item != nullptr && item->Name == name) return item;
+        if (item != nullptr && item->Name == name)
+            return item;
     }
     return nullptr;
 }

@@ -11,7 +11,7 @@ struct Item;
 
 // Looks an ingredient of the shop's catalogue up by its exact name.
 class FindItemByName : public ComponentOf<FindItemByName> {
-public:
+  public:
     FindItemByName() = default;
     FindItemByName(const FindItemByName& other)
         : ComponentOf<FindItemByName>(other), inventory(other.inventory) {}

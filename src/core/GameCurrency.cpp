@@ -31,11 +31,13 @@ GameCurrency::GameCurrency(const GameCurrency& other)
       UIBoilParts(other.UIBoilParts) {}
 
 GameCurrency::~GameCurrency() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this)
+        Instance = nullptr;
 }
 
 void GameCurrency::Awake() {
-    if (Instance == nullptr) Instance = this;
+    if (Instance == nullptr)
+        Instance = this;
     PreferenceStore* prefs = GetPlatform().prefs;
     Coins = prefs != nullptr ? prefs->GetInt("Coins", 500) : 500;
     BoilParts = prefs != nullptr ? prefs->GetInt("BoilParts", 0) : 0;
@@ -44,12 +46,15 @@ void GameCurrency::Awake() {
 }
 
 void GameCurrency::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this)
+        Instance = nullptr;
 }
 
 void GameCurrency::Update() {
-    if (UICoins != nullptr) UICoins->text = std::to_string(Coins);
-    if (UIBoilParts != nullptr) UIBoilParts->text = std::to_string(BoilParts);
+    if (UICoins != nullptr)
+        UICoins->text = std::to_string(Coins);
+    if (UIBoilParts != nullptr)
+        UIBoilParts->text = std::to_string(BoilParts);
 }
 
 void GameCurrency::UseCoins(std::int32_t amount) {
@@ -78,11 +83,13 @@ void GameCurrency::CheckBoilParts() {
 }
 
 void GameCurrency::StoreCoins() {
-    if (PreferenceStore* prefs = GetPlatform().prefs) prefs->SetInt("Coins", Coins);
+    if (PreferenceStore* prefs = GetPlatform().prefs)
+        prefs->SetInt("Coins", Coins);
 }
 
 void GameCurrency::StoreBoilParts() {
-    if (PreferenceStore* prefs = GetPlatform().prefs) prefs->SetInt("BoilParts", BoilParts);
+    if (PreferenceStore* prefs = GetPlatform().prefs)
+        prefs->SetInt("BoilParts", BoilParts);
 }
 
 }  // namespace cauldron

@@ -12,7 +12,7 @@ class Label;
 // The player's wallet: coins and the boil parts gathered towards the next cauldron level. Both
 // numbers live in the preference store, written at every change, and both labels show them.
 class GameCurrency : public ComponentOf<GameCurrency> {
-public:
+  public:
     // Boil parts that make one cauldron upgrade.
     static constexpr std::int32_t kBoilPartsPerLevel = 5;
 
@@ -45,7 +45,7 @@ public:
     // Turns every five boil parts into one upgrade announcement.
     void CheckBoilParts();
 
-private:
+  private:
     void StoreCoins();
     void StoreBoilParts();
 };

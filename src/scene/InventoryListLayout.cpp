@@ -13,17 +13,20 @@ void InventoryListLayout::Awake() {
 }
 
 bool InventoryListLayout::MenuOpen() const {
-    if (content == nullptr) return false;
+    if (content == nullptr)
+        return false;
     for (std::size_t i = 0; i < content->ChildCount(); ++i) {
         const Node* entry = content->Child(i);
         const Node* menu = entry->Child(menuChild);
-        if (entry->ActiveSelf() && !entry->IsDestroyed() && menu != nullptr && menu->ActiveSelf()) return true;
+        if (entry->ActiveSelf() && !entry->IsDestroyed() && menu != nullptr && menu->ActiveSelf())
+            return true;
     }
     return false;
 }
 
 void InventoryListLayout::Update() {
-    if (!baseTaken_ || content == nullptr) return;
+    if (!baseTaken_ || content == nullptr)
+        return;
     Node& view = GetNode();
     RectTransform r = base_;
     if (MenuOpen()) {
@@ -33,16 +36,19 @@ void InventoryListLayout::Update() {
     }
     view.rect = r;
     // Entries take their places first, so that the menus are placed over where they are now.
-    if (auto* layout = content->GetComponent<LayoutGroup>()) layout->Arrange();
+    if (auto* layout = content->GetComponent<LayoutGroup>())
+        layout->Arrange();
 
     const Rect area = view.CanvasRect();
     bool anyShown = false;
     for (std::size_t i = 0; i < content->ChildCount(); ++i) {
         Node* entry = content->Child(i);
-        if (!entry->ActiveSelf() || entry->IsDestroyed()) continue;
+        if (!entry->ActiveSelf() || entry->IsDestroyed())
+            continue;
         anyShown = true;
         Node* menu = entry->Child(menuChild);
-        if (!placeMenus || menu == nullptr || !menu->ActiveSelf()) continue;
+        if (!placeMenus || menu == nullptr || !menu->ActiveSelf())
+            continue;
         const Rect at = entry->CanvasRect();
         const float half = menu->rect.sizeDelta.x * 0.5f;
         const float wanted = at.x + at.w * 0.5f;
@@ -51,7 +57,8 @@ void InventoryListLayout::Update() {
         const float centre = lo <= hi ? std::clamp(wanted, lo, hi) : area.x + area.w * 0.5f;
         menu->rect.anchoredPosition.x = centre - wanted;
     }
-    if (emptyHint != nullptr) emptyHint->SetActive(!anyShown);
+    if (emptyHint != nullptr)
+        emptyHint->SetActive(!anyShown);
 }
 
 }  // namespace cauldron

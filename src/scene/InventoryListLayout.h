@@ -15,7 +15,7 @@ class Node;
 // once every menu is closed, leaving the scene above free for taps. Open menus are kept inside
 // the list's sides, and a hint shows while the list has no entry at all.
 class InventoryListLayout : public ComponentOf<InventoryListLayout> {
-public:
+  public:
     // The list's content node: entries are its children.
     Node* content = nullptr;
     // The entry's child that is its menu.
@@ -34,7 +34,7 @@ public:
     // Whether any shown entry has its menu open.
     bool MenuOpen() const;
 
-private:
+  private:
     RectTransform base_;
     bool baseTaken_ = false;
 };

@@ -14,7 +14,7 @@ struct SceneContext;
 // Needs the canvas, the systems node, the stores and the sound registry in the context; the
 // cauldron's plates and brew controller when they are there.
 class TradeSceneBuilder {
-public:
+  public:
     static void Build(SceneContext& ctx);
     // Points every save request of the trade components at one handler (the save manager).
     static void ConnectSaves(const SceneContext& ctx, const std::function<void()>& saveGame);

@@ -14,7 +14,8 @@
 namespace cauldron {
 
 void BuyGameCurrency::Play(const char* cue) const {
-    if (audioManager != nullptr) audioManager->Play(cue);
+    if (audioManager != nullptr)
+        audioManager->Play(cue);
 }
 
 bool BuyGameCurrency::BoosterTaken() const {
@@ -22,9 +23,13 @@ bool BuyGameCurrency::BoosterTaken() const {
     return prefs != nullptr && prefs->GetInt(kBoosterKey, 0) != 0;
 }
 
-bool BuyGameCurrency::CanGrow() const { return upgrade == nullptr || upgrade->CanGrow(); }
+bool BuyGameCurrency::CanGrow() const {
+    return upgrade == nullptr || upgrade->CanGrow();
+}
 
-void BuyGameCurrency::Start() { Refresh(); }
+void BuyGameCurrency::Start() {
+    Refresh();
+}
 
 void BuyGameCurrency::Refresh() {
     if (amountOfBoilPartsToNextLvl != nullptr && GameCurrency::Instance != nullptr) {
@@ -32,29 +37,36 @@ void BuyGameCurrency::Refresh() {
             std::to_string(GameCurrency::kBoilPartsPerLevel - GameCurrency::Instance->BoilParts);
     }
     const bool grows = CanGrow();
-    if (NextLevelOffer != nullptr) NextLevelOffer->SetActive(grows);
-    if (LargestCauldronNote != nullptr) LargestCauldronNote->SetActive(!grows);
-    if (StarterBooster != nullptr) StarterBooster->SetActive(!BoosterTaken());
+    if (NextLevelOffer != nullptr)
+        NextLevelOffer->SetActive(grows);
+    if (LargestCauldronNote != nullptr)
+        LargestCauldronNote->SetActive(!grows);
+    if (StarterBooster != nullptr)
+        StarterBooster->SetActive(!BoosterTaken());
     if (Image* look = BuyButton != nullptr ? BuyButton->GetComponent<Image>() : nullptr) {
-        const bool affordable = GameCurrency::Instance != nullptr && GameCurrency::Instance->Coins >= kBoilPartPrice;
+        const bool affordable =
+            GameCurrency::Instance != nullptr && GameCurrency::Instance->Coins >= kBoilPartPrice;
         look->color = affordable ? Color::White() : Color{1.0f, 1.0f, 1.0f, 0.5f};
     }
 }
 
 void BuyGameCurrency::OpenBuyBoilPartsMenu() {
     Play("ButtonClick2");
-    if (BoilPartsBuyMenu != nullptr) BoilPartsBuyMenu->SetActive(true);
+    if (BoilPartsBuyMenu != nullptr)
+        BoilPartsBuyMenu->SetActive(true);
     Refresh();
 }
 
 void BuyGameCurrency::CloseBuyBoilPartsMenu() {
     Play("ButtonClick");
-    if (BoilPartsBuyMenu != nullptr) BoilPartsBuyMenu->SetActive(false);
+    if (BoilPartsBuyMenu != nullptr)
+        BoilPartsBuyMenu->SetActive(false);
 }
 
 void BuyGameCurrency::BuyBoilParts() {
     GameCurrency* wallet = GameCurrency::Instance;
-    if (wallet == nullptr || wallet->Coins < kBoilPartPrice || !CanGrow()) return;
+    if (wallet == nullptr || wallet->Coins < kBoilPartPrice || !CanGrow())
+        return;
     Play("BuyItem");
     wallet->UseCoins(kBoilPartPrice);
     wallet->AddBoilPart(1);
@@ -63,9 +75,11 @@ void BuyGameCurrency::BuyBoilParts() {
 
 void BuyGameCurrency::OnStartBoosterBuy() {
     GameCurrency* wallet = GameCurrency::Instance;
-    if (wallet == nullptr || BoosterTaken()) return;
+    if (wallet == nullptr || BoosterTaken())
+        return;
     // Remembered first, so that nothing the grant sets off can hand it out a second time.
-    if (PreferenceStore* prefs = GetPlatform().prefs) prefs->SetInt(kBoosterKey, 1);
+    if (PreferenceStore* prefs = GetPlatform().prefs)
+        prefs->SetInt(kBoosterKey, 1);
     wallet->AddBoilPart(kBoosterBoilParts);
     Refresh();
     wallet->AddCoins(kBoosterCoins);

@@ -15,7 +15,7 @@ class Node;
 // part for 2000 coins. It also hands out the starter gift of two parts and 2500 coins, offered
 // once per game: its control goes for good once used, and the preference store remembers that.
 class BuyGameCurrency : public ComponentOf<BuyGameCurrency> {
-public:
+  public:
     static constexpr std::int32_t kBoilPartPrice = 2000;
     static constexpr std::int32_t kBoosterBoilParts = 2;
     static constexpr std::int32_t kBoosterCoins = 2500;
@@ -46,7 +46,7 @@ public:
 
     bool BoosterTaken() const;
 
-private:
+  private:
     void Play(const char* cue) const;
     void Refresh();
     bool CanGrow() const;

@@ -21,34 +21,43 @@ ItemBuyed::ItemBuyed(const ItemBuyed& other)
       tutorial(other.tutorial) {}
 
 void ItemBuyed::Play(const char* cue) const {
-    if (audioManager != nullptr) audioManager->Play(cue);
+    if (audioManager != nullptr)
+        audioManager->Play(cue);
 }
 
 void ItemBuyed::Start() {
     UI_Shop = GetNode().GetComponent<cauldron::UI_Shop>();
-    if (UI_Shop != nullptr) UI_Shop->OnItemBuyed.Subscribe<&ItemBuyed::OnItemBuyed>(this);
+    if (UI_Shop != nullptr)
+        UI_Shop->OnItemBuyed.Subscribe<&ItemBuyed::OnItemBuyed>(this);
 }
 
 void ItemBuyed::OnDestroy() {
-    if (UI_Shop != nullptr && !UI_Shop->IsDestroyed()) UI_Shop->OnItemBuyed.Unsubscribe<&ItemBuyed::OnItemBuyed>(this);
+    if (UI_Shop != nullptr && !UI_Shop->IsDestroyed())
+        UI_Shop->OnItemBuyed.Unsubscribe<&ItemBuyed::OnItemBuyed>(this);
 }
 
 void ItemBuyed::OpenShop() {
-    if (tutorial != nullptr && tutorial->InTutorial()) return;
-    if (ShopUI != nullptr) ShopUI->SetActive(true);
-    if (ShopButton != nullptr) ShopButton->SetActive(false);
+    if (tutorial != nullptr && tutorial->InTutorial())
+        return;
+    if (ShopUI != nullptr)
+        ShopUI->SetActive(true);
+    if (ShopButton != nullptr)
+        ShopButton->SetActive(false);
     if (itemPriceChanges != nullptr) {
         itemPriceChanges->UpdateCap();
         itemPriceChanges->UpdatePrices();
     }
-    if (UI_Shop != nullptr) UI_Shop->UpdateItemsUI();
+    if (UI_Shop != nullptr)
+        UI_Shop->UpdateItemsUI();
     Play("ButtonClick2");
 }
 
 void ItemBuyed::ClosseShop() {
     Play("ButtonClick");
-    if (ShopUI != nullptr) ShopUI->SetActive(false);
-    if (ShopButton != nullptr) ShopButton->SetActive(true);
+    if (ShopUI != nullptr)
+        ShopUI->SetActive(false);
+    if (ShopButton != nullptr)
+        ShopButton->SetActive(true);
 }
 
 void ItemBuyed::OnItemBuyed(Item& item) {
@@ -58,7 +67,8 @@ void ItemBuyed::OnItemBuyed(Item& item) {
         itemPriceChanges->UpdateCap();
         itemPriceChanges->UpdatePrices();
     }
-    if (UI_Shop != nullptr) UI_Shop->UpdateItemsUI();
+    if (UI_Shop != nullptr)
+        UI_Shop->UpdateItemsUI();
     if (UIInventory != nullptr) {
         if (item.isItemInInventory) {
             UIInventory->AddCurrentItemToInventory(item);
@@ -67,7 +77,8 @@ void ItemBuyed::OnItemBuyed(Item& item) {
         }
     }
     // The price recomputed just now, not the one the detail view showed.
-    if (GameCurrency::Instance != nullptr) GameCurrency::Instance->UseCoins(item.Price);
+    if (GameCurrency::Instance != nullptr)
+        GameCurrency::Instance->UseCoins(item.Price);
     SaveLoadManager.SaveGame();
 }
 

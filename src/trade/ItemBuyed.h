@@ -16,7 +16,7 @@ class UI_Shop;
 // Opens and closes the ingredient shop and carries each purchase out: counts it, lets the
 // prices follow, gives the player the unit and charges the price that results.
 class ItemBuyed : public ComponentOf<ItemBuyed> {
-public:
+  public:
     ItemBuyed() = default;
     ItemBuyed(const ItemBuyed& other);
 
@@ -39,7 +39,7 @@ public:
     // The answer to the shop's OnItemBuyed.
     void OnItemBuyed(Item& item);
 
-private:
+  private:
     void Play(const char* cue) const;
 };
 

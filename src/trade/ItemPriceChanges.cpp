@@ -27,12 +27,14 @@ std::string NumberText(double value) {
 
 void ItemPriceChanges::Start() {
     PreferenceStore* prefs = GetPlatform().prefs;
-    if (prefs == nullptr) return;
+    if (prefs == nullptr)
+        return;
     isCapTimeSetted = prefs->GetInt(kStartsKey, 1);
     if (isCapTimeSetted < std::numeric_limits<std::int32_t>::max()) {
         prefs->SetInt(kStartsKey, isCapTimeSetted + 1);
     }
-    if (isCapTimeSetted == 1) SetRemoveBuyCapTick(NowUtc());
+    if (isCapTimeSetted == 1)
+        SetRemoveBuyCapTick(NowUtc());
 }
 
 DateTime ItemPriceChanges::NowUtc() const {
@@ -42,17 +44,20 @@ DateTime ItemPriceChanges::NowUtc() const {
 
 std::optional<DateTime> ItemPriceChanges::removeBuyCapTick() const {
     const PreferenceStore* prefs = GetPlatform().prefs;
-    if (prefs == nullptr) return std::nullopt;
+    if (prefs == nullptr)
+        return std::nullopt;
     return DateTime::Parse(prefs->GetString(kTickKey, ""));
 }
 
 void ItemPriceChanges::SetRemoveBuyCapTick(const DateTime& utc) {
-    if (PreferenceStore* prefs = GetPlatform().prefs) prefs->SetString(kTickKey, utc.ToString());
+    if (PreferenceStore* prefs = GetPlatform().prefs)
+        prefs->SetString(kTickKey, utc.ToString());
 }
 
 void ItemPriceChanges::ItemBuyed(const std::string& name) {
     auto [it, added] = itemsBuyedTimes.try_emplace(name, 1);
-    if (!added && it->second < std::numeric_limits<std::int32_t>::max()) it->second += 1;
+    if (!added && it->second < std::numeric_limits<std::int32_t>::max())
+        it->second += 1;
 }
 
 void ItemPriceChanges::UpdateCap() {
@@ -63,7 +68,8 @@ void ItemPriceChanges::UpdateCap() {
         // A stamp this game did not write (an edited or damaged settings file): the shop must
         // still open, so the clock starts over from now and no count decays this time.
         const PreferenceStore* prefs = GetPlatform().prefs;
-        log.Log("Unreadable price timer \"" + (prefs != nullptr ? prefs->GetString(kTickKey, "") : "") +
+        log.Log("Unreadable price timer \"" +
+                (prefs != nullptr ? prefs->GetString(kTickKey, "") : "") +
                 "\", starting it again from now");
         SetRemoveBuyCapTick(now);
         return;
@@ -71,18 +77,23 @@ void ItemPriceChanges::UpdateCap() {
     const double elapsed = now.MinutesSince(*since);
     log.Log(since->ToString());
     log.Log(NumberText(elapsed));
-    if (MinutesToUpdateCap < 1 || elapsed < MinutesToUpdateCap) return;
+    if (MinutesToUpdateCap < 1 || elapsed < MinutesToUpdateCap)
+        return;
 
     // However long the game lay unused, no count needs more steps than it has.
     const double periods = std::trunc(elapsed / MinutesToUpdateCap);
-    const std::int64_t steps = periods > static_cast<double>(std::numeric_limits<std::int32_t>::max())
-                                   ? std::numeric_limits<std::int32_t>::max()
-                                   : static_cast<std::int64_t>(periods);
+    const std::int64_t steps =
+        periods > static_cast<double>(std::numeric_limits<std::int32_t>::max())
+            ? std::numeric_limits<std::int32_t>::max()
+            : static_cast<std::int64_t>(periods);
     for (auto it = itemsBuyedTimes.begin(); it != itemsBuyedTimes.end();) {
         const std::int64_t left = static_cast<std::int64_t>(it->second) - steps;
         it->second = static_cast<std::int32_t>(left > 0 ? left : 0);
-        Item* item = FindItemByName::Instance != nullptr ? FindItemByName::Instance->FindItem(it->first) : nullptr;
-        if (item != nullptr) item->IsUpdated = false;
+        Item* item = FindItemByName::Instance != nullptr
+                         ? FindItemByName::Instance->FindItem(it->first)
+                         : nullptr;
+        if (item != nullptr)
+            item->IsUpdated = false;
         log.Log(std::to_string(left));
         if (left <= 0) {
             // Back to the base price (a count of 0), and the others already marked this pass
@@ -99,12 +110,14 @@ void ItemPriceChanges::UpdateCap() {
 }
 
 void ItemPriceChanges::UpdatePrices() {
-    if (FindItemByName::Instance == nullptr) return;
+    if (FindItemByName::Instance == nullptr)
+        return;
     for (const auto& [name, count] : itemsBuyedTimes) {
         Item* item = FindItemByName::Instance->FindItem(name);
         // A counted name the catalogue no longer has (an old save) has no price to set; its
         // count still wears off and goes.
-        if (item == nullptr || item->IsUpdated) continue;
+        if (item == nullptr || item->IsUpdated)
+            continue;
         item->Price = CapToPriceFunction(count, item->BasePrice);
         item->IsUpdated = true;
     }
@@ -116,7 +129,8 @@ void ItemPriceChanges::UpdatePricesOnShopOpen_Buy() {
 }
 
 std::int32_t ItemPriceChanges::CapToPriceFunction(std::int32_t cap, std::int32_t price) const {
-    if (cap < 2 || Modifier == 0) return price;
+    if (cap < 2 || Modifier == 0)
+        return price;
     const float x = static_cast<float>(cap) * 0.5f;
     float t = x * x;
     t = t * static_cast<float>(price);

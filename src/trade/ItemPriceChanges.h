@@ -15,7 +15,7 @@ namespace cauldron {
 // price, and the raise wears off by one purchase for every whole period of real time, counted
 // across runs of the game through a time stamp in the preference store.
 class ItemPriceChanges : public ComponentOf<ItemPriceChanges> {
-public:
+  public:
     SaveRequest saveLoadManager;
     // Ingredient name to purchase count; only counts above zero are kept. The save file holds
     // it, and the load fills it.
@@ -46,7 +46,7 @@ public:
     // truncated; counts below 2 leave it as it is.
     std::int32_t CapToPriceFunction(std::int32_t cap, std::int32_t price) const;
 
-private:
+  private:
     DateTime NowUtc() const;
 };
 

@@ -9,13 +9,14 @@ namespace cauldron {
 // manager; a scene without one answers nothing, so every place that saves already says so and
 // gets its save once the manager is wired in.
 class SaveRequest {
-public:
+  public:
     void SetHandler(std::function<void()> handler) { handler_ = std::move(handler); }
     void SaveGame() const {
-        if (handler_) handler_();
+        if (handler_)
+            handler_();
     }
 
-private:
+  private:
     std::function<void()> handler_;
 };
 

@@ -11,7 +11,7 @@ namespace cauldron {
 // in when it joins the scene; until then no tutorial runs, so nothing is refused on its account
 // and no hook is called.
 class TutorialLink : public ComponentOf<TutorialLink> {
-public:
+  public:
     // The tutorial's class-wide running flag, once there is a tutorial.
     const bool* inTutorial = nullptr;
     // Whether the tutorial's menu permission is the sell shop's.
@@ -22,10 +22,12 @@ public:
     bool InTutorial() const { return inTutorial != nullptr && *inTutorial; }
     bool SellShopPermitted() const { return sellShopPermitted && sellShopPermitted(); }
     void OpenSellShop() const {
-        if (openSellShop) openSellShop();
+        if (openSellShop)
+            openSellShop();
     }
     void CloseSellShop() const {
-        if (closeSellShop) closeSellShop();
+        if (closeSellShop)
+            closeSellShop();
     }
 };
 

@@ -17,7 +17,9 @@ namespace cauldron {
 
 namespace {
 
-const char* Flag(bool value) { return value ? "True" : "False"; }
+const char* Flag(bool value) {
+    return value ? "True" : "False";
+}
 
 template <typename T>
 T* On(Node* node, std::size_t child) {
@@ -36,25 +38,31 @@ UI_Inventory::UI_Inventory(const UI_Inventory& other)
       isAnimatingThrow(other.isAnimatingThrow) {}
 
 void UI_Inventory::Play(const char* cue) const {
-    if (audioManager != nullptr) audioManager->Play(cue);
+    if (audioManager != nullptr)
+        audioManager->Play(cue);
 }
 
 bool UI_Inventory::Refusing() const {
-    return ProgressOfMakingPotine::isAllPlatesPlaced || (isAnimatingThrow != nullptr && *isAnimatingThrow);
+    return ProgressOfMakingPotine::isAllPlatesPlaced ||
+           (isAnimatingThrow != nullptr && *isAnimatingThrow);
 }
 
 void UI_Inventory::Start() {
     if (inventory != nullptr) {
-        for (Item* item : inventory->itemList) item->isItemInInventory = false;
+        for (Item* item : inventory->itemList)
+            item->isItemInInventory = false;
     }
-    if (InventoryScrollView == nullptr) return;
+    if (InventoryScrollView == nullptr)
+        return;
     ItemTemplate = InventoryScrollView->Child(0);
-    if (ItemTemplate == nullptr) return;
+    if (ItemTemplate == nullptr)
+        return;
     // The load may hand over emptied ingredients; they get no entry.
     for (std::size_t i = 0; i < existingInventoryItems.size();) {
         Item* item = existingInventoryItems[i];
         if (item == nullptr || item->Quantity <= 0) {
-            existingInventoryItems.erase(existingInventoryItems.begin() + static_cast<std::ptrdiff_t>(i));
+            existingInventoryItems.erase(existingInventoryItems.begin() +
+                                         static_cast<std::ptrdiff_t>(i));
             continue;
         }
         UIInventoryItems.push_back(&MakeEntry(*item));
@@ -68,8 +76,10 @@ void UI_Inventory::Start() {
 Node& UI_Inventory::MakeEntry(Item& item) {
     g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
     g->SetName(item.Name);
-    if (auto* icon = On<Image>(g, 0)) icon->picture = item.Icon;
-    if (auto* count = On<Label>(g, 1)) count->text = std::to_string(item.Quantity);
+    if (auto* icon = On<Image>(g, 0))
+        icon->picture = item.Icon;
+    if (auto* count = On<Label>(g, 1))
+        count->text = std::to_string(item.Quantity);
     dropButton = On<Button>(g, 2);
     if (dropButton != nullptr) {
         ButtonExtension::AddEventListener<int>(*dropButton, item.id,
@@ -79,9 +89,11 @@ Node& UI_Inventory::MakeEntry(Item& item) {
 }
 
 void UI_Inventory::AddItem(Item& item) {
-    if (InventoryScrollView == nullptr) return;
+    if (InventoryScrollView == nullptr)
+        return;
     ItemTemplate = InventoryScrollView->Child(0);
-    if (ItemTemplate == nullptr) return;
+    if (ItemTemplate == nullptr)
+        return;
     ItemTemplate->SetActive(true);
     item.Quantity += 1;
     item.isItemInInventory = true;
@@ -94,11 +106,14 @@ void UI_Inventory::AddItem(Item& item) {
 void UI_Inventory::AddCurrentItemToInventory(Item& item) {
     for (std::size_t k = 0; k < existingInventoryItems.size(); ++k) {
         Item* owned = existingInventoryItems[k];
-        if (owned == nullptr || owned->Name != item.Name) continue;
+        if (owned == nullptr || owned->Name != item.Name)
+            continue;
         owned->Quantity += 1;
         Node* entry = k < UIInventoryItems.size() ? UIInventoryItems[k] : nullptr;
-        if (auto* count = On<Label>(entry, 1)) count->text = std::to_string(owned->Quantity);
-        if (entry != nullptr) entry->SetActive(true);
+        if (auto* count = On<Label>(entry, 1))
+            count->text = std::to_string(owned->Quantity);
+        if (entry != nullptr)
+            entry->SetActive(true);
     }
 }
 
@@ -112,7 +127,8 @@ int UI_Inventory::PositionOf(std::int32_t id) const {
 }
 
 Node* UI_Inventory::MenuOf(int position) const {
-    if (position < 0 || static_cast<std::size_t>(position) >= UIInventoryItems.size()) return nullptr;
+    if (position < 0 || static_cast<std::size_t>(position) >= UIInventoryItems.size())
+        return nullptr;
     Node* entry = UIInventoryItems[static_cast<std::size_t>(position)];
     return entry != nullptr ? entry->Child(3) : nullptr;
 }
@@ -129,7 +145,8 @@ void UI_Inventory::OnDropButtonClicked(int itemIndex) {
     log.Log(std::to_string(position) + "Drop button ");
     // An id without an entry cannot come from a live button; there is nothing to open.
     Node* menu = MenuOf(position);
-    if (menu == nullptr) return;
+    if (menu == nullptr)
+        return;
     Item& item = *existingInventoryItems[static_cast<std::size_t>(position)];
     if (!item.isBoilMenuListenerAdded) {
         boilButton = On<Button>(menu, 0);
@@ -139,8 +156,8 @@ void UI_Inventory::OnDropButtonClicked(int itemIndex) {
                                                    [this](int id) { OnBoilButtonPressed(id); });
         }
         if (exitBoiling != nullptr) {
-            ButtonExtension::AddEventListener<int>(*exitBoiling, itemIndex,
-                                                   [this](int id) { OnExitBoilingButtonPressed(id); });
+            ButtonExtension::AddEventListener<int>(
+                *exitBoiling, itemIndex, [this](int id) { OnExitBoilingButtonPressed(id); });
         }
         item.isBoilMenuListenerAdded = true;
     }
@@ -149,9 +166,11 @@ void UI_Inventory::OnDropButtonClicked(int itemIndex) {
 
 void UI_Inventory::OnBoilButtonPressed(int itemIndex) {
     const int position = PositionOf(itemIndex);
-    if (Refusing()) return;
+    if (Refusing())
+        return;
     Node* menu = MenuOf(position);
-    if (menu == nullptr) return;
+    if (menu == nullptr)
+        return;
     Play("ButtonClick4");
     Item& item = *existingInventoryItems[static_cast<std::size_t>(position)];
     item.Quantity -= 1;
@@ -161,8 +180,10 @@ void UI_Inventory::OnBoilButtonPressed(int itemIndex) {
     const int now = PositionOf(itemIndex);
     menu = MenuOf(now);
     if (item.Quantity < 1) {
-        if (menu != nullptr) menu->SetActive(false);
-        if (now >= 0) RemoveItemIfZero(now);
+        if (menu != nullptr)
+            menu->SetActive(false);
+        if (now >= 0)
+            RemoveItemIfZero(now);
         saveLoadManager.SaveGame();
     } else {
         saveLoadManager.SaveGame();
@@ -171,31 +192,37 @@ void UI_Inventory::OnBoilButtonPressed(int itemIndex) {
                 count->text = std::to_string(item.Quantity);
             }
         }
-        if (menu != nullptr) menu->SetActive(false);
+        if (menu != nullptr)
+            menu->SetActive(false);
     }
 }
 
 void UI_Inventory::OnExitBoilingButtonPressed(int itemIndex) {
     Node* menu = MenuOf(PositionOf(itemIndex));
-    if (menu == nullptr || !menu->ActiveSelf()) return;
+    if (menu == nullptr || !menu->ActiveSelf())
+        return;
     Play("ButtonClick");
     menu->SetActive(false);
 }
 
 void UI_Inventory::RemoveItemIfZero(int itemIndex) {
-    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= existingInventoryItems.size()) return;
+    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= existingInventoryItems.size())
+        return;
     // Every open menu closes as its exit button would close it.
     for (Node* entry : UIInventoryItems) {
         Node* menu = entry != nullptr ? entry->Child(3) : nullptr;
-        if (menu == nullptr || !menu->ActiveSelf()) continue;
+        if (menu == nullptr || !menu->ActiveSelf())
+            continue;
         Play("ButtonClick");
         menu->SetActive(false);
     }
     const auto at = static_cast<std::size_t>(itemIndex);
-    if (existingInventoryItems[at] != nullptr) existingInventoryItems[at]->isItemInInventory = false;
+    if (existingInventoryItems[at] != nullptr)
+        existingInventoryItems[at]->isItemInInventory = false;
     existingInventoryItems.erase(existingInventoryItems.begin() + static_cast<std::ptrdiff_t>(at));
     if (at < UIInventoryItems.size()) {
-        if (UIInventoryItems[at] != nullptr) GetScene().Destroy(*UIInventoryItems[at]);
+        if (UIInventoryItems[at] != nullptr)
+            GetScene().Destroy(*UIInventoryItems[at]);
         UIInventoryItems.erase(UIInventoryItems.begin() + static_cast<std::ptrdiff_t>(at));
     }
 }

@@ -23,7 +23,7 @@ class Node;
 // the boil button, child 1 the exit button). Entry buttons are bound to the ingredient's id,
 // which stays valid when entries before it go.
 class UI_Inventory : public ComponentOf<UI_Inventory> {
-public:
+  public:
     using BoilHandler = Event<Item&>;
 
     UI_Inventory() = default;
@@ -65,7 +65,7 @@ public:
     // The entry's position for an id: the last element with that id, or -1.
     int PositionOf(std::int32_t id) const;
 
-private:
+  private:
     bool Refusing() const;
     void Play(const char* cue) const;
     Node& MakeEntry(Item& item);

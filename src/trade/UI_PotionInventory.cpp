@@ -31,20 +31,25 @@ UI_PotionInventory::UI_PotionInventory(const UI_PotionInventory& other)
       tutorial(other.tutorial) {}
 
 void UI_PotionInventory::Play(const char* cue) const {
-    if (audioManager != nullptr) audioManager->Play(cue);
+    if (audioManager != nullptr)
+        audioManager->Play(cue);
 }
 
 Picture UI_PotionInventory::BadgeFor(std::int32_t qualityLvl) const {
-    if (qualityLvl < 1 || static_cast<std::size_t>(qualityLvl) > qualityRank.size()) return {};
+    if (qualityLvl < 1 || static_cast<std::size_t>(qualityLvl) > qualityRank.size())
+        return {};
     return qualityRank[static_cast<std::size_t>(qualityLvl - 1)];
 }
 
 void UI_PotionInventory::Start() {
-    if (InventoryScrollView != nullptr) ItemTemplate = InventoryScrollView->Child(0);
+    if (InventoryScrollView != nullptr)
+        ItemTemplate = InventoryScrollView->Child(0);
     if (progressPotione != nullptr) {
-        progressPotione->OnPotionAddToInventory.Subscribe<&UI_PotionInventory::AddPotioneToInventory>(this);
+        progressPotione->OnPotionAddToInventory
+            .Subscribe<&UI_PotionInventory::AddPotioneToInventory>(this);
     }
-    if (ItemTemplate == nullptr) return;
+    if (ItemTemplate == nullptr)
+        return;
     for (std::size_t p = 0; p < existingPotions.size(); ++p) {
         UIInventoryItems.push_back(&MakeEntry(p));
         existingPotions[p].isBoilMenuListenerAdded = false;
@@ -56,8 +61,10 @@ Node& UI_PotionInventory::MakeEntry(std::size_t position) {
     const Potion& potion = existingPotions[position];
     g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
     g->SetName(potion.Name);
-    if (auto* picture = On<Image>(g, 0)) picture->picture = potion.Image;
-    if (auto* badge = On<Image>(g, 1)) badge->picture = BadgeFor(potion.QualityLvl);
+    if (auto* picture = On<Image>(g, 0))
+        picture->picture = potion.Image;
+    if (auto* badge = On<Image>(g, 1))
+        badge->picture = BadgeFor(potion.QualityLvl);
     dropButton = On<Button>(g, 2);
     if (dropButton != nullptr) {
         ButtonExtension::AddEventListener<int>(*dropButton, static_cast<int>(position),
@@ -67,9 +74,11 @@ Node& UI_PotionInventory::MakeEntry(std::size_t position) {
 }
 
 void UI_PotionInventory::AddPotioneToInventory(FinalResultFormula& result) {
-    if (InventoryScrollView == nullptr) return;
+    if (InventoryScrollView == nullptr)
+        return;
     ItemTemplate = InventoryScrollView->Child(0);
-    if (ItemTemplate == nullptr) return;
+    if (ItemTemplate == nullptr)
+        return;
     ItemTemplate->SetActive(true);
     existingPotions.push_back(Potion::FromRecipe(result));
     UIInventoryItems.push_back(&MakeEntry(existingPotions.size() - 1));
@@ -78,23 +87,29 @@ void UI_PotionInventory::AddPotioneToInventory(FinalResultFormula& result) {
 }
 
 void UI_PotionInventory::RemovePotioneIfZero(int itemIndex) {
-    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= UIInventoryItems.size()) return;
+    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= UIInventoryItems.size())
+        return;
     Node* entry = UIInventoryItems[static_cast<std::size_t>(itemIndex)];
-    if (entry == nullptr) return;
+    if (entry == nullptr)
+        return;
     entry->SetAsLastSibling();
     entry->SetActive(false);
 }
 
 Node* UI_PotionInventory::MenuOf(int position) const {
-    if (position < 0 || static_cast<std::size_t>(position) >= UIInventoryItems.size()) return nullptr;
+    if (position < 0 || static_cast<std::size_t>(position) >= UIInventoryItems.size())
+        return nullptr;
     Node* entry = UIInventoryItems[static_cast<std::size_t>(position)];
     return entry != nullptr ? entry->Child(3) : nullptr;
 }
 
 void UI_PotionInventory::OnDropButtonClicked(int itemIndex) {
-    if (ProgressOfMakingPotine::isAllPlatesPlaced || (tutorial != nullptr && tutorial->InTutorial())) return;
+    if (ProgressOfMakingPotine::isAllPlatesPlaced ||
+        (tutorial != nullptr && tutorial->InTutorial()))
+        return;
     Node* menu = MenuOf(itemIndex);
-    if (menu == nullptr) return;
+    if (menu == nullptr)
+        return;
     Play("ButtonClick3");
     Potion& potion = existingPotions[static_cast<std::size_t>(itemIndex)];
     if (!potion.isBoilMenuListenerAdded) {
@@ -114,10 +129,13 @@ void UI_PotionInventory::OnDropButtonClicked(int itemIndex) {
 }
 
 void UI_PotionInventory::OnBoilButtonPressed(int itemIndex) {
-    if (ProgressOfMakingPotine::isAllPlatesPlaced) return;
-    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= existingPotions.size()) return;
+    if (ProgressOfMakingPotine::isAllPlatesPlaced)
+        return;
+    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= existingPotions.size())
+        return;
     // A potion already sold or handed over is not the player's to send.
-    if (!existingPotions[static_cast<std::size_t>(itemIndex)].isPotionInInventory) return;
+    if (!existingPotions[static_cast<std::size_t>(itemIndex)].isPotionInInventory)
+        return;
     Play("ButtonClick4");
     existingPotions[static_cast<std::size_t>(itemIndex)].isPotionInInventory = false;
     RemovePotioneIfZero(itemIndex);
@@ -127,7 +145,8 @@ void UI_PotionInventory::OnBoilButtonPressed(int itemIndex) {
 
 void UI_PotionInventory::OnExitButtonPressed(int itemIndex) {
     Node* menu = MenuOf(itemIndex);
-    if (menu == nullptr) return;
+    if (menu == nullptr)
+        return;
     Play("ButtonClick");
     menu->SetActive(false);
 }

@@ -27,7 +27,7 @@ class TutorialLink;
 // (child 0 the boil button, child 1 the exit button). Nothing leaves existingPotions while the
 // game runs, so a potion's position is a stable key here and for the sell shop.
 class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
-public:
+  public:
     using BoilHandler = Event<Potion&>;
 
     UI_PotionInventory() = default;
@@ -70,7 +70,7 @@ public:
     // The badge for a quality; empty for a level outside the badges.
     Picture BadgeFor(std::int32_t qualityLvl) const;
 
-private:
+  private:
     void Play(const char* cue) const;
     Node& MakeEntry(std::size_t position);
     Node* MenuOf(int position) const;

@@ -36,31 +36,48 @@ UI_SellShop::UI_SellShop(const UI_SellShop& other)
 std::int32_t UI_SellShop::SalePrice(std::int32_t potionPrice, std::int32_t qualityLvl) {
     float factor = 0.0f;
     switch (qualityLvl) {
-        case 1: factor = 0.7f; break;
-        case 2: factor = 1.0f; break;
-        case 3: factor = 1.1f; break;
-        case 4: factor = 1.2f; break;
-        default: factor = 0.0f; break;
+        case 1:
+            factor = 0.7f;
+            break;
+        case 2:
+            factor = 1.0f;
+            break;
+        case 3:
+            factor = 1.1f;
+            break;
+        case 4:
+            factor = 1.2f;
+            break;
+        default:
+            factor = 0.0f;
+            break;
     }
     // Rounded to single precision before truncating, so that 10 x 0.7 pays 7 and not 6.
     const float price = static_cast<float>(potionPrice) * factor;
-    if (price >= 2147483520.0f) return 2147483647;
-    if (price <= -2147483648.0f) return -2147483647 - 1;
+    if (price >= 2147483520.0f)
+        return 2147483647;
+    if (price <= -2147483648.0f)
+        return -2147483647 - 1;
     return static_cast<std::int32_t>(price);
 }
 
-std::string UI_SellShop::PriceText(std::int32_t price) { return std::to_string(price) + "$"; }
+std::string UI_SellShop::PriceText(std::int32_t price) {
+    return std::to_string(price) + "$";
+}
 
 void UI_SellShop::Play(const char* cue) const {
-    if (audioManager != nullptr) audioManager->Play(cue);
+    if (audioManager != nullptr)
+        audioManager->Play(cue);
 }
 
 void UI_SellShop::Start() {
-    if (InventoryScrollView != nullptr) ItemTemplate = InventoryScrollView->Child(0);
+    if (InventoryScrollView != nullptr)
+        ItemTemplate = InventoryScrollView->Child(0);
 }
 
 Node* UI_SellShop::Row(int rowIndex) const {
-    if (rowIndex < 0 || static_cast<std::size_t>(rowIndex) >= UIshopPotionList.size()) return nullptr;
+    if (rowIndex < 0 || static_cast<std::size_t>(rowIndex) >= UIshopPotionList.size())
+        return nullptr;
     return UIshopPotionList[static_cast<std::size_t>(rowIndex)];
 }
 
@@ -73,53 +90,71 @@ Potion* UI_SellShop::PotionAt(int potionIndex) const {
 }
 
 void UI_SellShop::OpenSellShop() {
-    if (tutorial != nullptr && tutorial->InTutorial() && !tutorial->SellShopPermitted()) return;
+    if (tutorial != nullptr && tutorial->InTutorial() && !tutorial->SellShopPermitted())
+        return;
     // Opening twice would list every potion twice, and each row would pay again.
-    if (SellShop != nullptr && SellShop->ActiveSelf()) return;
-    if (tutorial != nullptr && tutorial->InTutorial()) tutorial->OpenSellShop();
-    if (ItemTemplate != nullptr) ItemTemplate->SetActive(true);
+    if (SellShop != nullptr && SellShop->ActiveSelf())
+        return;
+    if (tutorial != nullptr && tutorial->InTutorial())
+        tutorial->OpenSellShop();
+    if (ItemTemplate != nullptr)
+        ItemTemplate->SetActive(true);
     Play("ButtonClick2");
     if (potionInventory != nullptr && ItemTemplate != nullptr && InventoryScrollView != nullptr) {
         int r = 0;
         for (std::size_t p = 0; p < potionInventory->existingPotions.size(); ++p) {
             Potion& potion = potionInventory->existingPotions[p];
-            if (!potion.isPotionInInventory) continue;
+            if (!potion.isPotionInInventory)
+                continue;
             potion.isSellMenuListenereAdded = false;
             g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
             g->SetName(potion.Name);
-            if (auto* picture = On<Image>(g, 0)) picture->picture = potion.Image;
-            if (auto* name = On<Label>(g, 1)) name->text = potion.Name;
-            if (auto* price = On<Label>(g, 3)) price->text = PriceText(SalePrice(potion.PotionPrice, potion.QualityLvl));
+            if (auto* picture = On<Image>(g, 0))
+                picture->picture = potion.Image;
+            if (auto* name = On<Label>(g, 1))
+                name->text = potion.Name;
+            if (auto* price = On<Label>(g, 3))
+                price->text = PriceText(SalePrice(potion.PotionPrice, potion.QualityLvl));
             if (auto* badge = On<Image>(g, 4)) {
-                const bool known = potion.QualityLvl >= 1 && static_cast<std::size_t>(potion.QualityLvl) <= QualityRank.size();
-                badge->picture = known ? QualityRank[static_cast<std::size_t>(potion.QualityLvl - 1)] : Picture{};
+                const bool known =
+                    potion.QualityLvl >= 1 &&
+                    static_cast<std::size_t>(potion.QualityLvl) <= QualityRank.size();
+                badge->picture = known
+                                     ? QualityRank[static_cast<std::size_t>(potion.QualityLvl - 1)]
+                                     : Picture{};
             }
             UIshopPotionList.push_back(g);
             clickOnPotion = On<Button>(g, 2);
             if (clickOnPotion != nullptr) {
-                ButtonExtension::AddEventListener<int>(*clickOnPotion, r, static_cast<int>(p),
-                                                       [this](int row, int pot) { OnPotionClicked(row, pot); });
+                ButtonExtension::AddEventListener<int>(
+                    *clickOnPotion, r, static_cast<int>(p),
+                    [this](int row, int pot) { OnPotionClicked(row, pot); });
             }
             r += 1;
         }
     }
-    if (ItemTemplate != nullptr) ItemTemplate->SetActive(false);
-    if (SellShop != nullptr) SellShop->SetActive(true);
+    if (ItemTemplate != nullptr)
+        ItemTemplate->SetActive(false);
+    if (SellShop != nullptr)
+        SellShop->SetActive(true);
 }
 
 void UI_SellShop::OnPotionClicked(int rowIndex, int potionIndex) {
     Play("ButtonClick");
     Node* row = Row(rowIndex);
     Potion* potion = PotionAt(potionIndex);
-    if (row == nullptr || potion == nullptr) return;
+    if (row == nullptr || potion == nullptr)
+        return;
     SellMenu = row->Child(5);
-    if (SellMenu == nullptr) return;
+    if (SellMenu == nullptr)
+        return;
     if (!potion->isSellMenuListenereAdded) {
         sellButton = On<Button>(SellMenu, 1);
         exitButton = On<Button>(SellMenu, 2);
         if (sellButton != nullptr) {
-            ButtonExtension::AddEventListener<int>(*sellButton, potionIndex, rowIndex,
-                                                   [this](int pot, int r) { OnSellButtonPressed(pot, r); });
+            ButtonExtension::AddEventListener<int>(
+                *sellButton, potionIndex, rowIndex,
+                [this](int pot, int r) { OnSellButtonPressed(pot, r); });
         }
         if (exitButton != nullptr) {
             ButtonExtension::AddEventListener<int>(*exitButton, rowIndex,
@@ -133,43 +168,54 @@ void UI_SellShop::OnPotionClicked(int rowIndex, int potionIndex) {
 void UI_SellShop::OnSellButtonPressed(int potionIndex, int rowIndex) {
     Potion* potion = PotionAt(potionIndex);
     Node* row = Row(rowIndex);
-    if (potion == nullptr) return;
+    if (potion == nullptr)
+        return;
     // A potion pays once: one that is sold, back in the cauldron or handed over is gone.
     if (!potion->isPotionInInventory) {
-        if (row != nullptr && row->Child(5) != nullptr) row->Child(5)->SetActive(false);
+        if (row != nullptr && row->Child(5) != nullptr)
+            row->Child(5)->SetActive(false);
         return;
     }
     Play("GiveCoins");
     potion->isPotionInInventory = false;
-    if (potionInventory != nullptr) potionInventory->RemovePotioneIfZero(potionIndex);
+    if (potionInventory != nullptr)
+        potionInventory->RemovePotioneIfZero(potionIndex);
     if (row != nullptr) {
         if (Node* button = row->Child(2)) {
             button->SetActive(false);
-            if (auto* image = button->GetComponent<Image>()) image->color = Color{1.0f, 1.0f, 1.0f, 0.5f};
+            if (auto* image = button->GetComponent<Image>())
+                image->color = Color{1.0f, 1.0f, 1.0f, 0.5f};
         }
-        if (Node* sold = row->Child(6)) sold->SetActive(true);
+        if (Node* sold = row->Child(6))
+            sold->SetActive(true);
     }
     if (GameCurrency::Instance != nullptr) {
         GameCurrency::Instance->AddCoins(SalePrice(potion->PotionPrice, potion->QualityLvl));
     }
     saveLoadManager.SaveGame();
-    if (row != nullptr && row->Child(5) != nullptr) row->Child(5)->SetActive(false);
+    if (row != nullptr && row->Child(5) != nullptr)
+        row->Child(5)->SetActive(false);
 }
 
 void UI_SellShop::OnExitButtonPressed(int rowIndex) {
     Play("ButtonClick");
     Node* row = Row(rowIndex);
-    if (row == nullptr) return;
+    if (row == nullptr)
+        return;
     SellMenu = row->Child(5);
-    if (SellMenu != nullptr) SellMenu->SetActive(false);
+    if (SellMenu != nullptr)
+        SellMenu->SetActive(false);
 }
 
 void UI_SellShop::CloseSellShop() {
-    if (tutorial != nullptr && tutorial->InTutorial()) tutorial->CloseSellShop();
+    if (tutorial != nullptr && tutorial->InTutorial())
+        tutorial->CloseSellShop();
     Play("ButtonClick");
-    if (SellShop != nullptr) SellShop->SetActive(false);
+    if (SellShop != nullptr)
+        SellShop->SetActive(false);
     for (Node* row : UIshopPotionList) {
-        if (row != nullptr) GetScene().Destroy(*row);
+        if (row != nullptr)
+            GetScene().Destroy(*row);
     }
     UIshopPotionList = {};
 }

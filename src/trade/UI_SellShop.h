@@ -26,7 +26,7 @@ class UI_PotionInventory;
 // badge, child 5 the sell menu (child 1 the sell button, child 2 the exit button), child 6 the
 // sold mark.
 class UI_SellShop : public ComponentOf<UI_SellShop> {
-public:
+  public:
     UI_SellShop() = default;
     UI_SellShop(const UI_SellShop& other);
 
@@ -62,7 +62,7 @@ public:
     // "16$".
     static std::string PriceText(std::int32_t price);
 
-private:
+  private:
     void Play(const char* cue) const;
     Node* Row(int rowIndex) const;
     Potion* PotionAt(int potionIndex) const;

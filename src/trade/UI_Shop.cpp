@@ -35,10 +35,13 @@ UI_Shop::UI_Shop(const UI_Shop& other)
       inventory(other.inventory),
       ItemDetailedMenu(other.ItemDetailedMenu) {}
 
-std::string UI_Shop::PriceText(std::int32_t price) { return std::to_string(price) + "$"; }
+std::string UI_Shop::PriceText(std::int32_t price) {
+    return std::to_string(price) + "$";
+}
 
 void UI_Shop::Play(const char* cue) const {
-    if (audioManager != nullptr) audioManager->Play(cue);
+    if (audioManager != nullptr)
+        audioManager->Play(cue);
 }
 
 void UI_Shop::AddItem(Item& item) {
@@ -49,12 +52,15 @@ void UI_Shop::AddItem(Item& item) {
 void UI_Shop::Start() {
     if (inventory != nullptr) {
         for (Item* item : inventory->itemList) {
-            if (item != nullptr) AddItem(*item);
+            if (item != nullptr)
+                AddItem(*item);
         }
     }
-    if (InventoryScrollView == nullptr) return;
+    if (InventoryScrollView == nullptr)
+        return;
     ItemTemplate = InventoryScrollView->Child(0);
-    if (ItemTemplate == nullptr) return;
+    if (ItemTemplate == nullptr)
+        return;
     // Equal prices may come in either order.
     std::sort(shopItemsList.begin(), shopItemsList.end(),
               [](const Item* a, const Item* b) { return a->Price < b->Price; });
@@ -62,9 +68,12 @@ void UI_Shop::Start() {
         const Item& item = *shopItemsList[i];
         g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
         g->SetName(item.Name);
-        if (auto* icon = On<Image>(g, 0)) icon->picture = item.Icon;
-        if (auto* price = On<Label>(g, 1)) price->text = PriceText(item.Price);
-        if (auto* name = On<Label>(g, 3)) name->text = item.Name;
+        if (auto* icon = On<Image>(g, 0))
+            icon->picture = item.Icon;
+        if (auto* price = On<Label>(g, 1))
+            price->text = PriceText(item.Price);
+        if (auto* name = On<Label>(g, 3))
+            name->text = item.Name;
         clickItemButton = On<Button>(g, 2);
         if (clickItemButton != nullptr) {
             ButtonExtension::AddEventListener<int>(*clickItemButton, static_cast<int>(i),
@@ -78,8 +87,8 @@ void UI_Shop::Start() {
     buyItemButton = On<Button>(buttons, 0);
     exitYesNoMenuButton = On<Button>(buttons, 1);
     if (exitYesNoMenuButton != nullptr) {
-        ButtonExtension::AddEventListener<int>(*exitYesNoMenuButton, 0,
-                                               [this](int ignored) { OnExitButtonPressed(ignored); });
+        ButtonExtension::AddEventListener<int>(
+            *exitYesNoMenuButton, 0, [this](int ignored) { OnExitButtonPressed(ignored); });
     }
 }
 
@@ -94,7 +103,8 @@ void UI_Shop::UpdateItemsUI() {
 }
 
 void UI_Shop::OnItemClicked(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= shopItemsList.size()) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= shopItemsList.size())
+        return;
     // The buy button always buys the row tapped last, also when the coins do not reach.
     if (buyItemButton != nullptr) {
         buyItemButton->RemoveAllListeners();
@@ -107,26 +117,32 @@ void UI_Shop::OnItemClicked(int index) {
         return;
     }
     Play("ButtonClick");
-    if (ItemDetailedMenu == nullptr) return;
+    if (ItemDetailedMenu == nullptr)
+        return;
     if (auto* name = On<Label>(ItemDetailedMenu, 1)) {
         name->text = item.Name;
         name->color = item.Color;
     }
-    if (auto* icon = On<Image>(ItemDetailedMenu, 2)) icon->picture = item.Icon;
-    if (auto* price = On<Label>(ItemDetailedMenu, 3)) price->text = PriceText(item.Price);
+    if (auto* icon = On<Image>(ItemDetailedMenu, 2))
+        icon->picture = item.Icon;
+    if (auto* price = On<Label>(ItemDetailedMenu, 3))
+        price->text = PriceText(item.Price);
     ItemDetailedMenu->SetActive(true);
 }
 
 void UI_Shop::OnBuyButtonPressed(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= shopItemsList.size()) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= shopItemsList.size())
+        return;
     Play("BuyItem");
-    if (ItemDetailedMenu != nullptr) ItemDetailedMenu->SetActive(false);
+    if (ItemDetailedMenu != nullptr)
+        ItemDetailedMenu->SetActive(false);
     OnItemBuyed.Raise(*shopItemsList[static_cast<std::size_t>(index)]);
 }
 
 void UI_Shop::OnExitButtonPressed(int) {
     Play("ButtonClick");
-    if (ItemDetailedMenu != nullptr) ItemDetailedMenu->SetActive(false);
+    if (ItemDetailedMenu != nullptr)
+        ItemDetailedMenu->SetActive(false);
 }
 
 }  // namespace cauldron

@@ -23,7 +23,7 @@ class Node;
 // holds the buy (0) and exit (1) buttons, child 1 the name, child 2 the icon, child 3 the
 // price.
 class UI_Shop : public ComponentOf<UI_Shop> {
-public:
+  public:
     using ItemHandler = Event<Item&>;
 
     UI_Shop() = default;
@@ -59,7 +59,7 @@ public:
     // "30$": the decimal price directly followed by the dollar sign.
     static std::string PriceText(std::int32_t price);
 
-private:
+  private:
     void Play(const char* cue) const;
 };
 

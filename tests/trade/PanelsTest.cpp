@@ -21,15 +21,15 @@ namespace cauldron::testing {
 namespace {
 
 class IngredientPanel : public ::testing::Test {
-protected:
+  protected:
     Harness h;
     UI_Inventory& panel = h.Find<UI_Inventory>();
     // What reached the cauldron: each ingredient's name and its count as the event saw it.
     std::vector<std::pair<std::string, int>> sent;
 
     void SetUp() override {
-        panel.OnItemAddToBoil.Subscribe(nullptr, nullptr,
-                                        [this](Item& item) { sent.emplace_back(item.Name, item.Quantity); });
+        panel.OnItemAddToBoil.Subscribe(
+            nullptr, nullptr, [this](Item& item) { sent.emplace_back(item.Name, item.Quantity); });
     }
     void TearDown() override { ProgressOfMakingPotine::isAllPlatesPlaced = false; }
     Item& Ingredient(const std::string& name) { return *FindItemByName::Instance->FindItem(name); }
@@ -37,7 +37,8 @@ protected:
     bool MenuShown(const std::string& name) { return h.Shown(Entry(name) + "/Menu"); }
     std::vector<std::string> Owned() {
         std::vector<std::string> names;
-        for (Item* item : panel.existingInventoryItems) names.push_back(item->Name);
+        for (Item* item : panel.existingInventoryItems)
+            names.push_back(item->Name);
         return names;
     }
 };
@@ -189,7 +190,8 @@ TEST(IngredientPanelStart, DropsLoadedIngredientsThatHaveRunOut) {
     }
     auto& panel = scene.Root().AddChild("Panel").AddComponent<UI_Inventory>();
     panel.InventoryScrollView = &content;
-    for (Item& item : items) panel.existingInventoryItems.push_back(&item);
+    for (Item& item : items)
+        panel.existingInventoryItems.push_back(&item);
     scene.Start();
     ASSERT_EQ(panel.existingInventoryItems.size(), 2u);
     EXPECT_EQ(panel.existingInventoryItems[0], &items[2]);
@@ -203,7 +205,7 @@ TEST(IngredientPanelStart, DropsLoadedIngredientsThatHaveRunOut) {
 }
 
 class PotionPanel : public ::testing::Test {
-protected:
+  protected:
     Harness h;
     UI_PotionInventory& panel = h.Find<UI_PotionInventory>();
     std::string EntryPath(std::size_t position) { return panel.UIInventoryItems[position]->Path(); }

@@ -26,7 +26,8 @@ TEST(CapToPriceFunction, RaisesTheBasePriceByTheCubeOfHalfTheCount) {
     ASSERT_EQ(prices.Modifier, 50);
     for (const Row& row : table) {
         for (int count = 0; count <= 12; ++count) {
-            EXPECT_EQ(prices.CapToPriceFunction(count, row.base), row.byCount[static_cast<std::size_t>(count)])
+            EXPECT_EQ(prices.CapToPriceFunction(count, row.base),
+                      row.byCount[static_cast<std::size_t>(count)])
                 << "base " << row.base << ", count " << count;
         }
     }
@@ -37,7 +38,7 @@ TEST(CapToPriceFunction, RaisesTheBasePriceByTheCubeOfHalfTheCount) {
 // The shop of a workshop whose decay period is an hour, with purchase counts as a load would
 // leave them.
 class PriceDecay : public ::testing::Test {
-protected:
+  protected:
     Harness h;
     ItemPriceChanges& prices = h.Find<ItemPriceChanges>();
     int saves = 0;
@@ -60,7 +61,8 @@ TEST_F(PriceDecay, WholePeriodsWearTheCountsDownAndTheRestOfThePeriodIsDropped) 
     prices.itemsBuyedTimes = {{"Toad Eye", 5}, {"Bat Wing", 2}, {"Moonpetal", 7}};
     OpenShopAfter(150);
     // Two whole periods: 5 -> 3 and 7 -> 5; Bat Wing reaches 0 and is sold at its base again.
-    EXPECT_EQ(prices.itemsBuyedTimes, (std::map<std::string, std::int32_t>{{"Moonpetal", 5}, {"Toad Eye", 3}}));
+    EXPECT_EQ(prices.itemsBuyedTimes,
+              (std::map<std::string, std::int32_t>{{"Moonpetal", 5}, {"Toad Eye", 3}}));
     EXPECT_EQ(Ingredient("Toad Eye").Price, prices.CapToPriceFunction(3, 20));
     EXPECT_EQ(Ingredient("Moonpetal").Price, prices.CapToPriceFunction(5, 35));
     EXPECT_EQ(Ingredient("Bat Wing").Price, 22);

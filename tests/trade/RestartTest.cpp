@@ -22,7 +22,8 @@ TEST(TradeAfterRestart, OwnedIngredientsComeBackInTheirOrderWithTheirCounts) {
     h.Restart();
     auto& panel = h.Find<UI_Inventory>();
     std::vector<std::string> owned;
-    for (Item* item : panel.existingInventoryItems) owned.push_back(item->Name);
+    for (Item* item : panel.existingInventoryItems)
+        owned.push_back(item->Name);
     EXPECT_EQ(owned, (std::vector<std::string>{"Toad Eye", "Bat Wing"}));
     EXPECT_EQ(TextAt(h, kIngredients + "Toad Eye/Count"), "2");
     EXPECT_EQ(h.Find(kIngredients + "Troll Moss"), nullptr);
@@ -46,7 +47,8 @@ TEST(TradeAfterRestart, OnlyOwnedPotionsComeBackEachWithAFreshEntry) {
     ASSERT_EQ(panel.existingPotions.size(), 2u);
     EXPECT_EQ(panel.existingPotions[0].Name, "Health Potion");
     EXPECT_EQ(panel.existingPotions[1].Name, "Sleeping Draught");
-    EXPECT_EQ(panel.UIInventoryItems[0]->Child(1)->GetComponent<Image>()->picture.key, "ui/quality_4.svg");
+    EXPECT_EQ(panel.UIInventoryItems[0]->Child(1)->GetComponent<Image>()->picture.key,
+              "ui/quality_4.svg");
     h.Tap(kSellButton);
     EXPECT_EQ(TextAt(h, kSellRows + "Sleeping Draught/Price"), "20$");
 }

@@ -18,10 +18,11 @@ TEST(SalePrice, FollowsTheQualityFactors) {
         int value;
         int byQuality[4];
     };
-    for (const Case c : {Case{10, {7, 10, 11, 12}}, Case{15, {10, 15, 16, 18}}, Case{100, {70, 100, 110, 120}},
-                         Case{48, {33, 48, 52, 57}}}) {
+    for (const Case c : {Case{10, {7, 10, 11, 12}}, Case{15, {10, 15, 16, 18}},
+                         Case{100, {70, 100, 110, 120}}, Case{48, {33, 48, 52, 57}}}) {
         for (int q = 1; q <= 4; ++q) {
-            EXPECT_EQ(UI_SellShop::SalePrice(c.value, q), c.byQuality[q - 1]) << c.value << " at quality " << q;
+            EXPECT_EQ(UI_SellShop::SalePrice(c.value, q), c.byQuality[q - 1])
+                << c.value << " at quality " << q;
         }
     }
     EXPECT_EQ(UI_SellShop::SalePrice(100, 0), 0);
@@ -29,14 +30,15 @@ TEST(SalePrice, FollowsTheQualityFactors) {
 }
 
 class SellShop : public ::testing::Test {
-protected:
+  protected:
     Harness h;
     UI_SellShop& shop = h.Find<UI_SellShop>();
     UI_PotionInventory& potions = h.Find<UI_PotionInventory>();
     std::string Row(std::size_t r) { return shop.UIshopPotionList[r]->Path(); }
     std::vector<std::string> Listed() {
         std::vector<std::string> names;
-        for (Node* row : shop.UIshopPotionList) names.push_back(TextAt(h, row->Path() + "/Name"));
+        for (Node* row : shop.UIshopPotionList)
+            names.push_back(TextAt(h, row->Path() + "/Name"));
         return names;
     }
 };

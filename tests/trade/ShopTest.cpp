@@ -20,7 +20,7 @@ const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
 class Shop : public ::testing::Test {
-protected:
+  protected:
     Harness h;
     Item& Ingredient(const std::string& name) { return *FindItemByName::Instance->FindItem(name); }
     Label& RowPrice(const std::string& name) { return h.Get<Label>(kShopRows + name + "/Price"); }
@@ -28,7 +28,8 @@ protected:
         std::vector<std::string> names;
         h.Frames(1);  // the row template goes at the end of the first frame
         Node* content = h.Find(kShopRows.substr(0, kShopRows.size() - 1));
-        for (std::size_t i = 0; i < content->ChildCount(); ++i) names.push_back(content->Child(i)->Name());
+        for (std::size_t i = 0; i < content->ChildCount(); ++i)
+            names.push_back(content->Child(i)->Name());
         return names;
     }
 };

@@ -29,23 +29,31 @@ inline const std::string kSellClose = "Canvas/SellShop/Window/Panel/Close";
 inline const std::string kPartsWindow = "Canvas/BoilPartsMenu/Window";
 inline const std::string kPartsPanel = "Canvas/BoilPartsMenu/Window/Panel/";
 
-inline std::string TextAt(const Harness& h, const std::string& path) { return h.Get<Label>(path).text; }
+inline std::string TextAt(const Harness& h, const std::string& path) {
+    return h.Get<Label>(path).text;
+}
 
-inline GameCurrency& Wallet(Harness& h) { return h.Find<GameCurrency>(); }
+inline GameCurrency& Wallet(Harness& h) {
+    return h.Find<GameCurrency>();
+}
 
-inline PreferenceStore& Prefs(Harness& h) { return *h.GetPlatform().prefs; }
+inline PreferenceStore& Prefs(Harness& h) {
+    return *h.GetPlatform().prefs;
+}
 
 // Buys each named ingredient once, in order, through the shop's rows and buy button; the shop
 // is opened first when it is closed and left as it was found.
 inline void BuyInShop(Harness& h, const std::vector<std::string>& names) {
     const bool wasOpen = h.Shown(kShopWindow);
-    if (!wasOpen) h.Tap(kShopButton);
+    if (!wasOpen)
+        h.Tap(kShopButton);
     for (const std::string& name : names) {
         h.Tap(kShopRows + name + "/Button");
         ASSERT_TRUE(h.Shown(kBuy)) << "no detail view for " << name;
         h.Tap(kBuy);
     }
-    if (!wasOpen) h.Tap(kShopClose);
+    if (!wasOpen)
+        h.Tap(kShopClose);
 }
 
 // Sends one unit of an owned ingredient to the cauldron through its entry's menu.
@@ -55,7 +63,8 @@ inline void SendToCauldron(Harness& h, const std::string& name) {
 }
 
 // A finished brew of a recipe handed to the potion panel, as taking the result does.
-inline FinalResultFormula& TakePotion(Harness& h, const std::string& recipe, int quality, int value) {
+inline FinalResultFormula& TakePotion(Harness& h, const std::string& recipe, int quality,
+                                      int value) {
     FinalResultFormula* r = h.Session().Content().FindRecipe(recipe);
     EXPECT_NE(r, nullptr) << recipe;
     r->QualityLvl = quality;

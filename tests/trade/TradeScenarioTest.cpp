@@ -19,11 +19,11 @@ namespace {
 // settings file when the game has closed.
 TEST(TradeScenario, ABoughtBrewedAndSoldPotionPaysIntoTheStoredWallet) {
     const std::filesystem::path data = FreshTempFolder("trade-scenario");
-    const std::filesystem::path script =
-        std::filesystem::path(CAULDRON_SOURCE_DIR) / "tests/trade/scenarios/buy_brew_take_sell.script";
-    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + CAULDRON_BINARY +
-                                "' --headless --seed 7 --script '" + script.string() + "' --data-dir '" +
-                                data.string() + "'";
+    const std::filesystem::path script = std::filesystem::path(CAULDRON_SOURCE_DIR) /
+                                         "tests/trade/scenarios/buy_brew_take_sell.script";
+    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") +
+                                CAULDRON_BINARY + "' --headless --seed 7 --script '" +
+                                script.string() + "' --data-dir '" + data.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::ifstream in(data / "prefs.json");

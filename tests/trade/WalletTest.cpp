@@ -31,7 +31,8 @@ TEST(Wallet, FivePartsMakeOneAnnouncementAndTheStoreHoldsWhatIsLeft) {
     struct Case {
         int start, add, raises, left;
     };
-    for (const Case c : {Case{0, 4, 0, 4}, Case{4, 1, 1, 0}, Case{0, 10, 2, 0}, Case{0, 12, 2, 2}, Case{3, 4, 1, 2}}) {
+    for (const Case c : {Case{0, 4, 0, 4}, Case{4, 1, 1, 0}, Case{0, 10, 2, 0}, Case{0, 12, 2, 2},
+                         Case{3, 4, 1, 2}}) {
         Harness h;
         GameCurrency& wallet = Wallet(h);
         wallet.BoilParts = c.start;
@@ -89,7 +90,8 @@ CauldronLook Look(Harness& h) {
     look.plates = BoilingIngridients::amountOfBoilPlates;
     Node* plates = h.Find("Canvas/Brewing/Plates");
     for (std::size_t i = 0; plates != nullptr && i < plates->ChildCount(); ++i) {
-        if (plates->Child(i)->ActiveSelf()) look.shownSlots.push_back(plates->Child(i)->Name());
+        if (plates->Child(i)->ActiveSelf())
+            look.shownSlots.push_back(plates->Child(i)->Name());
     }
     look.pot = h.Get<SpriteRenderer>("World/Cauldron/Pot").picture.key;
     return look;
@@ -143,13 +145,14 @@ TEST(CauldronUpgrade, AnUpgradeWhileSomethingLiesOnThePlatesStartsTheBiggerSetEm
     Wallet(h).AddBoilPart(5);
     h.Frames(1);
     auto& plates = h.Find<BoilingIngridients>();
-    for (const auto& slot : plates.listOfTemplatesSecondLvl) EXPECT_FALSE(slot.isPlaced);
+    for (const auto& slot : plates.listOfTemplatesSecondLvl)
+        EXPECT_FALSE(slot.isPlaced);
     // The ingredient laid before stays in the brew; two more fill the three plates.
     EXPECT_EQ(h.Find<ProgressOfMakingPotine>().NameOfIngridients.size(), 1u);
 }
 
 class BoilPartMenu : public ::testing::Test {
-protected:
+  protected:
     Harness h;
     void Open() { h.Tap("Canvas/TopBar/BoilParts/Add"); }
     std::string Missing() { return TextAt(h, kPartsPanel + "NextLevel/Amount"); }
