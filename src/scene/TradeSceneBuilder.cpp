@@ -211,9 +211,9 @@ UI_PotionInventory& PotionPanel(SceneContext& ctx, TutorialLink& tutorial) {
 void TopBar(SceneContext& ctx, GameCurrency& wallet, Node*& addBoilParts) {
     Node& bar = ctx.canvas->AddChild("TopBar");
     bar.rect = RectTransform::At({0.0f, 0.0f}, {0.0f, 0.0f}, {1080.0f, 140.0f});
-    Counter(bar, "Coins", 16.0f, 320.0f, "ui/coin.svg", wallet.UICoins, 16.0f);
+    Counter(bar, "Coins", 16.0f, 370.0f, "ui/coin.svg", wallet.UICoins, 16.0f);
     Node& parts =
-        Counter(bar, "BoilParts", 352.0f, 330.0f, "ui/boil_part.svg", wallet.UIBoilParts, 120.0f);
+        Counter(bar, "BoilParts", 402.0f, 300.0f, "ui/boil_part.svg", wallet.UIBoilParts, 120.0f);
     addBoilParts = &UiKit::IconButton(
         parts, "Add", RectTransform::At({1.0f, 0.5f}, {-4.0f, 0.0f}, {104.0f, 104.0f}),
         "ui/plus.svg");
