@@ -59,22 +59,19 @@ bool SaveLoadManager::SaveGame(const std::string&) {
             " could not be read or moved aside, and is kept as it is");
         return false;
     }
+    // A new Save has its six lists empty: what the scene lacks is written as empty.
     nrbf::Save save;
-    SaveFiller::SavePotiones(save, potionInventory != nullptr ? potionInventory->existingPotions
-                                                              : std::vector<Potion>{});
-    SaveFiller::SavePotioneInventory(
-        save, potioneFormula != nullptr
-                  ? std::span<FinalResultFormula* const>(potioneFormula->potioneList)
-                  : std::span<FinalResultFormula* const>());
-    SaveFiller::SaveItems(save, itemInventory != nullptr
-                                    ? std::span<Item* const>(itemInventory->existingInventoryItems)
-                                    : std::span<Item* const>());
+    if (potionInventory != nullptr)
+        SaveFiller::SavePotiones(save, potionInventory->existingPotions);
+    if (potioneFormula != nullptr)
+        SaveFiller::SavePotioneInventory(save, potioneFormula->potioneList);
+    if (itemInventory != nullptr)
+        SaveFiller::SaveItems(save, itemInventory->existingInventoryItems);
     SaveFiller::SaveCharacters(save, charactersSave.get());
     SaveFiller::SaveAchivements(save, achivementsSave.get());
-    SaveFiller::SaveItemsCap(save,
-                             itemPriceChanges != nullptr ? itemPriceChanges->itemsBuyedTimes
-                                                         : std::map<std::string, std::int32_t>{},
-                             GetPlatform().log);
+    if (itemPriceChanges != nullptr) {
+        SaveFiller::SaveItemsCap(save, itemPriceChanges->itemsBuyedTimes, GetPlatform().log);
+    }
 
     auto encoded = nrbf::SaveCodec::Encode(save);
     if (auto* refused = std::get_if<nrbf::EncodeError>(&encoded)) {
