@@ -7,7 +7,7 @@
 namespace cauldron {
 
 // One authored entry of the sound registry: the cue name the game plays it by, the clip file
-// relative to the game folder, and how loud and how high it plays.
+// in assets/sounds, and how loud and how high it plays.
 struct SoundCue {
     std::string name;
     std::string clip;

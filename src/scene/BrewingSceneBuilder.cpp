@@ -158,7 +158,7 @@ void BrewingSceneBuilder::Build(SceneContext& ctx) {
 
     // The brew controller, the plates and the boiling sound share the cauldron.
     auto& boil = cauldron.AddComponent<AudioSource>();
-    boil.clip = "assets/sounds/BoilLoop.wav";
+    boil.clip = "BoilLoop.wav";
     boil.loop = true;
     boil.volume = 0.55f;
     auto& plates = cauldron.AddComponent<BoilingIngridients>();

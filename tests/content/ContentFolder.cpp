@@ -88,7 +88,7 @@ ContentFolder::ContentFolder() {
     json cues = json::array();
     for (std::string_view name : SoundCue::RequiredNames()) {
         cues.push_back({{"name", name},
-                        {"clip", "assets/sounds/" + std::string(name) + ".wav"},
+                        {"clip", std::string(name) + ".wav"},
                         {"volume", 0.8},
                         {"pitch", 1.0}});
     }

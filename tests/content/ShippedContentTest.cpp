@@ -284,7 +284,11 @@ TEST_F(ShippedContent, EveryCueHasItsClip) {
         const auto cue = std::find_if(sounds.begin(), sounds.end(),
                                       [&](const SoundCue& s) { return s.name == name; });
         ASSERT_NE(cue, sounds.end()) << name;
-        EXPECT_EQ(cue->clip, "assets/sounds/" + std::string(name) + ".wav");
+        EXPECT_EQ(cue->clip, std::string(name) + ".wav");
+    }
+    // The sound output plays clips from assets/sounds: a cue whose file is missing is silent.
+    for (const SoundCue& cue : content_->Sounds()) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(kSourceDir / "assets" / "sounds" / cue.clip)) << cue.clip;
     }
 }
 
