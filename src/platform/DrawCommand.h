@@ -23,7 +23,8 @@ struct PictureDraw {
     // Nine-slice border in output pixels (0 = stretch the whole picture). The picture's
     // corners keep this size; edges and middle stretch.
     float slice = 0.0f;
-    // The share of the picture's source border the slice corresponds to (0..0.5 of its side).
+    // The share of the picture's width its border takes in the source (0..0.5); the border is
+    // as many source pixels high.
     float sliceSource = 0.0f;
     float fillAmount = 1.0f;
     FillMethod fillMethod = FillMethod::Horizontal;

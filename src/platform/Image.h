@@ -18,7 +18,7 @@ public:
     // Keep the picture's proportions inside the rectangle (needs `aspect`).
     bool preserveAspect = false;
     float aspect = 1.0f;  // width / height of the picture
-    // Nine-slice: corner size on the canvas and the share of the picture's side it takes.
+    // Nine-slice: corner size on the canvas and the share of the picture's width it takes.
     float slice = 0.0f;
     float sliceSource = 0.0f;
     // Whether taps stop at this picture (a panel's background swallows taps under it).

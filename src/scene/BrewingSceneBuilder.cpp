@@ -90,7 +90,7 @@ Image& ProgressBar(Node& parent, const std::string& name) {
     auto& frame = bar.AddComponent<Image>();
     frame.picture = Picture{"ui/progress_frame.svg"};
     frame.slice = 24.0f;
-    frame.sliceSource = 24.0f / 64.0f;
+    frame.sliceSource = 24.0f / 512.0f;  // a share of the picture's width
     Node& fillNode = bar.AddChild("Fill");
     fillNode.rect = RectTransform::Stretch();
     auto& fill = fillNode.AddComponent<Image>();
