@@ -81,6 +81,13 @@ public:
         }
         return nullptr;
     }
+    // The component of a kind on the child at `index` of `node`; null when there is no node,
+    // no such child, or it has none (rows reach their parts this way).
+    template <typename T>
+    static T* ChildComponent(const Node* node, std::size_t index) {
+        const Node* child = node != nullptr ? node->Child(index) : nullptr;
+        return child != nullptr ? child->GetComponent<T>() : nullptr;
+    }
     template <typename T>
     T* GetComponentInParent() const {
         for (const Node* n = this; n != nullptr; n = n->parent_) {

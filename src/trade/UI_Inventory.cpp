@@ -21,11 +21,6 @@ const char* Flag(bool value) {
     return value ? "True" : "False";
 }
 
-template <typename T>
-T* On(Node* node, std::size_t child) {
-    Node* c = node != nullptr ? node->Child(child) : nullptr;
-    return c != nullptr ? c->GetComponent<T>() : nullptr;
-}
 
 }  // namespace
 
@@ -76,11 +71,11 @@ void UI_Inventory::Start() {
 Node& UI_Inventory::MakeEntry(Item& item) {
     g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
     g->SetName(item.Name);
-    if (auto* icon = On<Image>(g, 0))
+    if (auto* icon = Node::ChildComponent<Image>(g, 0))
         icon->picture = item.Icon;
-    if (auto* count = On<Label>(g, 1))
+    if (auto* count = Node::ChildComponent<Label>(g, 1))
         count->text = std::to_string(item.Quantity);
-    dropButton = On<Button>(g, 2);
+    dropButton = Node::ChildComponent<Button>(g, 2);
     if (dropButton != nullptr) {
         ButtonExtension::AddEventListener<int>(*dropButton, item.id,
                                                [this](int id) { OnDropButtonClicked(id); });
@@ -110,7 +105,7 @@ void UI_Inventory::AddCurrentItemToInventory(Item& item) {
             continue;
         owned->Quantity += 1;
         Node* entry = k < UIInventoryItems.size() ? UIInventoryItems[k] : nullptr;
-        if (auto* count = On<Label>(entry, 1))
+        if (auto* count = Node::ChildComponent<Label>(entry, 1))
             count->text = std::to_string(owned->Quantity);
         if (entry != nullptr)
             entry->SetActive(true);
@@ -149,8 +144,8 @@ void UI_Inventory::OnDropButtonClicked(int itemIndex) {
         return;
     Item& item = *existingInventoryItems[static_cast<std::size_t>(position)];
     if (!item.isBoilMenuListenerAdded) {
-        boilButton = On<Button>(menu, 0);
-        exitBoiling = On<Button>(menu, 1);
+        boilButton = Node::ChildComponent<Button>(menu, 0);
+        exitBoiling = Node::ChildComponent<Button>(menu, 1);
         if (boilButton != nullptr) {
             ButtonExtension::AddEventListener<int>(*boilButton, itemIndex,
                                                    [this](int id) { OnBoilButtonPressed(id); });
@@ -188,7 +183,7 @@ void UI_Inventory::OnBoilButtonPressed(int itemIndex) {
     } else {
         saveLoadManager.SaveGame();
         if (now >= 0) {
-            if (auto* count = On<Label>(UIInventoryItems[static_cast<std::size_t>(now)], 1)) {
+            if (auto* count = Node::ChildComponent<Label>(UIInventoryItems[static_cast<std::size_t>(now)], 1)) {
                 count->text = std::to_string(item.Quantity);
             }
         }

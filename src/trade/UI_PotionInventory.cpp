@@ -13,12 +13,6 @@ namespace cauldron {
 
 namespace {
 
-template <typename T>
-T* On(Node* node, std::size_t child) {
-    Node* c = node != nullptr ? node->Child(child) : nullptr;
-    return c != nullptr ? c->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 UI_PotionInventory::UI_PotionInventory(const UI_PotionInventory& other)
@@ -61,11 +55,11 @@ Node& UI_PotionInventory::MakeEntry(std::size_t position) {
     const Potion& potion = existingPotions[position];
     g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
     g->SetName(potion.Name);
-    if (auto* picture = On<Image>(g, 0))
+    if (auto* picture = Node::ChildComponent<Image>(g, 0))
         picture->picture = potion.Image;
-    if (auto* badge = On<Image>(g, 1))
+    if (auto* badge = Node::ChildComponent<Image>(g, 1))
         badge->picture = BadgeFor(potion.QualityLvl);
-    dropButton = On<Button>(g, 2);
+    dropButton = Node::ChildComponent<Button>(g, 2);
     if (dropButton != nullptr) {
         ButtonExtension::AddEventListener<int>(*dropButton, static_cast<int>(position),
                                                [this](int p) { OnDropButtonClicked(p); });
@@ -113,8 +107,8 @@ void UI_PotionInventory::OnDropButtonClicked(int itemIndex) {
     Play("ButtonClick3");
     Potion& potion = existingPotions[static_cast<std::size_t>(itemIndex)];
     if (!potion.isBoilMenuListenerAdded) {
-        boilButton = On<Button>(menu, 0);
-        exitButton = On<Button>(menu, 1);
+        boilButton = Node::ChildComponent<Button>(menu, 0);
+        exitButton = Node::ChildComponent<Button>(menu, 1);
         if (boilButton != nullptr) {
             ButtonExtension::AddEventListener<int>(*boilButton, itemIndex,
                                                    [this](int p) { OnBoilButtonPressed(p); });

@@ -15,12 +15,6 @@ namespace cauldron {
 
 namespace {
 
-template <typename T>
-T* On(Node* node, std::size_t child) {
-    Node* c = node != nullptr ? node->Child(child) : nullptr;
-    return c != nullptr ? c->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 UI_SellShop::UI_SellShop(const UI_SellShop& other)
@@ -109,13 +103,13 @@ void UI_SellShop::OpenSellShop() {
             potion.isSellMenuListenereAdded = false;
             g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
             g->SetName(potion.Name);
-            if (auto* picture = On<Image>(g, 0))
+            if (auto* picture = Node::ChildComponent<Image>(g, 0))
                 picture->picture = potion.Image;
-            if (auto* name = On<Label>(g, 1))
+            if (auto* name = Node::ChildComponent<Label>(g, 1))
                 name->text = potion.Name;
-            if (auto* price = On<Label>(g, 3))
+            if (auto* price = Node::ChildComponent<Label>(g, 3))
                 price->text = PriceText(SalePrice(potion.PotionPrice, potion.QualityLvl));
-            if (auto* badge = On<Image>(g, 4)) {
+            if (auto* badge = Node::ChildComponent<Image>(g, 4)) {
                 const bool known =
                     potion.QualityLvl >= 1 &&
                     static_cast<std::size_t>(potion.QualityLvl) <= QualityRank.size();
@@ -124,7 +118,7 @@ void UI_SellShop::OpenSellShop() {
                                      : Picture{};
             }
             UIshopPotionList.push_back(g);
-            clickOnPotion = On<Button>(g, 2);
+            clickOnPotion = Node::ChildComponent<Button>(g, 2);
             if (clickOnPotion != nullptr) {
                 ButtonExtension::AddEventListener<int>(
                     *clickOnPotion, r, static_cast<int>(p),
@@ -149,8 +143,8 @@ void UI_SellShop::OnPotionClicked(int rowIndex, int potionIndex) {
     if (SellMenu == nullptr)
         return;
     if (!potion->isSellMenuListenereAdded) {
-        sellButton = On<Button>(SellMenu, 1);
-        exitButton = On<Button>(SellMenu, 2);
+        sellButton = Node::ChildComponent<Button>(SellMenu, 1);
+        exitButton = Node::ChildComponent<Button>(SellMenu, 2);
         if (sellButton != nullptr) {
             ButtonExtension::AddEventListener<int>(
                 *sellButton, potionIndex, rowIndex,

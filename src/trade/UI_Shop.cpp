@@ -17,12 +17,6 @@ namespace cauldron {
 
 namespace {
 
-template <typename T>
-T* On(Node* node, std::size_t child) {
-    Node* c = node != nullptr ? node->Child(child) : nullptr;
-    return c != nullptr ? c->GetComponent<T>() : nullptr;
-}
-
 constexpr Color kRaised{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color kBase{0.0f, 1.0f, 0.0f, 1.0f};
 
@@ -68,13 +62,13 @@ void UI_Shop::Start() {
         const Item& item = *shopItemsList[i];
         g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
         g->SetName(item.Name);
-        if (auto* icon = On<Image>(g, 0))
+        if (auto* icon = Node::ChildComponent<Image>(g, 0))
             icon->picture = item.Icon;
-        if (auto* price = On<Label>(g, 1))
+        if (auto* price = Node::ChildComponent<Label>(g, 1))
             price->text = PriceText(item.Price);
-        if (auto* name = On<Label>(g, 3))
+        if (auto* name = Node::ChildComponent<Label>(g, 3))
             name->text = item.Name;
-        clickItemButton = On<Button>(g, 2);
+        clickItemButton = Node::ChildComponent<Button>(g, 2);
         if (clickItemButton != nullptr) {
             ButtonExtension::AddEventListener<int>(*clickItemButton, static_cast<int>(i),
                                                    [this](int index) { OnItemClicked(index); });
@@ -84,8 +78,8 @@ void UI_Shop::Start() {
     GetScene().Destroy(*ItemTemplate);
     ItemTemplate = nullptr;
     Node* buttons = ItemDetailedMenu != nullptr ? ItemDetailedMenu->Child(0) : nullptr;
-    buyItemButton = On<Button>(buttons, 0);
-    exitYesNoMenuButton = On<Button>(buttons, 1);
+    buyItemButton = Node::ChildComponent<Button>(buttons, 0);
+    exitYesNoMenuButton = Node::ChildComponent<Button>(buttons, 1);
     if (exitYesNoMenuButton != nullptr) {
         ButtonExtension::AddEventListener<int>(
             *exitYesNoMenuButton, 0, [this](int ignored) { OnExitButtonPressed(ignored); });
@@ -95,7 +89,7 @@ void UI_Shop::Start() {
 void UI_Shop::UpdateItemsUI() {
     for (std::size_t i = 0; i < UIshopItemsList.size() && i < shopItemsList.size(); ++i) {
         const Item& item = *shopItemsList[i];
-        if (auto* price = On<Label>(UIshopItemsList[i], 1)) {
+        if (auto* price = Node::ChildComponent<Label>(UIshopItemsList[i], 1)) {
             price->text = PriceText(item.Price);
             price->color = item.Price > item.BasePrice ? kRaised : kBase;
         }
@@ -119,13 +113,13 @@ void UI_Shop::OnItemClicked(int index) {
     Play("ButtonClick");
     if (ItemDetailedMenu == nullptr)
         return;
-    if (auto* name = On<Label>(ItemDetailedMenu, 1)) {
+    if (auto* name = Node::ChildComponent<Label>(ItemDetailedMenu, 1)) {
         name->text = item.Name;
         name->color = item.Color;
     }
-    if (auto* icon = On<Image>(ItemDetailedMenu, 2))
+    if (auto* icon = Node::ChildComponent<Image>(ItemDetailedMenu, 2))
         icon->picture = item.Icon;
-    if (auto* price = On<Label>(ItemDetailedMenu, 3))
+    if (auto* price = Node::ChildComponent<Label>(ItemDetailedMenu, 3))
         price->text = PriceText(item.Price);
     ItemDetailedMenu->SetActive(true);
 }
