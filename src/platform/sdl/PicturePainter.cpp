@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/ClipScope.h"
+#include "platform/sdl/PixelCompositor.h"
 #include "platform/sdl/PixelSnap.h"
 
 namespace cauldron::sdl {
@@ -52,11 +53,20 @@ SDL_FPoint RadialEdge(float turn) {
     return SDL_FPoint{0.5f + dx * t, 0.5f + dy * t};
 }
 
+PixelBuffer View(SDL_Surface* surface) {
+    return PixelBuffer{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                       surface->pitch};
+}
+
 }  // namespace
 
 PicturePainter::PicturePainter(SDL_Renderer* renderer, std::filesystem::path spritesFolder,
-                               std::size_t textureBudgetBytes)
-    : renderer_(renderer), svgs_(std::move(spritesFolder)), textures_(textureBudgetBytes) {}
+                               std::size_t textureBudgetBytes, SDL_Surface* bitmap)
+    : renderer_(renderer),
+      bitmap_(bitmap != nullptr && bitmap->format->format == SDL_PIXELFORMAT_ARGB8888 ? bitmap
+                                                                                      : nullptr),
+      svgs_(std::move(spritesFolder)),
+      textures_(textureBudgetBytes) {}
 
 PicturePainter::Stats PicturePainter::GetStats() const {
     Stats s;
@@ -86,6 +96,14 @@ void PicturePainter::Draw(const PictureDraw& draw) {
     ClipScope scope(renderer_, clip);
     if (!scope.Visible())
         return;
+    // A capture draws the frame again into a texture of the renderer's: that goes through the
+    // renderer, since only the bitmap's own pixels are at hand here.
+    direct_ = bitmap_ != nullptr && SDL_GetRenderTarget(renderer_) == nullptr;
+    clip_ = clip.Empty() ? SDL_Rect{0, 0, 0, 0} : PixelSnap::ToPixels(clip);
+    if (direct_) {
+        // Whatever the renderer was asked to draw before must be on the bitmap first.
+        SDL_RenderFlush(renderer_);
+    }
 
     if (sliced) {
         // Rasterise where the border is exactly `slice` pixels, so the corners are copied 1:1.
@@ -149,25 +167,92 @@ const PicturePainter::Texture* PicturePainter::Sliced(const Picture& picture, in
 
 const PicturePainter::Texture* PicturePainter::Store(const std::string& key, SurfacePtr surface) {
     ++rasterizations_;
-    Texture tex;
-    tex.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (!tex.texture) {
-        log_.Warn("cannot make a texture for " + key + ": " + SDL_GetError());
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) {
+        log_.Warn("cannot convert the raster of " + key + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureScaleMode(tex.texture.get(), SDL_ScaleModeLinear);
-    tex.w = surface->w;
-    tex.h = surface->h;
+    Texture tex;
+    tex.w = argb->w;
+    tex.h = argb->h;
+    tex.opaque = PixelCompositor::Opaque(View(argb.get()));
+    if (bitmap_ != nullptr) {
+        tex.pixels = std::move(argb);
+    } else {
+        tex.texture.reset(SDL_CreateTextureFromSurface(renderer_, argb.get()));
+        if (!tex.texture) {
+            log_.Warn("cannot make a texture for " + key + ": " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(tex.texture.get(), SDL_ScaleModeLinear);
+    }
     const std::size_t bytes = static_cast<std::size_t>(tex.w) * static_cast<std::size_t>(tex.h) * 4;
     return &textures_.Insert(key, std::move(tex), bytes);
 }
 
-void PicturePainter::Prepare(const PictureDraw& draw, SDL_Texture* texture) const {
+SDL_Texture* PicturePainter::TextureOf(const Texture& tex) {
+    if (tex.texture)
+        return tex.texture.get();
+    scratch_.reset(SDL_CreateTextureFromSurface(renderer_, tex.pixels.get()));
+    if (scratch_)
+        SDL_SetTextureScaleMode(scratch_.get(), SDL_ScaleModeLinear);
+    return scratch_.get();
+}
+
+void PicturePainter::Prepare(const PictureDraw& draw, const Texture& tex,
+                             SDL_Texture* texture) const {
     const SDL_Color c = ToSdl(draw.tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_SetTextureBlendMode(
-        texture, draw.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    // Covering a picture with no see-through pixel is a plain copy, much the cheaper blit.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (draw.blend == BlendMode::Additive) {
+        mode = SDL_BLENDMODE_ADD;
+    } else if (tex.opaque && c.a == 255) {
+        mode = SDL_BLENDMODE_NONE;
+    }
+    SDL_SetTextureBlendMode(texture, mode);
+}
+
+void PicturePainter::Piece(const PictureDraw& draw, const Texture& tex, const SDL_Rect& src,
+                           const SDL_FRect& dst, SDL_FPoint pivot) {
+    if (direct_) {
+        const SDL_Color c = ToSdl(draw.tint);
+        PixelCompositor::Blit blit;
+        blit.source = PixelRect{src.x, src.y, src.w, src.h};
+        blit.x = dst.x;
+        blit.y = dst.y;
+        blit.w = dst.w;
+        blit.h = dst.h;
+        blit.degrees = draw.rotationDegrees;
+        blit.pivotX = pivot.x;
+        blit.pivotY = pivot.y;
+        blit.flipX = draw.flipX;
+        blit.r = c.r;
+        blit.g = c.g;
+        blit.b = c.b;
+        blit.a = c.a;
+        blit.additive = draw.blend == BlendMode::Additive;
+        blit.opaque = tex.opaque;
+        if (SDL_MUSTLOCK(bitmap_) && SDL_LockSurface(bitmap_) != 0)
+            return;
+        PixelCompositor::Draw(View(bitmap_), PixelRect{clip_.x, clip_.y, clip_.w, clip_.h},
+                              View(tex.pixels.get()), blit);
+        if (SDL_MUSTLOCK(bitmap_))
+            SDL_UnlockSurface(bitmap_);
+        return;
+    }
+    SDL_Texture* texture = TextureOf(tex);
+    if (texture == nullptr)
+        return;
+    Prepare(draw, tex, texture);
+    if (draw.rotationDegrees == 0.0f && !draw.flipX) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        return;
+    }
+    const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, draw.rotationDegrees, &centre,
+                      draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void PicturePainter::DrawWhole(const PictureDraw& draw, const Texture& tex) {
@@ -192,15 +277,8 @@ void PicturePainter::DrawWhole(const PictureDraw& draw, const Texture& tex) {
         if (src.w <= 0 || src.h <= 0 || part.w <= 0.0f || part.h <= 0.0f)
             return;
     }
-    Prepare(draw, tex.texture.get());
-    if (draw.rotationDegrees == 0.0f && !draw.flipX) {
-        SDL_RenderCopyF(renderer_, tex.texture.get(), &src, &part);
-        return;
-    }
     // Rotate about the centre of the whole picture, also when only a part of it is drawn.
-    const SDL_FPoint centre{dst.x + dst.w * 0.5f - part.x, dst.y + dst.h * 0.5f - part.y};
-    SDL_RenderCopyExF(renderer_, tex.texture.get(), &src, &part, draw.rotationDegrees, &centre,
-                      draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    Piece(draw, tex, src, part, SDL_FPoint{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f});
 }
 
 void PicturePainter::DrawRadial(const PictureDraw& draw, const Texture& tex) {
@@ -243,7 +321,11 @@ void PicturePainter::DrawRadial(const PictureDraw& draw, const Texture& tex) {
     for (std::size_t i = 1; i + 1 < vertices.size(); ++i) {
         indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     }
-    SDL_Texture* texture = tex.texture.get();
+    // The sweep is drawn by the renderer, from a texture, also when the painter composites
+    // everything else itself.
+    SDL_Texture* texture = TextureOf(tex);
+    if (texture == nullptr)
+        return;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureBlendMode(
@@ -266,8 +348,6 @@ void PicturePainter::DrawNineSlice(const PictureDraw& draw, const Texture& tex) 
     const std::array<float, 4> dy{Round(d.y), Round(d.y + edge), Round(d.y + d.h - edge),
                                   Round(d.y + d.h)};
     const SDL_FPoint centre{(dx[0] + dx[3]) * 0.5f, (dy[0] + dy[3]) * 0.5f};
-    const bool plain = draw.rotationDegrees == 0.0f && !draw.flipX;
-    Prepare(draw, tex.texture.get());
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             // Mirrored, the left column of the dest shows the right column of the source.
@@ -276,13 +356,7 @@ void PicturePainter::DrawNineSlice(const PictureDraw& draw, const Texture& tex) 
             const SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0.0f || dst.h <= 0.0f)
                 continue;
-            if (plain) {
-                SDL_RenderCopyF(renderer_, tex.texture.get(), &src, &dst);
-            } else {
-                const SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
-                SDL_RenderCopyExF(renderer_, tex.texture.get(), &src, &dst, draw.rotationDegrees,
-                                  &pivot, draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-            }
+            Piece(draw, tex, src, dst, centre);
         }
     }
 }

@@ -16,8 +16,12 @@
 namespace cauldron::sdl {
 
 // Draws picture commands on a renderer: rasterises each SVG at the size it is shown, keeps the
-// textures in a cache bounded in bytes, and applies tint, blend, flip, rotation, clip, fill
+// rasters in a cache bounded in bytes, and applies tint, blend, flip, rotation, clip, fill
 // amount and nine-slicing. A picture that cannot be read shows as a magenta and black checker.
+//
+// Given the bitmap of a software renderer, the painter composites pictures into it itself
+// (see PixelCompositor) and keeps its rasters as plain pixels; otherwise, or while the renderer
+// draws into a texture of its own, it draws through the renderer from textures.
 class PicturePainter {
   public:
     // What the painter holds and has done, for benchmarks and tests.
@@ -28,8 +32,9 @@ class PicturePainter {
         std::size_t missingDraws = 0;  // checker boxes drawn since creation
     };
 
+    // `bitmap`, when given, is the surface `renderer` (a software renderer) draws on.
     PicturePainter(SDL_Renderer* renderer, std::filesystem::path spritesFolder,
-                   std::size_t textureBudgetBytes);
+                   std::size_t textureBudgetBytes, SDL_Surface* bitmap = nullptr);
 
     void NextFrame() { sizes_.NextFrame(); }
     void Draw(const PictureDraw& draw);
@@ -39,10 +44,14 @@ class PicturePainter {
     static constexpr int kMaxRasterSide = 4096;
 
   private:
+    // A picture rasterised at one size: its pixels (ARGB8888, straight alpha) when the painter
+    // composites them itself, else a texture of the renderer.
     struct Texture {
+        SurfacePtr pixels;
         TexturePtr texture;
         int w = 0;
         int h = 0;
+        bool opaque = false;  // nothing under it shows through anywhere
     };
 
     // The texture of the picture covering w x h (rasterised now if needed); null when the
@@ -55,9 +64,21 @@ class PicturePainter {
     void DrawRadial(const PictureDraw& draw, const Texture& tex);
     void DrawNineSlice(const PictureDraw& draw, const Texture& tex);
     void DrawChecker(const PictureDraw& draw);
-    void Prepare(const PictureDraw& draw, SDL_Texture* texture) const;
+    // Draws the `src` part of the raster onto `dst`, turned by the draw's rotation about
+    // `pivot` (output pixels) and mirrored in place when the draw is flipped.
+    void Piece(const PictureDraw& draw, const Texture& tex, const SDL_Rect& src,
+               const SDL_FRect& dst, SDL_FPoint pivot);
+    void Prepare(const PictureDraw& draw, const Texture& tex, SDL_Texture* texture) const;
+    // The renderer's texture for the raster: its own, or one made for this draw only when the
+    // painter keeps plain pixels.
+    SDL_Texture* TextureOf(const Texture& tex);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* bitmap_;
+    // Set for the draw under way: composite into bitmap_ rather than through the renderer.
+    bool direct_ = false;
+    SDL_Rect clip_{0, 0, 0, 0};  // the draw's clip in output pixels; empty = none
+    TexturePtr scratch_;
     SvgLibrary svgs_;
     LruCache<Texture> textures_;
     RasterSizePolicy sizes_;

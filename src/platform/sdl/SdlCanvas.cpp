@@ -9,10 +9,11 @@
 
 namespace cauldron::sdl {
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Options options)
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Options options, SDL_Surface* bitmap)
     : renderer_(renderer),
+      bitmap_(bitmap),
       presents_(options.presents),
-      pictures_(renderer, options.assets / "sprites", options.pictureBudgetBytes),
+      pictures_(renderer, options.assets / "sprites", options.pictureBudgetBytes, bitmap),
       text_(renderer, fonts_, options.textBudgetBytes) {}
 
 Vector2 SdlCanvas::PixelSize() const {
@@ -98,6 +99,13 @@ SurfacePtr SdlCanvas::Capture(std::string& error) {
     if (width_ <= 0 || height_ <= 0) {
         error = "the canvas has no pixels";
         return nullptr;
+    }
+    if (bitmap_ != nullptr && !inFrame_) {
+        // The bitmap still holds the finished frame, exactly as it was drawn.
+        SurfacePtr copy(SDL_ConvertSurfaceFormat(bitmap_, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!copy)
+            error = SDL_GetError();
+        return copy;
     }
     SurfacePtr surface(
         SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));

@@ -37,7 +37,9 @@ class SdlCanvas : public Canvas {
         TextPainter::Stats text;
     };
 
-    SdlCanvas(SDL_Renderer* renderer, Options options);
+    // `bitmap`, for a software renderer, is the surface it draws on: pictures are then
+    // composited into it directly, and a capture between frames is a copy of it.
+    SdlCanvas(SDL_Renderer* renderer, Options options, SDL_Surface* bitmap = nullptr);
 
     Vector2 PixelSize() const override;
     void Begin(Color clear) override;
@@ -63,6 +65,7 @@ class SdlCanvas : public Canvas {
     void Clear(Color colour);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* bitmap_;
     bool presents_;
     FontLibrary fonts_;
     PicturePainter pictures_;

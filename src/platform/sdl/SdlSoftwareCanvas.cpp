@@ -21,7 +21,7 @@ SdlSoftwareCanvas::SdlSoftwareCanvas(int width, int height, SdlCanvas::Options o
         return;
     }
     options.presents = false;
-    canvas_ = std::make_unique<SdlCanvas>(renderer_.get(), std::move(options));
+    canvas_ = std::make_unique<SdlCanvas>(renderer_.get(), std::move(options), surface_.get());
 }
 
 Vector2 SdlSoftwareCanvas::PixelSize() const {

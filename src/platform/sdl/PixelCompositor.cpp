@@ -1,0 +1,483 @@
+#include "platform/sdl/PixelCompositor.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <numbers>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace cauldron::sdl {
+
+namespace {
+
+// x / 255, rounded to nearest; exact for any sum of two byte products.
+inline std::uint32_t Div255(std::uint32_t x) {
+    x += 128u;
+    return (x + (x >> 8)) >> 8;
+}
+
+struct Tint {
+    std::uint32_t r;
+    std::uint32_t g;
+    std::uint32_t b;
+    std::uint32_t a;
+};
+
+inline std::uint32_t* Row(const PixelBuffer& buffer, int y) {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(buffer.pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * buffer.pitch);
+}
+
+// One source pixel over one target pixel, with SDL's blend formulas: "blend" covers by the
+// source's alpha, "add" adds the source's colour weighted by its alpha and keeps the target's
+// alpha.
+template <bool kTinted, bool kAdditive>
+inline void Put(std::uint32_t& target, std::uint32_t source, const Tint& tint) {
+    std::uint32_t sa = source >> 24;
+    if constexpr (kTinted)
+        sa = Div255(sa * tint.a);
+    if (sa == 0)
+        return;
+    std::uint32_t sr = (source >> 16) & 0xffu;
+    std::uint32_t sg = (source >> 8) & 0xffu;
+    std::uint32_t sb = source & 0xffu;
+    if constexpr (kTinted) {
+        sr = Div255(sr * tint.r);
+        sg = Div255(sg * tint.g);
+        sb = Div255(sb * tint.b);
+    }
+    const std::uint32_t d = target;
+    std::uint32_t dr = (d >> 16) & 0xffu;
+    std::uint32_t dg = (d >> 8) & 0xffu;
+    std::uint32_t db = d & 0xffu;
+    std::uint32_t da = d >> 24;
+    if constexpr (kAdditive) {
+        dr = std::min(255u, dr + Div255(sr * sa));
+        dg = std::min(255u, dg + Div255(sg * sa));
+        db = std::min(255u, db + Div255(sb * sa));
+    } else {
+        if (sa == 255u) {
+            target = 0xff000000u | (sr << 16) | (sg << 8) | sb;
+            return;
+        }
+        const std::uint32_t keep = 255u - sa;
+        dr = Div255(sr * sa + dr * keep);
+        dg = Div255(sg * sa + dg * keep);
+        db = Div255(sb * sa + db * keep);
+        da = sa + Div255(da * keep);
+    }
+    target = (da << 24) | (dr << 16) | (dg << 8) | db;
+}
+
+#if defined(__SSE2__)
+// The same formulas as Put, for four pixels at a time in 16-bit lanes (two pixels a register).
+// Where a build has no SSE2 (the web build without SIMD) the pixels go through Put one by one.
+
+inline __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i AlphaOf(__m128i pixels16) {
+    const __m128i lo = _mm_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_shufflehi_epi16(lo, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+struct Lanes {
+    __m128i tint;       // b g r a b g r a
+    __m128i colours;    // all ones on the colour lanes, zero on the alpha lanes
+    __m128i fullAlpha;  // 255 on the alpha lanes
+    __m128i full;       // 255 on every lane
+};
+
+template <bool kTinted, bool kAdditive>
+inline __m128i Blend2(__m128i s, __m128i d, const Lanes& k) {
+    if constexpr (kTinted)
+        s = Div255x8(_mm_mullo_epi16(s, k.tint));
+    const __m128i a = AlphaOf(s);
+    if constexpr (kAdditive) {
+        // What is added; the target's alpha stays as it is.
+        return Div255x8(_mm_mullo_epi16(_mm_and_si128(s, k.colours), a));
+    } else {
+        // The source's alpha lane counts as 255, so the target's becomes sa + da (1 - sa).
+        const __m128i cover = _mm_or_si128(_mm_and_si128(s, k.colours), k.fullAlpha);
+        const __m128i keep = _mm_sub_epi16(k.full, a);
+        return Div255x8(_mm_add_epi16(_mm_mullo_epi16(cover, a), _mm_mullo_epi16(d, keep)));
+    }
+}
+
+// Blends as many whole groups of four as the run has; returns how many pixels it did.
+template <bool kTinted, bool kAdditive>
+int BlendGroups(std::uint32_t* to, const std::uint32_t* from, int n, const Tint& tint) {
+    Lanes k;
+    k.tint = _mm_set_epi16(static_cast<short>(tint.a), static_cast<short>(tint.r),
+                           static_cast<short>(tint.g), static_cast<short>(tint.b),
+                           static_cast<short>(tint.a), static_cast<short>(tint.r),
+                           static_cast<short>(tint.g), static_cast<short>(tint.b));
+    k.colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    k.fullAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    k.full = _mm_set1_epi16(255);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(255);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        // Most of a sprite's box is either empty or solid: skip or copy those groups whole.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff)
+            continue;
+        auto* at = reinterpret_cast<__m128i*>(to + i);
+        if constexpr (!kTinted && !kAdditive) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xffff) {
+                _mm_storeu_si128(at, s);
+                continue;
+            }
+        }
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i lo =
+            Blend2<kTinted, kAdditive>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), k);
+        const __m128i hi =
+            Blend2<kTinted, kAdditive>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), k);
+        if constexpr (kAdditive) {
+            _mm_storeu_si128(at, _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)));
+        } else {
+            _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+        }
+    }
+    return i;
+}
+#endif
+
+// Blends a run of source pixels over a run of target pixels.
+template <bool kTinted, bool kAdditive>
+void BlendRun(std::uint32_t* to, const std::uint32_t* from, int n, const Tint& tint) {
+    int i = 0;
+#if defined(__SSE2__)
+    i = BlendGroups<kTinted, kAdditive>(to, from, n, tint);
+#endif
+    for (; i < n; ++i)
+        Put<kTinted, kAdditive>(to[i], from[i], tint);
+}
+
+// a + (b - a) * f / 256 on all four channels at once, two to a multiplication.
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+    const std::uint32_t g = 256u - f;
+    const std::uint32_t rb = (((a & 0xff00ffu) * g + (b & 0xff00ffu) * f) >> 8) & 0xff00ffu;
+    const std::uint32_t ag =
+        ((((a >> 8) & 0xff00ffu) * g + ((b >> 8) & 0xff00ffu) * f) >> 8) & 0xff00ffu;
+    return rb | (ag << 8);
+}
+
+// Mixes two rows of n pixels, `weight` 256ths of the way from `a` to `b`.
+void MixRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n,
+             std::uint32_t weight) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256u - weight));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i lo =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)),
+                           8);
+        const __m128i hi =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)),
+                           8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = Lerp(a[i], b[i], weight);
+}
+
+// Where one output pixel's centre falls between two source pixels of a side `length` long,
+// with `position` in source pixels from the side's start: the first pixel and the weight of
+// the next, in 256ths. Filtering never reaches outside the side, as SDL's linear scaling.
+struct Tap {
+    int first;
+    int second;
+    std::uint32_t weight;
+};
+
+inline Tap TapAt(float position, int length) {
+    const float p = std::clamp(position - 0.5f, 0.0f, static_cast<float>(length - 1));
+    const int first = static_cast<int>(p);
+    return Tap{first, std::min(first + 1, length - 1),
+               static_cast<std::uint32_t>((p - static_cast<float>(first)) * 256.0f)};
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x);
+    const int y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w);
+    const int y1 = std::min(a.y + a.h, b.y + b.h);
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Output pixels are filtered a run at a time into a buffer on the stack, then blended.
+constexpr int kRun = 256;
+
+// Source pixels land on output pixels one to one: no filtering, no per-pixel mapping.
+template <bool kTinted, bool kAdditive>
+void DrawStraight(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
+                  const PixelCompositor::Blit& blit, const Tint& tint) {
+    const PixelRect& part = blit.source;
+    const int left = static_cast<int>(std::lround(blit.x));
+    const int top = static_cast<int>(std::lround(blit.y));
+    const PixelRect drawn = Intersect(area, PixelRect{left, top, part.w, part.h});
+    if (drawn.w <= 0 || drawn.h <= 0)
+        return;
+    const bool copy = !kTinted && !kAdditive && blit.opaque && !blit.flipX;
+    std::array<std::uint32_t, kRun> mirrored;
+    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+        const std::uint32_t* from = Row(source, part.y + y - top);
+        std::uint32_t* to = Row(target, y) + drawn.x;
+        if (copy) {
+            std::memcpy(to, from + part.x + drawn.x - left,
+                        static_cast<std::size_t>(drawn.w) * sizeof(std::uint32_t));
+        } else if (!blit.flipX) {
+            BlendRun<kTinted, kAdditive>(to, from + part.x + drawn.x - left, drawn.w, tint);
+        } else {
+            // The mirrored column of output x is part.w - 1 - (x - left).
+            const std::uint32_t* last = from + part.x + part.w - 1 - (drawn.x - left);
+            for (int start = 0; start < drawn.w; start += kRun) {
+                const int n = std::min(kRun, drawn.w - start);
+                for (int i = 0; i < n; ++i)
+                    mirrored[static_cast<std::size_t>(i)] = last[-(start + i)];
+                BlendRun<kTinted, kAdditive>(to + start, mirrored.data(), n, tint);
+            }
+        }
+    }
+}
+
+// Scaled but not turned: the filter's taps along a row are the same for every row, and the
+// two source rows of an output row are the same for all its pixels.
+template <bool kTinted, bool kAdditive>
+void DrawScaled(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
+                const PixelCompositor::Blit& blit, const Tint& tint) {
+    const PixelRect& part = blit.source;
+    // Output pixels whose centres lie inside the destination rectangle.
+    const int x0 = static_cast<int>(std::ceil(blit.x - 0.5f));
+    const int y0 = static_cast<int>(std::ceil(blit.y - 0.5f));
+    const int x1 = static_cast<int>(std::ceil(blit.x + blit.w - 0.5f));
+    const int y1 = static_cast<int>(std::ceil(blit.y + blit.h - 0.5f));
+    const PixelRect drawn = Intersect(area, PixelRect{x0, y0, x1 - x0, y1 - y0});
+    if (drawn.w <= 0 || drawn.h <= 0)
+        return;
+    const float kx = static_cast<float>(part.w) / blit.w;
+    const float ky = static_cast<float>(part.h) / blit.h;
+    std::array<Tap, kRun> taps;
+    std::array<std::uint32_t, kRun> run;
+    // The two source rows mixed once over the columns a run reads; a run that shrinks a wide
+    // picture reads too many of them and mixes per pixel instead.
+    constexpr int kSpan = 1024;
+    std::array<std::uint32_t, kSpan> mixed;
+    for (int start = drawn.x; start < drawn.x + drawn.w; start += kRun) {
+        const int n = std::min(kRun, drawn.x + drawn.w - start);
+        int lo = part.w;
+        int hi = 0;
+        for (int i = 0; i < n; ++i) {
+            float u = (static_cast<float>(start + i) + 0.5f - blit.x) * kx;
+            if (blit.flipX)
+                u = static_cast<float>(part.w) - u;
+            const Tap t = TapAt(u, part.w);
+            taps[static_cast<std::size_t>(i)] = t;
+            lo = std::min(lo, t.first);
+            hi = std::max(hi, t.second);
+        }
+        const bool premix = hi - lo + 1 <= kSpan;
+        for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+            const Tap row = TapAt((static_cast<float>(y) + 0.5f - blit.y) * ky, part.h);
+            const std::uint32_t* a = Row(source, part.y + row.first) + part.x;
+            const std::uint32_t* b = Row(source, part.y + row.second) + part.x;
+            if (premix) {
+                const std::uint32_t* line = a + lo;
+                if (row.weight != 0) {
+                    MixRows(mixed.data(), a + lo, b + lo, hi - lo + 1, row.weight);
+                    line = mixed.data();
+                }
+                for (int i = 0; i < n; ++i) {
+                    const Tap& t = taps[static_cast<std::size_t>(i)];
+                    run[static_cast<std::size_t>(i)] =
+                        Lerp(line[t.first - lo], line[t.second - lo], t.weight);
+                }
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    const Tap& t = taps[static_cast<std::size_t>(i)];
+                    run[static_cast<std::size_t>(i)] =
+                        Lerp(Lerp(a[t.first], a[t.second], t.weight),
+                             Lerp(b[t.first], b[t.second], t.weight), row.weight);
+                }
+            }
+            BlendRun<kTinted, kAdditive>(Row(target, y) + start, run.data(), n, tint);
+        }
+    }
+}
+
+// Turned (and maybe scaled): each output pixel's centre is mapped back into the picture's part.
+template <bool kTinted, bool kAdditive>
+void DrawTurned(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
+                const PixelCompositor::Blit& blit, const Tint& tint) {
+    const PixelRect& part = blit.source;
+    const float radians = blit.degrees * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const float px = blit.pivotX;
+    const float py = blit.pivotY;
+
+    // The turned rectangle's bounding box.
+    float minX = 1e30f;
+    float minY = 1e30f;
+    float maxX = -1e30f;
+    float maxY = -1e30f;
+    for (const float cx : {blit.x, blit.x + blit.w}) {
+        for (const float cy : {blit.y, blit.y + blit.h}) {
+            const float tx = px + (cx - px) * c - (cy - py) * s;
+            const float ty = py + (cx - px) * s + (cy - py) * c;
+            minX = std::min(minX, tx);
+            maxX = std::max(maxX, tx);
+            minY = std::min(minY, ty);
+            maxY = std::max(maxY, ty);
+        }
+    }
+    const int bx0 = static_cast<int>(std::floor(minX));
+    const int by0 = static_cast<int>(std::floor(minY));
+    const PixelRect box{bx0, by0, static_cast<int>(std::ceil(maxX)) - bx0,
+                        static_cast<int>(std::ceil(maxY)) - by0};
+    const PixelRect drawn = Intersect(area, box);
+    if (drawn.w <= 0 || drawn.h <= 0)
+        return;
+
+    // Picture pixels per output pixel along each side.
+    const float kx = static_cast<float>(part.w) / blit.w;
+    const float ky = static_cast<float>(part.h) / blit.h;
+    const float partW = static_cast<float>(part.w);
+    // Positions in the part step in 1/65536ths of a pixel: whole-number steps along a row are
+    // far cheaper than converting floats pixel by pixel.
+    constexpr float kOne = 65536.0f;
+    const auto du = static_cast<std::int32_t>(std::lround((blit.flipX ? -c : c) * kx * kOne));
+    const auto dv = static_cast<std::int32_t>(std::lround(-s * ky * kOne));
+    const auto limitU = static_cast<std::uint32_t>(part.w) << 16;
+    const auto limitV = static_cast<std::uint32_t>(part.h) << 16;
+    std::array<std::uint32_t, kRun> run;
+    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+        for (int start = drawn.x; start < drawn.x + drawn.w; start += kRun) {
+            const int n = std::min(kRun, drawn.x + drawn.w - start);
+            // The run's first pixel centre, turned back about the pivot.
+            const float ox = static_cast<float>(start) + 0.5f - px;
+            const float oy = static_cast<float>(y) + 0.5f - py;
+            float u0 = (px + ox * c + oy * s - blit.x) * kx;
+            if (blit.flipX)
+                u0 = partW - u0;
+            const float v0 = (py - ox * s + oy * c - blit.y) * ky;
+            // Far outside, a float would not fit the steps; such a run shows nothing anyway.
+            if (std::fabs(u0) > 30000.0f || std::fabs(v0) > 30000.0f)
+                continue;
+            auto u = static_cast<std::int32_t>(std::lround(u0 * kOne));
+            auto v = static_cast<std::int32_t>(std::lround(v0 * kOne));
+            // The pixels inside the turned rectangle form one span of the run.
+            int first = n;
+            int last = -1;
+            for (int i = 0; i < n; ++i, u += du, v += dv) {
+                auto& out = run[static_cast<std::size_t>(i)];
+                // Negative positions wrap to huge unsigned ones and fail the same test.
+                if (static_cast<std::uint32_t>(u) >= limitU ||
+                    static_cast<std::uint32_t>(v) >= limitV) {
+                    out = 0;
+                    continue;
+                }
+                // The filter's taps: half a pixel back, clamped to the part's edges.
+                const std::int32_t sx = u - 32768;
+                const std::int32_t sy = v - 32768;
+                const int x0 = std::max(0, sx >> 16);
+                const int y0 = std::max(0, sy >> 16);
+                const int x1 = std::min(x0 + 1, part.w - 1);
+                const int y1 = std::min(y0 + 1, part.h - 1);
+                const std::uint32_t fx =
+                    sx < 0 ? 0u : (static_cast<std::uint32_t>(sx) >> 8) & 0xffu;
+                const std::uint32_t fy =
+                    sy < 0 ? 0u : (static_cast<std::uint32_t>(sy) >> 8) & 0xffu;
+                const std::uint32_t* top = Row(source, part.y + y0) + part.x;
+                const std::uint32_t* bottom = Row(source, part.y + y1) + part.x;
+                out = Lerp(Lerp(top[x0], top[x1], fx), Lerp(bottom[x0], bottom[x1], fx), fy);
+                first = std::min(first, i);
+                last = i;
+            }
+            if (last >= first) {
+                BlendRun<kTinted, kAdditive>(Row(target, y) + start + first, run.data() + first,
+                                             last - first + 1, tint);
+            }
+        }
+    }
+}
+
+template <bool kTinted, bool kAdditive>
+void DrawAny(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
+             const PixelCompositor::Blit& blit, const Tint& tint) {
+    const bool oneToOne = static_cast<float>(blit.source.w) == blit.w &&
+                          static_cast<float>(blit.source.h) == blit.h &&
+                          blit.x == std::round(blit.x) && blit.y == std::round(blit.y);
+    if (blit.degrees != 0.0f) {
+        DrawTurned<kTinted, kAdditive>(target, area, source, blit, tint);
+    } else if (oneToOne) {
+        DrawStraight<kTinted, kAdditive>(target, area, source, blit, tint);
+    } else {
+        DrawScaled<kTinted, kAdditive>(target, area, source, blit, tint);
+    }
+}
+
+}  // namespace
+
+void PixelCompositor::Draw(const PixelBuffer& target, PixelRect clip, const PixelBuffer& source,
+                           const Blit& blit) {
+    if (target.pixels == nullptr || source.pixels == nullptr || blit.a == 0)
+        return;
+    if (blit.w <= 0.0f || blit.h <= 0.0f)
+        return;
+    // The part must lie inside the picture: a bad rectangle would read outside its memory.
+    const PixelRect& part = blit.source;
+    if (part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 || part.x + part.w > source.width ||
+        part.y + part.h > source.height) {
+        return;
+    }
+    PixelRect area{0, 0, target.width, target.height};
+    if (clip.w > 0 && clip.h > 0)
+        area = Intersect(area, clip);
+    if (area.w <= 0 || area.h <= 0)
+        return;
+    const Tint tint{blit.r, blit.g, blit.b, blit.a};
+    const bool tinted = blit.r != 255 || blit.g != 255 || blit.b != 255 || blit.a != 255;
+    if (blit.additive) {
+        if (tinted) {
+            DrawAny<true, true>(target, area, source, blit, tint);
+        } else {
+            DrawAny<false, true>(target, area, source, blit, tint);
+        }
+    } else if (tinted) {
+        DrawAny<true, false>(target, area, source, blit, tint);
+    } else {
+        DrawAny<false, false>(target, area, source, blit, tint);
+    }
+}
+
+bool PixelCompositor::Opaque(const PixelBuffer& source) {
+    for (int y = 0; y < source.height; ++y) {
+        const std::uint32_t* row = Row(source, y);
+        for (int x = 0; x < source.width; ++x) {
+            if ((row[x] >> 24) != 0xffu)
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace cauldron::sdl

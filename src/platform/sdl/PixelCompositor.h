@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+namespace cauldron::sdl {
+
+// A 32-bit ARGB bitmap in memory (SDL_PIXELFORMAT_ARGB8888), `pitch` bytes from row to row.
+struct PixelBuffer {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+};
+
+// A rectangle of whole pixels.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// Draws a picture's pixels straight into a software bitmap: scaled, turned, mirrored, tinted,
+// alpha-blended or added as light. SDL's software renderer does the same through generic blitters
+// that cost several times more once a colour is modulated, and it turns a picture by building
+// two throw-away surfaces per draw; particles are mostly tinted and turning, so the frame is
+// drawn here instead. Results match SDL's within a step or two of 255 per channel.
+class PixelCompositor {
+  public:
+    struct Blit {
+        PixelRect source;  // the part of the picture drawn, in its pixels
+        // Where that part lands, output pixels (whole numbers, as the painter snaps them).
+        float x = 0.0f;
+        float y = 0.0f;
+        float w = 0.0f;
+        float h = 0.0f;
+        float degrees = 0.0f;  // clockwise on screen about the pivot
+        float pivotX = 0.0f;   // output pixels
+        float pivotY = 0.0f;
+        bool flipX = false;  // mirrored inside its rectangle before turning
+        // Multiplies the picture's channels, as SDL's colour and alpha modulation do.
+        std::uint8_t r = 255;
+        std::uint8_t g = 255;
+        std::uint8_t b = 255;
+        std::uint8_t a = 255;
+        bool additive = false;  // adds light rather than covering
+        bool opaque = false;    // every pixel of the source has full alpha
+    };
+
+    // Draws `blit` of `source` into `target`, touching no pixel outside `clip` (an empty clip
+    // means the whole target). Straight (not premultiplied) alpha in and out.
+    static void Draw(const PixelBuffer& target, PixelRect clip, const PixelBuffer& source,
+                     const Blit& blit);
+
+    // True when no pixel of the bitmap lets anything under it show through.
+    static bool Opaque(const PixelBuffer& source);
+};
+
+}  // namespace cauldron::sdl

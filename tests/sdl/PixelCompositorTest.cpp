@@ -1,0 +1,226 @@
+// The software compositor against the blend formulas it stands in for, on bitmaps small enough
+// to reason about: odd widths reach both the four-at-a-time path and the pixel-by-pixel tail.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/PixelCompositor.h"
+
+namespace cauldron::sdl::test {
+namespace {
+
+std::uint32_t Argb(int a, int r, int g, int b) {
+    return (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) |
+           (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+}
+
+int Channel(std::uint32_t p, int shift) {
+    return static_cast<int>((p >> shift) & 0xffu);
+}
+
+struct Bitmap {
+    int w;
+    int h;
+    std::vector<std::uint32_t> pixels;
+
+    Bitmap(int width, int height, std::uint32_t fill)
+        : w(width), h(height), pixels(static_cast<std::size_t>(width * height), fill) {}
+    PixelBuffer View() { return PixelBuffer{pixels.data(), w, h, w * 4}; }
+    std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y * w + x)]; }
+};
+
+PixelCompositor::Blit Whole(const Bitmap& source, float x, float y) {
+    PixelCompositor::Blit blit;
+    blit.source = PixelRect{0, 0, source.w, source.h};
+    blit.x = x;
+    blit.y = y;
+    blit.w = static_cast<float>(source.w);
+    blit.h = static_cast<float>(source.h);
+    return blit;
+}
+
+// What SDL's blend and add modes give for one pixel, in floats.
+std::uint32_t Expected(std::uint32_t under, std::uint32_t over, const PixelCompositor::Blit& b) {
+    const double sa = Channel(over, 24) / 255.0 * b.a / 255.0;
+    const int tint[3] = {b.r, b.g, b.b};
+    int out[4];
+    for (int c = 0; c < 3; ++c) {
+        const int shift = 16 - 8 * c;
+        const double s = Channel(over, shift) * tint[c] / 255.0;
+        const double d = Channel(under, shift);
+        const double v = b.additive ? d + s * sa : s * sa + d * (1.0 - sa);
+        out[c] = static_cast<int>(std::lround(std::min(255.0, v)));
+    }
+    const double da = Channel(under, 24);
+    out[3] = b.additive ? static_cast<int>(da)
+                        : static_cast<int>(std::lround(sa * 255.0 + da * (1.0 - sa)));
+    return Argb(out[3], out[0], out[1], out[2]);
+}
+
+TEST(PixelCompositor, BlendsAndAddsAsTheFormulasSay) {
+    // Every alpha from clear to solid, over a target that is itself partly transparent.
+    Bitmap source(13, 1, 0);
+    for (int x = 0; x < source.w; ++x)
+        source.At(x, 0) = Argb(std::min(255, x * 21), 200, 120 + x, 40);
+    source.At(0, 0) = Argb(0, 255, 255, 255);  // clear, whatever its colour
+    source.At(12, 0) = Argb(255, 10, 20, 30);  // solid
+    const std::uint32_t under = Argb(200, 30, 200, 90);
+    struct Case {
+        const char* name;
+        std::uint8_t r, g, b, a;
+        bool additive;
+    };
+    for (const Case& k :
+         {Case{"plain", 255, 255, 255, 255, false}, Case{"tinted", 255, 128, 0, 255, false},
+          Case{"faded", 255, 255, 255, 90, false}, Case{"added", 255, 255, 255, 255, true},
+          Case{"added, tinted and faded", 255, 158, 64, 89, true}}) {
+        SCOPED_TRACE(k.name);
+        Bitmap target(source.w, 1, under);
+        PixelCompositor::Blit blit = Whole(source, 0, 0);
+        blit.r = k.r;
+        blit.g = k.g;
+        blit.b = k.b;
+        blit.a = k.a;
+        blit.additive = k.additive;
+        PixelCompositor::Draw(target.View(), {}, source.View(), blit);
+        for (int x = 0; x < source.w; ++x) {
+            const std::uint32_t want = Expected(under, source.At(x, 0), blit);
+            for (int shift : {0, 8, 16, 24}) {
+                EXPECT_NEAR(Channel(target.At(x, 0), shift), Channel(want, shift), 2)
+                    << "pixel " << x << ", bits " << shift;
+            }
+        }
+    }
+}
+
+TEST(PixelCompositor, AddedLightSaturatesAndNeverDarkens) {
+    Bitmap source(5, 1, Argb(255, 200, 200, 200));
+    Bitmap target(5, 1, Argb(255, 100, 250, 0));
+    PixelCompositor::Draw(target.View(), {}, source.View(), [&] {
+        auto b = Whole(source, 0, 0);
+        b.additive = true;
+        return b;
+    }());
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(target.At(x, 0), Argb(255, 255, 255, 200));
+}
+
+// Red, green / blue, white: where each quadrant lands tells how the picture was placed.
+Bitmap Quadrants(int side) {
+    Bitmap q(side, side, 0);
+    const int half = side / 2;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const bool right = x >= half;
+            const bool bottom = y >= half;
+            q.At(x, y) =
+                !bottom ? (right ? 0xff00ff00u : 0xffff0000u) : (right ? 0xffffffffu : 0xff0000ffu);
+        }
+    }
+    return q;
+}
+
+TEST(PixelCompositor, PlacesMirrorsTurnsAndScales) {
+    const Bitmap quads = Quadrants(8);
+    const std::uint32_t red = 0xffff0000u, green = 0xff00ff00u, blue = 0xff0000ffu,
+                        white = 0xffffffffu;
+    struct Case {
+        const char* name;
+        float size;  // drawn side, output pixels
+        bool flip;
+        float degrees;
+        std::uint32_t topLeft, topRight, bottomLeft, bottomRight;
+    };
+    for (const Case& k : {Case{"one to one", 8, false, 0, red, green, blue, white},
+                          Case{"mirrored", 8, true, 0, green, red, white, blue},
+                          Case{"quarter turn clockwise", 8, false, 90, blue, red, white, green},
+                          Case{"half turn", 8, false, 180, white, blue, green, red},
+                          Case{"mirrored, then turned", 8, true, 90, white, green, blue, red},
+                          Case{"grown", 20, false, 0, red, green, blue, white},
+                          Case{"shrunk and mirrored", 6, true, 0, green, red, white, blue},
+                          Case{"grown and turned back", 20, false, -90, green, white, red, blue}}) {
+        SCOPED_TRACE(k.name);
+        Bitmap source = quads;
+        Bitmap target(40, 40, 0xff000000u);
+        PixelCompositor::Blit blit = Whole(source, 10, 10);
+        blit.w = blit.h = k.size;
+        blit.flipX = k.flip;
+        blit.degrees = k.degrees;
+        blit.pivotX = blit.pivotY = 10 + k.size / 2;
+        PixelCompositor::Draw(target.View(), {}, source.View(), blit);
+        const int near = 10 + 1;
+        const int far = 10 + static_cast<int>(k.size) - 2;
+        EXPECT_EQ(target.At(near, near), k.topLeft);
+        EXPECT_EQ(target.At(far, near), k.topRight);
+        EXPECT_EQ(target.At(near, far), k.bottomLeft);
+        EXPECT_EQ(target.At(far, far), k.bottomRight);
+        // Nothing outside the (turned) square.
+        EXPECT_EQ(target.At(9, 9), 0xff000000u);
+        EXPECT_EQ(target.At(10 + static_cast<int>(k.size), 10 + static_cast<int>(k.size)),
+                  0xff000000u);
+    }
+}
+
+TEST(PixelCompositor, TurnedSquareCoversItsArea) {
+    // A solid square turned by 45 degrees: its area stays, filtering only softens the rim.
+    Bitmap source(20, 20, 0xffffffffu);
+    Bitmap target(60, 60, 0xff000000u);
+    PixelCompositor::Blit blit = Whole(source, 20, 20);
+    blit.degrees = 45.0f;
+    blit.pivotX = blit.pivotY = 30.0f;
+    PixelCompositor::Draw(target.View(), {}, source.View(), blit);
+    double lit = 0.0;
+    for (std::uint32_t p : target.pixels)
+        lit += Channel(p, 16) / 255.0;
+    EXPECT_NEAR(lit, 400.0, 20.0);
+    EXPECT_EQ(target.At(30, 30), 0xffffffffu);
+    EXPECT_EQ(target.At(30, 30 - 13), 0xffffffffu);  // the corner reaches up 14 pixels
+    EXPECT_EQ(target.At(21, 21), 0xff000000u);       // the unturned corner is empty
+}
+
+TEST(PixelCompositor, StaysInsideTheClipTheTargetAndThePicturesPart) {
+    Bitmap source(10, 10, 0xffffffffu);
+    for (int y = 0; y < 10; ++y)
+        source.At(9, y) = 0xffff0000u;  // a red column the part leaves out
+    Bitmap target(16, 16, 0xff000000u);
+    PixelCompositor::Blit blit = Whole(source, -4, 10);  // hangs off the left and bottom edges
+    blit.source = PixelRect{0, 0, 9, 10};
+    blit.w = 18;  // stretched: the filter must not reach the red column
+    for (float degrees : {0.0f, 30.0f}) {
+        SCOPED_TRACE(degrees);
+        std::fill(target.pixels.begin(), target.pixels.end(), 0xff000000u);
+        blit.degrees = degrees;
+        blit.pivotX = 5.0f;
+        blit.pivotY = 15.0f;
+        PixelCompositor::Draw(target.View(), PixelRect{0, 12, 16, 4}, source.View(), blit);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const std::uint32_t p = target.At(x, y);
+                if (y < 12) {
+                    EXPECT_EQ(p, 0xff000000u) << x << "," << y;
+                }
+                EXPECT_EQ(Channel(p, 16), Channel(p, 8)) << "red reached " << x << "," << y;
+            }
+        }
+    }
+    // A part outside the picture draws nothing rather than reading past it.
+    std::fill(target.pixels.begin(), target.pixels.end(), 0xff000000u);
+    blit.degrees = 0.0f;
+    blit.source = PixelRect{5, 5, 10, 10};
+    PixelCompositor::Draw(target.View(), {}, source.View(), blit);
+    EXPECT_TRUE(std::all_of(target.pixels.begin(), target.pixels.end(),
+                            [](std::uint32_t p) { return p == 0xff000000u; }));
+}
+
+TEST(PixelCompositor, OpaqueMeansNoPixelShowsThrough) {
+    Bitmap solid(7, 3, 0xff123456u);
+    EXPECT_TRUE(PixelCompositor::Opaque(solid.View()));
+    solid.At(6, 2) = 0xfe123456u;
+    EXPECT_FALSE(PixelCompositor::Opaque(solid.View()));
+}
+
+}  // namespace
+}  // namespace cauldron::sdl::test
