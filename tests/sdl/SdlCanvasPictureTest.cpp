@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,54 @@ TEST_F(PictureTest, ASizeThatKeepsChangingIsServedFromFewRasters) {
     EXPECT_EQ(Canvas().Inner().GetStats().pictures.rasterizations, growing + 1);
     EXPECT_TRUE(LooksLike(At(178, 178), kWhite));
     EXPECT_TRUE(LooksLike(At(179, 179), kBlack));
+}
+
+// A software frame skips its clear when the first picture hides the whole bitmap; anything
+// else must still start from the clear colour, never from the frame before.
+TEST_F(PictureTest, EveryFrameStartsFromTheClearColourOrAnOpaqueBackdrop) {
+    assets.SolidSprite("white.svg", "#ffffff");
+    assets.Sprite("holes.svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
+                  "viewBox=\"0 0 64 64\"><rect width=\"32\" height=\"64\" "
+                  "fill=\"#00ff00\"/></svg>");
+    const Rect all{0, 0, kWidth, kHeight};
+    const Color grey{0.5f, 0.5f, 0.5f, 1.0f};
+    struct Case {
+        const char* name;
+        std::function<void(SdlSoftwareCanvas&)> draw;
+        Rgb left, right;  // at the middle of each half
+    };
+    const std::vector<Case> cases = {
+        {"nothing drawn", [](auto&) {}, Rgb{128, 128, 128}, Rgb{128, 128, 128}},
+        {"opaque backdrop", [&](auto& c) { c.Draw(Pic("white.svg", all)); }, kWhite, kWhite},
+        {"backdrop with holes", [&](auto& c) { c.Draw(Pic("holes.svg", all)); }, kGreen,
+         Rgb{128, 128, 128}},
+        {"faded backdrop",
+         [&](auto& c) {
+             PictureDraw d = Pic("white.svg", all);
+             d.tint.a = 0.5f;
+             c.Draw(d);
+         },
+         Rgb{191, 191, 191}, Rgb{191, 191, 191}},
+        {"backdrop not reaching an edge",
+         [&](auto& c) {
+             c.Draw(Pic("white.svg", {0, 0, kWidth / 2, kHeight}));
+         },
+         kWhite, Rgb{128, 128, 128}},
+        {"text first",
+         [&](auto& c) {
+             c.Draw(TextDraw{});
+             c.Draw(Pic("holes.svg", all));
+         },
+         kGreen, Rgb{128, 128, 128}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Frame([](auto& c) { c.Draw(RectDraw{{0, 0, kWidth, kHeight}, Color{1, 0, 0, 1}, {}}); });
+        Frame(k.draw, grey);
+        EXPECT_TRUE(LooksLike(At(kWidth / 4, kHeight / 2), k.left));
+        EXPECT_TRUE(LooksLike(At(kWidth * 3 / 4, kHeight / 2), k.right));
+    }
 }
 
 }  // namespace

@@ -138,6 +138,23 @@ void PicturePainter::Draw(const PictureDraw& draw) {
     }
 }
 
+bool PicturePainter::Hides(const PictureDraw& draw, int width, int height) {
+    if (bitmap_ == nullptr || draw.picture.empty() || !draw.clip.Empty())
+        return false;
+    if ((draw.slice > 0.0f && draw.sliceSource > 0.0f) || draw.fillAmount < 1.0f)
+        return false;
+    if (draw.rotationDegrees != 0.0f || draw.blend != BlendMode::Alpha ||
+        Color::ToByte(draw.tint.a) != 255) {
+        return false;
+    }
+    const SDL_Rect px = PixelSnap::ToPixels(draw.dest);
+    if (px.x > 0 || px.y > 0 || px.x + px.w < width || px.y + px.h < height)
+        return false;
+    const Texture* tex =
+        Covering(draw.picture, std::min(px.w, kMaxRasterSide), std::min(px.h, kMaxRasterSide));
+    return tex != nullptr && tex->opaque;
+}
+
 const PicturePainter::Texture* PicturePainter::Covering(const Picture& picture, int w, int h) {
     const RasterSizePolicy::Size wanted{w, h};
     std::string key = SizeKey(picture.key, w, h);

@@ -38,6 +38,9 @@ class PicturePainter {
 
     void NextFrame() { sizes_.NextFrame(); }
     void Draw(const PictureDraw& draw);
+    // True when drawing `draw` sets every pixel of a bitmap of width x height to the picture
+    // alone, whatever was there before: an opaque picture, untinted in alpha, covering it all.
+    bool Hides(const PictureDraw& draw, int width, int height);
     Stats GetStats() const;
 
     // Rasters are never made larger than this on a side; bigger pictures are stretched.

@@ -173,6 +173,42 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
     return rb | (ag << 8);
 }
 
+// The pixel at `at` mixed with its neighbours `right` and `down` bytes away (0 at the part's
+// last column or row), by the point's place between them (fx, fy in 256ths).
+inline std::uint32_t Bilinear(const std::uint8_t* at, std::ptrdiff_t right, std::ptrdiff_t down,
+                              std::uint32_t fx, std::uint32_t fy) {
+    const std::uint32_t topLeft = *reinterpret_cast<const std::uint32_t*>(at);
+    const std::uint32_t topRight = *reinterpret_cast<const std::uint32_t*>(at + right);
+    const std::uint32_t bottomLeft = *reinterpret_cast<const std::uint32_t*>(at + down);
+    const std::uint32_t bottomRight = *reinterpret_cast<const std::uint32_t*>(at + down + right);
+    // Around most of a particle all four are clear: nothing to mix.
+    if (((topLeft | topRight | bottomLeft | bottomRight) >> 24) == 0)
+        return 0;
+#if defined(__SSE2__)
+    // Each channel of a pixel beside the same channel of its neighbour, so that one
+    // multiply-add weighs and sums the pair: across both rows, then down.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(topLeft)),
+                                            _mm_cvtsi32_si128(static_cast<int>(topRight))),
+                          zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bottomLeft)),
+                                            _mm_cvtsi32_si128(static_cast<int>(bottomRight))),
+                          zero);
+    const __m128i across = _mm_set1_epi32(static_cast<int>((fx << 16) | (256u - fx)));
+    const __m128i upper = _mm_srli_epi32(_mm_madd_epi16(top, across), 8);
+    const __m128i lower = _mm_srli_epi32(_mm_madd_epi16(bottom, across), 8);
+    const __m128i downward = _mm_set1_epi32(static_cast<int>((fy << 16) | (256u - fy)));
+    const __m128i mixed =
+        _mm_srli_epi32(_mm_madd_epi16(_mm_or_si128(upper, _mm_slli_epi32(lower, 16)), downward), 8);
+    const __m128i words = _mm_packs_epi32(mixed, mixed);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
+    return Lerp(Lerp(topLeft, topRight, fx), Lerp(bottomLeft, bottomRight, fx), fy);
+#endif
+}
+
 // Mixes two rows of n pixels, `weight` 256ths of the way from `a` to `b`.
 void MixRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n,
              std::uint32_t weight) {
@@ -368,6 +404,9 @@ void DrawTurned(const PixelBuffer& target, const PixelRect& area, const PixelBuf
     const auto dv = static_cast<std::int32_t>(std::lround(-s * ky * kOne));
     const auto limitU = static_cast<std::uint32_t>(part.w) << 16;
     const auto limitV = static_cast<std::uint32_t>(part.h) << 16;
+    const std::uint8_t* corner =
+        reinterpret_cast<const std::uint8_t*>(Row(source, part.y) + part.x);
+    const std::ptrdiff_t pitch = source.pitch;
     std::array<std::uint32_t, kRun> run;
     for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
         for (int start = drawn.x; start < drawn.x + drawn.w; start += kRun) {
@@ -398,17 +437,14 @@ void DrawTurned(const PixelBuffer& target, const PixelRect& area, const PixelBuf
                 // The filter's taps: half a pixel back, clamped to the part's edges.
                 const std::int32_t sx = u - 32768;
                 const std::int32_t sy = v - 32768;
-                const int x0 = std::max(0, sx >> 16);
-                const int y0 = std::max(0, sy >> 16);
-                const int x1 = std::min(x0 + 1, part.w - 1);
-                const int y1 = std::min(y0 + 1, part.h - 1);
+                const int x0 = std::clamp(sx >> 16, 0, part.w - 1);
+                const int y0 = std::clamp(sy >> 16, 0, part.h - 1);
                 const std::uint32_t fx =
                     sx < 0 ? 0u : (static_cast<std::uint32_t>(sx) >> 8) & 0xffu;
                 const std::uint32_t fy =
                     sy < 0 ? 0u : (static_cast<std::uint32_t>(sy) >> 8) & 0xffu;
-                const std::uint32_t* top = Row(source, part.y + y0) + part.x;
-                const std::uint32_t* bottom = Row(source, part.y + y1) + part.x;
-                out = Lerp(Lerp(top[x0], top[x1], fx), Lerp(bottom[x0], bottom[x1], fx), fy);
+                out = Bilinear(corner + y0 * pitch + x0 * 4, x0 + 1 < part.w ? 4 : 0,
+                               y0 + 1 < part.h ? pitch : 0, fx, fy);
                 first = std::min(first, i);
                 last = i;
             }

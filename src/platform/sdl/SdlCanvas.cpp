@@ -37,21 +37,36 @@ void SdlCanvas::Begin(Color clear) {
     current_.clear();
     clear_ = clear;
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    Clear(clear);
+    // A software frame usually starts with the backdrop covering every pixel, and clearing a
+    // bitmap costs as much as copying the backdrop; a window's clear costs next to nothing.
+    clearPending_ = bitmap_ != nullptr;
+    if (!clearPending_)
+        Clear(clear);
     inFrame_ = true;
 }
 
+void SdlCanvas::SettleClear(const PictureDraw* first) {
+    if (!clearPending_)
+        return;
+    clearPending_ = false;
+    if (first == nullptr || !pictures_.Hides(*first, width_, height_))
+        Clear(clear_);
+}
+
 void SdlCanvas::Draw(const PictureDraw& draw) {
+    SettleClear(&draw);
     current_.emplace_back(draw);
     pictures_.Draw(draw);
 }
 
 void SdlCanvas::Draw(const TextDraw& draw) {
+    SettleClear(nullptr);
     current_.emplace_back(draw);
     text_.Draw(draw);
 }
 
 void SdlCanvas::Draw(const RectDraw& draw) {
+    SettleClear(nullptr);
     current_.emplace_back(draw);
     Fill(draw);
 }
@@ -82,6 +97,7 @@ void SdlCanvas::Paint(const Command& command) {
 void SdlCanvas::End() {
     if (!inFrame_)
         return;
+    SettleClear(nullptr);
     inFrame_ = false;
     last_.swap(current_);
     current_.clear();

@@ -61,6 +61,8 @@ class SdlCanvas : public Canvas {
     using Command = std::variant<PictureDraw, TextDraw, RectDraw>;
 
     void Paint(const Command& command);
+    // Clears the bitmap before the frame's first draw, unless that draw hides all of it anyway.
+    void SettleClear(const PictureDraw* first);
     void Fill(const RectDraw& draw);
     void Clear(Color colour);
 
@@ -72,6 +74,7 @@ class SdlCanvas : public Canvas {
     TextPainter text_;
 
     bool inFrame_ = false;
+    bool clearPending_ = false;
     bool hasFrame_ = false;
     Color clear_;
     Color lastClear_;
