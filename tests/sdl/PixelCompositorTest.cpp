@@ -222,5 +222,38 @@ TEST(PixelCompositor, OpaqueMeansNoPixelShowsThrough) {
     EXPECT_FALSE(PixelCompositor::Opaque(solid.View()));
 }
 
+TEST(PixelCompositor, OnlyPicturesThatLookTheSameTurnedAreRound) {
+    // A soft dot like the sparks and the glow: white, fading out from the middle.
+    auto dot = [](int side) {
+        Bitmap b(side, side, 0);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const double r =
+                    std::hypot(x + 0.5 - side / 2.0, y + 0.5 - side / 2.0) / (side / 2.0);
+                b.At(x, y) = Argb(static_cast<int>(std::lround(255.0 * std::max(0.0, 1.0 - r))),
+                                  255, 255, 255);
+            }
+        }
+        return b;
+    };
+    Bitmap soft = dot(48);
+    EXPECT_TRUE(PixelCompositor::Round(soft.View()));
+    EXPECT_TRUE(PixelCompositor::Round(dot(9).View()));
+
+    Bitmap highlight = dot(48);  // a glint off the middle moves when the dot turns
+    for (int y = 8; y < 12; ++y) {
+        for (int x = 14; x < 18; ++x)
+            highlight.At(x, y) = Argb(255, 40, 40, 200);
+    }
+    EXPECT_FALSE(PixelCompositor::Round(highlight.View()));
+    Bitmap quads = Quadrants(16);
+    EXPECT_FALSE(PixelCompositor::Round(quads.View()));
+    Bitmap wide(20, 10, 0xffffffffu);
+    EXPECT_FALSE(PixelCompositor::Round(wide.View()));
+    // A solid square is the same turned by a quarter, but not by any angle.
+    Bitmap square(16, 16, 0xffffffffu);
+    EXPECT_FALSE(PixelCompositor::Round(square.View()));
+}
+
 }  // namespace
 }  // namespace cauldron::sdl::test

@@ -193,6 +193,7 @@ const PicturePainter::Texture* PicturePainter::Store(const std::string& key, Sur
     tex.w = argb->w;
     tex.h = argb->h;
     tex.opaque = PixelCompositor::Opaque(View(argb.get()));
+    tex.round = PixelCompositor::Round(View(argb.get()));
     if (bitmap_ != nullptr) {
         tex.pixels = std::move(argb);
     } else {
@@ -232,7 +233,7 @@ void PicturePainter::Prepare(const PictureDraw& draw, const Texture& tex,
 }
 
 void PicturePainter::Piece(const PictureDraw& draw, const Texture& tex, const SDL_Rect& src,
-                           const SDL_FRect& dst, SDL_FPoint pivot) {
+                           const SDL_FRect& dst, float degrees, SDL_FPoint pivot) {
     if (direct_) {
         const SDL_Color c = ToSdl(draw.tint);
         PixelCompositor::Blit blit;
@@ -241,7 +242,7 @@ void PicturePainter::Piece(const PictureDraw& draw, const Texture& tex, const SD
         blit.y = dst.y;
         blit.w = dst.w;
         blit.h = dst.h;
-        blit.degrees = draw.rotationDegrees;
+        blit.degrees = degrees;
         blit.pivotX = pivot.x;
         blit.pivotY = pivot.y;
         blit.flipX = draw.flipX;
@@ -263,12 +264,12 @@ void PicturePainter::Piece(const PictureDraw& draw, const Texture& tex, const SD
     if (texture == nullptr)
         return;
     Prepare(draw, tex, texture);
-    if (draw.rotationDegrees == 0.0f && !draw.flipX) {
+    if (degrees == 0.0f && !draw.flipX) {
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
         return;
     }
     const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, draw.rotationDegrees, &centre,
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, degrees, &centre,
                       draw.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
@@ -294,8 +295,12 @@ void PicturePainter::DrawWhole(const PictureDraw& draw, const Texture& tex) {
         if (src.w <= 0 || src.h <= 0 || part.w <= 0.0f || part.h <= 0.0f)
             return;
     }
+    // A round picture shown whole and unstretched looks the same turned: most particles are
+    // soft dots, and turning is by far the dearest way to draw a picture.
+    const bool unturned = tex.round && fill >= 1.0f && dst.w == dst.h;
     // Rotate about the centre of the whole picture, also when only a part of it is drawn.
-    Piece(draw, tex, src, part, SDL_FPoint{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f});
+    Piece(draw, tex, src, part, unturned ? 0.0f : draw.rotationDegrees,
+          SDL_FPoint{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f});
 }
 
 void PicturePainter::DrawRadial(const PictureDraw& draw, const Texture& tex) {
@@ -373,7 +378,7 @@ void PicturePainter::DrawNineSlice(const PictureDraw& draw, const Texture& tex) 
             const SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0.0f || dst.h <= 0.0f)
                 continue;
-            Piece(draw, tex, src, dst, centre);
+            Piece(draw, tex, src, dst, draw.rotationDegrees, centre);
         }
     }
 }

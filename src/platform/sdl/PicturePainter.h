@@ -55,6 +55,7 @@ class PicturePainter {
         int w = 0;
         int h = 0;
         bool opaque = false;  // nothing under it shows through anywhere
+        bool round = false;   // looks the same at any turn
     };
 
     // The texture of the picture covering w x h (rasterised now if needed); null when the
@@ -67,10 +68,10 @@ class PicturePainter {
     void DrawRadial(const PictureDraw& draw, const Texture& tex);
     void DrawNineSlice(const PictureDraw& draw, const Texture& tex);
     void DrawChecker(const PictureDraw& draw);
-    // Draws the `src` part of the raster onto `dst`, turned by the draw's rotation about
-    // `pivot` (output pixels) and mirrored in place when the draw is flipped.
+    // Draws the `src` part of the raster onto `dst`, turned by `degrees` about `pivot` (output
+    // pixels) and mirrored in place when the draw is flipped.
     void Piece(const PictureDraw& draw, const Texture& tex, const SDL_Rect& src,
-               const SDL_FRect& dst, SDL_FPoint pivot);
+               const SDL_FRect& dst, float degrees, SDL_FPoint pivot);
     void Prepare(const PictureDraw& draw, const Texture& tex, SDL_Texture* texture) const;
     // The renderer's texture for the raster: its own, or one made for this draw only when the
     // painter keeps plain pixels.

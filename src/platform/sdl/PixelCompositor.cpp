@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -503,6 +504,36 @@ void PixelCompositor::Draw(const PixelBuffer& target, PixelRect clip, const Pixe
     } else {
         DrawAny<false, false>(target, area, source, blit, tint);
     }
+}
+
+bool PixelCompositor::Round(const PixelBuffer& source) {
+    if (source.pixels == nullptr || source.width != source.height || source.width < 2)
+        return false;
+    const int side = source.width;
+    // Both drawn over clear pixels the same way, so only the turn differs between them.
+    std::vector<std::uint32_t> plain(static_cast<std::size_t>(side) * side, 0u);
+    std::vector<std::uint32_t> turned(plain.size(), 0u);
+    const PixelBuffer plainView{plain.data(), side, side, side * 4};
+    const PixelBuffer turnedView{turned.data(), side, side, side * 4};
+    Blit blit;
+    blit.source = PixelRect{0, 0, side, side};
+    blit.w = blit.h = static_cast<float>(side);
+    blit.pivotX = blit.pivotY = static_cast<float>(side) * 0.5f;
+    Draw(plainView, {}, source, blit);
+    blit.degrees = 37.0f;
+    Draw(turnedView, {}, source, blit);
+    // Filtering softens a turned picture a little everywhere; a feature that moves shows as a
+    // large difference somewhere.
+    constexpr int kTolerance = 24;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int a = static_cast<int>((plain[i] >> shift) & 0xffu);
+            const int b = static_cast<int>((turned[i] >> shift) & 0xffu);
+            if (a - b > kTolerance || b - a > kTolerance)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool PixelCompositor::Opaque(const PixelBuffer& source) {

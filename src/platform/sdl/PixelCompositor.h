@@ -54,6 +54,11 @@ class PixelCompositor {
 
     // True when no pixel of the bitmap lets anything under it show through.
     static bool Opaque(const PixelBuffer& source);
+
+    // True when the bitmap looks the same turned by any angle: a soft round dot or glow, whose
+    // turning may be skipped. Tried at an angle that no regular shape of fewer than 360 sides
+    // maps onto itself by, so a star, a gear or a lopsided puff never passes.
+    static bool Round(const PixelBuffer& source);
 };
 
 }  // namespace cauldron::sdl
