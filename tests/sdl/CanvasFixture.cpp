@@ -22,7 +22,7 @@ void CanvasFixture::Frame(const std::function<void(SdlSoftwareCanvas&)>& draw, C
 }
 
 Rgb CanvasFixture::At(int x, int y) {
-    const Uint32 p = Canvas().PixelAt(x, y);
+    const std::uint32_t p = Canvas().PixelAt(x, y);
     return Rgb{static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
                static_cast<int>(p & 0xff)};
 }

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
+#include <cstdint>
 
 #include "CanvasFixture.h"
+#include "platform/sdl/PixelImage.h"
 
 namespace cauldron::sdl::test {
 namespace {
@@ -29,16 +30,11 @@ TEST_F(CaptureTest, SavePngWritesTheLastFrame) {
     ASSERT_TRUE(Canvas().SavePng(path.string(), error)) << error;
     Canvas().End();
 
-    SurfacePtr back(IMG_Load(path.string().c_str()));
-    ASSERT_NE(back, nullptr) << IMG_GetError();
-    EXPECT_EQ(back->w, kWidth);
-    EXPECT_EQ(back->h, kHeight);
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(back.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    auto pixel = [&](int x, int y) {
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                               y * argb->pitch)[x] &
-               0xffffffu;
-    };
+    const auto back = PixelImage::Load(path, error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_EQ(back->width, kWidth);
+    EXPECT_EQ(back->height, kHeight);
+    auto pixel = [&](int x, int y) { return back->At(x, y) & 0xffffffu; };
     EXPECT_EQ(pixel(50, 100), 0x336699u);
     EXPECT_EQ(pixel(150, 50), 0xff8000u);
     EXPECT_EQ(pixel(150, 150), 0x000000u);
@@ -65,16 +61,13 @@ TEST_F(CaptureTest, CaptureRepeatsTheFramePixelForPixel) {
         c.Draw(t);
     });
     std::string error;
-    SurfacePtr shot = Canvas().Inner().Capture(error);
-    ASSERT_NE(shot, nullptr) << error;
+    const auto shot = Canvas().Inner().CaptureImage(error);
+    ASSERT_TRUE(shot.has_value()) << error;
     int differing = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const Uint32 a = Canvas().PixelAt(x, y) & 0xffffffu;
-            const Uint32 b = reinterpret_cast<const Uint32*>(
-                                 static_cast<const Uint8*>(shot->pixels) + y * shot->pitch)[x] &
-                             0xffffffu;
-            differing += a != b ? 1 : 0;
+            const std::uint32_t a = Canvas().PixelAt(x, y) & 0xffffffu;
+            differing += a != (shot->At(x, y) & 0xffffffu) ? 1 : 0;
         }
     }
     EXPECT_EQ(differing, 0);

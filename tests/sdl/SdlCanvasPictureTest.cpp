@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -162,7 +163,7 @@ TEST_F(PictureTest, NineSliceKeepsCornersAtAnySize) {
             d.sliceSource = 48.0f / 256.0f;
             c.Draw(d);
         });
-        std::vector<Uint32> pixels;
+        std::vector<std::uint32_t> pixels;
         for (int y = 0; y < 24; ++y) {
             for (int x = 0; x < 24; ++x) {
                 pixels.push_back(

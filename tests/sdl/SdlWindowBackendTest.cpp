@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestAssets.h"
+#include "platform/sdl/SdlEventInjector.h"
 #include "platform/sdl/SdlWindowBackend.h"
 
 namespace cauldron::sdl::test {
 namespace {
+
+using Inject = SdlEventInjector;
+using Phase = SdlEventInjector::Phase;
 
 class WindowTest : public ::testing::Test {
   protected:
@@ -29,34 +33,7 @@ class WindowTest : public ::testing::Test {
         return events;
     }
 
-    void Push(SDL_Event e) {
-        e.common.timestamp = SDL_GetTicks();
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-
-    void Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.which = which;
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.which = which;
-            e.button.button = button;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        Push(e);
-    }
-
-    void Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = key;
-        e.key.repeat = repeat;
-        Push(e);
-    }
+    static void Expect(bool pushed) { ASSERT_TRUE(pushed) << Inject::LastError(); }
 
     TestAssets assets;
     std::unique_ptr<SdlWindowBackend> backend;
@@ -68,7 +45,7 @@ TEST_F(WindowTest, OpensAPortraitCanvasAndDrawsIt) {
     EXPECT_EQ(size.x, 540.0f);
     EXPECT_EQ(size.y, 960.0f);
     EXPECT_TRUE(backend->RealTime());
-    EXPECT_STREQ(SDL_GetWindowTitle(backend->Window()), "Cauldron");
+    EXPECT_EQ(backend->Title(), "Cauldron");
 
     Canvas& canvas = *backend->GetCanvas();
     canvas.Begin(Color{0.1f, 0.2f, 0.3f, 1.0f});
@@ -76,41 +53,31 @@ TEST_F(WindowTest, OpensAPortraitCanvasAndDrawsIt) {
     canvas.End();
     backend->EndFrame(1.0 / 60.0);
     std::string error;
-    SurfacePtr shot = backend->WindowCanvas().Capture(error);
-    ASSERT_NE(shot, nullptr) << error;
-    EXPECT_EQ(shot->w, 540);
-    auto pixel = [&](int x, int y) {
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) +
-                                               y * shot->pitch)[x] &
-               0xffffffu;
-    };
-    EXPECT_EQ(pixel(100, 500), 0xffffffu);
-    EXPECT_EQ(pixel(400, 500), 0x1a334du);
+    const auto shot = backend->WindowCanvas().CaptureImage(error);
+    ASSERT_TRUE(shot.has_value()) << error;
+    EXPECT_EQ(shot->width, 540);
+    EXPECT_EQ(shot->At(100, 500) & 0xffffffu, 0xffffffu);
+    EXPECT_EQ(shot->At(400, 500) & 0xffffffu, 0x1a334du);
 
     const double t0 = backend->Seconds();
-    SDL_Delay(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GT(backend->Seconds(), t0);
 }
 
 TEST_F(WindowTest, MouseAndTouchBecomeOnePointer) {
-    Mouse(SDL_MOUSEMOTION, 5, 5);  // not pressed: no move reported
-    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
-    Mouse(SDL_MOUSEMOTION, 30, 40);
-    Mouse(SDL_MOUSEBUTTONDOWN, 30, 40, 0, SDL_BUTTON_RIGHT);  // other buttons are not taps
-    Mouse(SDL_MOUSEBUTTONUP, 50, 60);
-    Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID);  // SDL's copy of a touch
-    SDL_Event finger{};
-    finger.type = SDL_FINGERDOWN;
-    finger.tfinger.fingerId = 7;
-    finger.tfinger.x = 0.5f;
-    finger.tfinger.y = 0.25f;
-    Push(finger);
-    SDL_Event second = finger;
-    second.tfinger.fingerId = 8;  // a second finger while the first is down is ignored
-    Push(second);
-    finger.type = SDL_FINGERUP;
-    finger.tfinger.x = 0.75f;
-    Push(finger);
+    using Button = SdlEventInjector::Button;
+    Expect(Inject::Mouse(Phase::Move, 5, 5));  // not pressed: no move reported
+    Expect(Inject::Mouse(Phase::Down, 10, 20));
+    Expect(Inject::Mouse(Phase::Move, 30, 40));
+    Expect(Inject::Mouse(Phase::Down, 30, 40, Button::Right));  // other buttons are not taps
+    Expect(Inject::Mouse(Phase::Up, 50, 60));
+    // SDL's copy of a touch
+    Expect(Inject::Mouse(Phase::Down, 1, 1, Button::Left, SdlEventInjector::Source::Touch));
+    Expect(Inject::Finger(Phase::Down, 7, 0.5f, 0.25f));
+    // A second finger while the first is down is ignored.
+    Expect(Inject::Finger(Phase::Down, 8, 0.5f, 0.25f));
+    Expect(Inject::Finger(Phase::Move, 8, 0.1f, 0.1f));
+    Expect(Inject::Finger(Phase::Up, 7, 0.75f, 0.25f));
 
     const auto events = Drain();
     using K = InputEvent::Kind;
@@ -133,12 +100,13 @@ TEST_F(WindowTest, MouseAndTouchBecomeOnePointer) {
 }
 
 TEST_F(WindowTest, KeysQuitAndBackground) {
-    Key(SDL_KEYDOWN, SDLK_s);
-    Key(SDL_KEYDOWN, SDLK_s, 1);  // auto-repeat is not a new press
-    Key(SDL_KEYUP, SDLK_s);
-    Key(SDL_KEYDOWN, SDLK_SPACE);
-    Key(SDL_KEYDOWN, SDLK_ESCAPE);
-    Key(SDL_KEYDOWN, SDLK_3);
+    Expect(Inject::Key(true, "S"));
+    Expect(Inject::Key(true, "S", true));  // auto-repeat is not a new press
+    Expect(Inject::Key(false, "S"));
+    Expect(Inject::Key(true, "Space"));
+    Expect(Inject::Key(true, "Escape"));
+    Expect(Inject::Key(true, "3"));
+    EXPECT_FALSE(Inject::Key(true, "NoSuchKey"));
     auto events = Drain();
     std::vector<std::string> keys;
     for (const auto& e : events) {
@@ -146,17 +114,10 @@ TEST_F(WindowTest, KeysQuitAndBackground) {
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"+S", "-S", "+Space", "+Escape", "+3"}));
 
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(backend->Window());
-    Push(close);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    Push(quit);
-    SDL_Event minimised = close;
-    minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
-    Push(minimised);
+    using Change = SdlEventInjector::WindowChange;
+    Expect(Inject::Window(*backend, Change::Close));
+    Expect(Inject::Quit());
+    Expect(Inject::Window(*backend, Change::Minimized));
     events = Drain();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::Background);

@@ -2,7 +2,6 @@
 // 9-slice pieces must stretch without seams, tinted pieces must stay colourless, bottles must
 // carry their liquid markers and nothing else may, and only what nanosvg draws may be used.
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/sdl/PixelImage.h"
 
 namespace {
 
@@ -44,26 +46,21 @@ struct Pixel {
 class Raster {
 public:
     Raster(const std::string& svg, int width, int height) {
-        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-        SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, width, height);
-        SDL_RWclose(rw);
-        if (loaded == nullptr) return;
-        surface_.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
-        SDL_FreeSurface(loaded);
+        image_ = cauldron::sdl::PixelImage::RasterizeSvg(svg, width, height, error_);
     }
-    bool Ok() const { return surface_ != nullptr; }
-    int Width() const { return surface_->w; }
-    int Height() const { return surface_->h; }
+    bool Ok() const { return image_.has_value(); }
+    const std::string& Error() const { return error_; }
+    int Width() const { return image_->width; }
+    int Height() const { return image_->height; }
     Pixel At(int x, int y) const {
-        const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
+        const uint32_t p = image_->At(x, y);
+        return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff),
+                static_cast<int>(p >> 24)};
     }
 
 private:
-    struct Free {
-        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-    };
-    std::unique_ptr<SDL_Surface, Free> surface_;
+    std::optional<cauldron::sdl::PixelImage> image_;
+    std::string error_;
 };
 
 bool Near(Pixel a, Pixel b) {
@@ -99,7 +96,7 @@ TEST(SpriteArt, NineSlicePiecesStretchWithoutSeams) {
             const int w = static_cast<int>(piece.width * scale);
             const int h = static_cast<int>(piece.height * scale);
             const Raster raster(ReadFile(kSprites / piece.file), w, h);
-            ASSERT_TRUE(raster.Ok()) << IMG_GetError();
+            ASSERT_TRUE(raster.Ok()) << raster.Error();
             ASSERT_EQ(raster.Width(), w);
             // A pixel column or row that straddles the slice line may blend; skip one either side.
             const int bx = static_cast<int>(piece.borderX * scale) + 1;
@@ -123,7 +120,7 @@ TEST(SpriteArt, TintedPiecesAreColourless) {
                              "ui/progress_fill.svg"}) {
         SCOPED_TRACE(file);
         const Raster raster(ReadFile(kSprites / file), 128, 128);
-        ASSERT_TRUE(raster.Ok()) << IMG_GetError();
+        ASSERT_TRUE(raster.Ok()) << raster.Error();
         int coloured = 0;
         for (int y = 0; y < raster.Height(); ++y) {
             for (int x = 0; x < raster.Width(); ++x) {
@@ -146,7 +143,7 @@ TEST(SpriteArt, BottleLiquidFollowsItsMarkers) {
         ASSERT_NE(svg.find("#ff66ff"), std::string::npos);
         for (std::string_view marker : {"#ff00ff", "#ff66ff", "#990099"}) ReplaceAll(svg, marker, "#00ff00");
         const Raster raster(svg, 128, 128);
-        ASSERT_TRUE(raster.Ok()) << IMG_GetError();
+        ASSERT_TRUE(raster.Ok()) << raster.Error();
         int opaque = 0, liquid = 0, magenta = 0;
         for (int y = 0; y < raster.Height(); ++y) {
             for (int x = 0; x < raster.Width(); ++x) {
@@ -199,7 +196,7 @@ TEST(SpriteArt, PicturesUseOnlyWhatTheRasteriserDraws) {
             }
         }
         const Raster raster(svg, 96, 96);
-        EXPECT_TRUE(raster.Ok()) << IMG_GetError();
+        EXPECT_TRUE(raster.Ok()) << raster.Error();
     }
 }
 

@@ -158,6 +158,13 @@ SurfacePtr SdlCanvas::Capture(std::string& error) {
     return surface;
 }
 
+std::optional<PixelImage> SdlCanvas::CaptureImage(std::string& error) {
+    SurfacePtr frame = Capture(error);
+    if (!frame)
+        return std::nullopt;
+    return PixelImage::FromSurface(frame.get(), error);
+}
+
 bool SdlCanvas::SavePng(const std::string& path, std::string& error) {
     SurfacePtr frame = Capture(error);
     if (!frame)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/Canvas.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/PicturePainter.h"
+#include "platform/sdl/PixelImage.h"
 #include "platform/sdl/SdlDeleter.h"
 #include "platform/sdl/TextPainter.h"
 
@@ -53,6 +55,8 @@ class SdlCanvas : public Canvas {
     // The frame is drawn again off-screen from its recorded commands, which costs one frame of
     // drawing only when asked, where reading every frame back would stall the GPU every frame.
     SurfacePtr Capture(std::string& error);
+    // The same frame as plain pixels.
+    std::optional<PixelImage> CaptureImage(std::string& error);
 
     Stats GetStats() const;
     SDL_Renderer* Renderer() const { return renderer_; }

@@ -63,11 +63,11 @@ bool SdlSoftwareCanvas::SavePng(const std::string& path, std::string& error) {
     return canvas_->SavePng(path, error);
 }
 
-Uint32 SdlSoftwareCanvas::PixelAt(int x, int y) const {
+std::uint32_t SdlSoftwareCanvas::PixelAt(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h)
         return 0;
     const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-    return reinterpret_cast<const Uint32*>(row)[x];
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
 
 }  // namespace cauldron::sdl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -34,7 +35,7 @@ class SdlSoftwareCanvas : public Canvas {
     // The bitmap itself (ARGB8888): after End it holds the finished frame.
     SDL_Surface* Surface() const { return surface_.get(); }
     // The colour of one pixel of the bitmap as 0xAARRGGBB (0 outside it).
-    Uint32 PixelAt(int x, int y) const;
+    std::uint32_t PixelAt(int x, int y) const;
     SdlCanvas& Inner() { return *canvas_; }
 
   private:

@@ -89,6 +89,11 @@ void SdlWindowBackend::SetIcon(const std::filesystem::path& assets) {
         SDL_SetWindowIcon(window_.get(), icon.get());
 }
 
+std::string SdlWindowBackend::Title() const {
+    const char* title = SDL_GetWindowTitle(window_.get());
+    return title != nullptr ? title : "";
+}
+
 std::string SdlWindowBackend::RendererName() const {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || info.name == nullptr)

@@ -56,6 +56,8 @@ class SdlWindowBackend : public Backend {
     SDL_Window* Window() const { return window_.get(); }
     SdlCanvas& WindowCanvas() { return *canvas_; }
     SdlAudio& Sound() { return *audio_; }
+    // The title the window shows in its bar.
+    std::string Title() const;
     // The SDL renderer's name ("opengl", "software", ...).
     std::string RendererName() const;
     bool PacedByVsync() const { return pacer_.PacedByVsync(); }
