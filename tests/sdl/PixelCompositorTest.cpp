@@ -215,11 +215,22 @@ TEST(PixelCompositor, StaysInsideTheClipTheTargetAndThePicturesPart) {
                             [](std::uint32_t p) { return p == 0xff000000u; }));
 }
 
-TEST(PixelCompositor, OpaqueMeansNoPixelShowsThrough) {
+TEST(PixelCompositor, OpaqueAndClearMarginsLookAtAlphaOnly) {
     Bitmap solid(7, 3, 0xff123456u);
     EXPECT_TRUE(PixelCompositor::Opaque(solid.View()));
     solid.At(6, 2) = 0xfe123456u;
     EXPECT_FALSE(PixelCompositor::Opaque(solid.View()));
+
+    Bitmap framed(8, 6, 0x00ffffffu);  // clear, whatever its colour
+    framed.At(2, 1) = 0x01000000u;
+    framed.At(4, 3) = 0xff000000u;
+    const auto m = PixelCompositor::ClearMargins(framed.View());
+    EXPECT_EQ(m.left, 2);
+    EXPECT_EQ(m.top, 1);
+    EXPECT_EQ(m.right, 3);
+    EXPECT_EQ(m.bottom, 2);
+    const auto none = PixelCompositor::ClearMargins(solid.View());
+    EXPECT_EQ(none.left + none.top + none.right + none.bottom, 0);
 }
 
 TEST(PixelCompositor, OnlyPicturesThatLookTheSameTurnedAreRound) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "CanvasFixture.h"
+#include "platform/sdl/PixelImage.h"
 
 namespace cauldron::sdl::test {
 namespace {
@@ -183,6 +185,43 @@ TEST_F(PictureTest, NineSliceKeepsCornersAtAnySize) {
     EXPECT_TRUE(LooksLike(At(100, 10 + 170 - 30), kYellow));
     // The red mark sits at 8..24 of 256, a 16th of the source side: 4..12 of the slice.
     EXPECT_TRUE(LooksLike(At(10 + 8, 10 + 8), kRed));
+}
+
+// Keeping the picture's aspect, its raster for a dest a pixel off that aspect is a pixel
+// larger. Squeezing it in would resample every pixel of it; a clear pixel row is left out
+// instead, and the rest is copied as it was rasterised.
+TEST_F(PictureTest, ARasterAPixelOffTheDestIsCopiedNotResampled) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
+        "viewBox=\"0 0 64 64\"><rect width=\"32\" height=\"62\" fill=\"#ff0000\"/>"
+        "<circle cx=\"40\" cy=\"30\" r=\"17\" fill=\"#0000ff\"/></svg>";
+    assets.Sprite("split.svg", svg);
+    std::string error;
+    const auto raster = PixelImage::RasterizeSvg(svg, 64, 64, error);
+    ASSERT_TRUE(raster.has_value()) << error;
+    for (bool flip : {false, true}) {
+        SCOPED_TRACE(flip ? "mirrored" : "plain");
+        Frame([&](auto& c) {
+            PictureDraw d = Pic("split.svg", {10, 10, 64, 63});
+            d.flipX = flip;
+            c.Draw(d);
+        });
+        int resampled = 0;
+        for (int y = 0; y < 63; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                // The raster's pixel over the black background.
+                const std::uint32_t p = raster->At(flip ? 63 - x : x, y);
+                const int alpha = static_cast<int>(p >> 24);
+                const std::uint32_t got = Canvas().PixelAt(10 + x, 10 + y);
+                for (int shift : {0, 8, 16}) {
+                    const int want = (static_cast<int>((p >> shift) & 0xffu) * alpha + 127) / 255;
+                    const int have = static_cast<int>((got >> shift) & 0xffu);
+                    resampled += std::abs(want - have) > 1 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(resampled, 0);
+    }
 }
 
 TEST_F(PictureTest, ClipRectStopsDrawingOutside) {

@@ -194,6 +194,7 @@ const PicturePainter::Texture* PicturePainter::Store(const std::string& key, Sur
     tex.h = argb->h;
     tex.opaque = PixelCompositor::Opaque(View(argb.get()));
     tex.round = PixelCompositor::Round(View(argb.get()));
+    tex.clear = PixelCompositor::ClearMargins(View(argb.get()));
     if (bitmap_ != nullptr) {
         tex.pixels = std::move(argb);
     } else {
@@ -278,7 +279,21 @@ void PicturePainter::DrawWhole(const PictureDraw& draw, const Texture& tex) {
     const float fill = std::clamp(draw.fillAmount, 0.0f, 1.0f);
     SDL_Rect src{0, 0, tex.w, tex.h};
     SDL_FRect part = dst;
-    if (fill < 1.0f) {
+    if (fill >= 1.0f) {
+        // A raster keeps the picture's aspect, so it may overshoot the dest by a pixel or two.
+        // Where the overshoot is clear pixels, leaving them out copies the rest one to one,
+        // sharper and much cheaper than squeezing it all by a pixel.
+        const int extraW = tex.w - static_cast<int>(dst.w);
+        const int extraH = tex.h - static_cast<int>(dst.h);
+        constexpr int kMostExtra = 2;
+        if (extraW >= 0 && extraH >= 0 && extraW + extraH > 0 && extraW <= kMostExtra &&
+            extraH <= kMostExtra && extraW <= tex.clear.left + tex.clear.right &&
+            extraH <= tex.clear.top + tex.clear.bottom) {
+            const int left = std::clamp(extraW / 2, extraW - tex.clear.right, tex.clear.left);
+            const int top = std::clamp(extraH / 2, extraH - tex.clear.bottom, tex.clear.top);
+            src = SDL_Rect{left, top, tex.w - extraW, tex.h - extraH};
+        }
+    } else {
         // Cut source and dest at the same share, rounded to whole source pixels so that the
         // two cuts agree.
         if (draw.fillMethod == FillMethod::Horizontal) {

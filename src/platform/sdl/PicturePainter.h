@@ -9,6 +9,7 @@
 #include "platform/DrawCommand.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/OnceLog.h"
+#include "platform/sdl/PixelCompositor.h"
 #include "platform/sdl/RasterSizePolicy.h"
 #include "platform/sdl/SdlDeleter.h"
 #include "platform/sdl/SvgLibrary.h"
@@ -54,8 +55,9 @@ class PicturePainter {
         TexturePtr texture;
         int w = 0;
         int h = 0;
-        bool opaque = false;  // nothing under it shows through anywhere
-        bool round = false;   // looks the same at any turn
+        bool opaque = false;             // nothing under it shows through anywhere
+        bool round = false;              // looks the same at any turn
+        PixelCompositor::Margins clear;  // fully clear rows and columns at its edges
     };
 
     // The texture of the picture covering w x h (rasterised now if needed); null when the

@@ -344,8 +344,10 @@ void DrawScaled(const PixelBuffer& target, const PixelRect& area, const PixelBuf
                 }
                 for (int i = 0; i < n; ++i) {
                     const Tap& t = taps[static_cast<std::size_t>(i)];
-                    run[static_cast<std::size_t>(i)] =
-                        Lerp(line[t.first - lo], line[t.second - lo], t.weight);
+                    const std::uint32_t a = line[t.first - lo];
+                    const std::uint32_t b = line[t.second - lo];
+                    // Stretched borders and middles are mostly one colour: nothing to mix.
+                    run[static_cast<std::size_t>(i)] = a == b ? a : Lerp(a, b, t.weight);
                 }
             } else {
                 for (int i = 0; i < n; ++i) {
@@ -534,6 +536,36 @@ bool PixelCompositor::Round(const PixelBuffer& source) {
         }
     }
     return true;
+}
+
+PixelCompositor::Margins PixelCompositor::ClearMargins(const PixelBuffer& source) {
+    auto clear = [&](int x, int y) { return (Row(source, y)[x] >> 24) == 0; };
+    auto rowClear = [&](int y) {
+        for (int x = 0; x < source.width; ++x) {
+            if (!clear(x, y))
+                return false;
+        }
+        return true;
+    };
+    auto columnClear = [&](int x) {
+        for (int y = 0; y < source.height; ++y) {
+            if (!clear(x, y))
+                return false;
+        }
+        return true;
+    };
+    Margins m;
+    while (m.top < source.height && rowClear(m.top))
+        ++m.top;
+    if (m.top == source.height)
+        return Margins{source.width, source.height, source.width, source.height};
+    while (rowClear(source.height - 1 - m.bottom))
+        ++m.bottom;
+    while (columnClear(m.left))
+        ++m.left;
+    while (columnClear(source.width - 1 - m.right))
+        ++m.right;
+    return m;
 }
 
 bool PixelCompositor::Opaque(const PixelBuffer& source) {

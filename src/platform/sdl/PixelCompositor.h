@@ -52,6 +52,15 @@ class PixelCompositor {
     static void Draw(const PixelBuffer& target, PixelRect clip, const PixelBuffer& source,
                      const Blit& blit);
 
+    // How many whole rows or columns at each edge of the bitmap are fully clear.
+    struct Margins {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    };
+    static Margins ClearMargins(const PixelBuffer& source);
+
     // True when no pixel of the bitmap lets anything under it show through.
     static bool Opaque(const PixelBuffer& source);
 
