@@ -215,6 +215,57 @@ TEST(PixelCompositor, StaysInsideTheClipTheTargetAndThePicturesPart) {
                             [](std::uint32_t p) { return p == 0xff000000u; }));
 }
 
+TEST(PixelCompositor, TrimmingClearEdgesChangesNoPixel) {
+    // A lopsided blob inside clear margins of different widths.
+    Bitmap source(30, 24, 0);
+    for (int y = 5; y < 20; ++y) {
+        for (int x = 3; x < 22; ++x)
+            source.At(x, y) = Argb(120 + x * 5, 250 - y * 9, x * 11, 90);
+    }
+    const PixelRect content{3, 5, 19, 15};
+    struct Case {
+        const char* name;
+        PixelRect part;
+        float w, h, degrees;
+        bool flip;
+    };
+    for (const Case& k :
+         {Case{"one to one", {0, 0, 30, 24}, 30, 24, 0, false},
+          Case{"mirrored", {0, 0, 30, 24}, 30, 24, 0, true},
+          Case{"grown", {0, 0, 30, 24}, 47, 38, 0, false},
+          Case{"shrunk, mirrored", {0, 0, 30, 24}, 21, 17, 0, true},
+          Case{"turned and grown", {0, 0, 30, 24}, 40, 31, 33, false},
+          Case{"turned, mirrored", {0, 0, 30, 24}, 30, 24, -71, true},
+          Case{"a part reaching into the content", {10, 0, 20, 24}, 26, 24, 0, false},
+          Case{"a clear part", {24, 0, 6, 24}, 12, 24, 0, false}}) {
+        SCOPED_TRACE(k.name);
+        PixelCompositor::Blit blit;
+        blit.source = k.part;
+        blit.x = 7;
+        blit.y = 6;
+        blit.w = k.w;
+        blit.h = k.h;
+        blit.degrees = k.degrees;
+        blit.pivotX = 7 + k.w / 2;
+        blit.pivotY = 6 + k.h / 2;
+        blit.flipX = k.flip;
+        blit.r = 200;
+        Bitmap whole(64, 64, 0xff203040u);
+        Bitmap trimmed = whole;
+        PixelCompositor::Draw(whole.View(), {}, source.View(), blit);
+        PixelCompositor::Draw(trimmed.View(), {}, source.View(),
+                              PixelCompositor::Trimmed(blit, content));
+        int differing = 0;
+        for (std::size_t i = 0; i < whole.pixels.size(); ++i) {
+            for (int shift : {0, 8, 16, 24}) {
+                differing += std::abs(Channel(whole.pixels[i], shift) -
+                                      Channel(trimmed.pixels[i], shift)) > 1;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(PixelCompositor, OpaqueAndClearMarginsLookAtAlphaOnly) {
     Bitmap solid(7, 3, 0xff123456u);
     EXPECT_TRUE(PixelCompositor::Opaque(solid.View()));

@@ -255,8 +255,11 @@ void PicturePainter::Piece(const PictureDraw& draw, const Texture& tex, const SD
         blit.opaque = tex.opaque;
         if (SDL_MUSTLOCK(bitmap_) && SDL_LockSurface(bitmap_) != 0)
             return;
+        const PixelRect content{tex.clear.left, tex.clear.top,
+                                tex.w - tex.clear.left - tex.clear.right,
+                                tex.h - tex.clear.top - tex.clear.bottom};
         PixelCompositor::Draw(View(bitmap_), PixelRect{clip_.x, clip_.y, clip_.w, clip_.h},
-                              View(tex.pixels.get()), blit);
+                              View(tex.pixels.get()), PixelCompositor::Trimmed(blit, content));
         if (SDL_MUSTLOCK(bitmap_))
             SDL_UnlockSurface(bitmap_);
         return;

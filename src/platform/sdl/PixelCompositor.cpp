@@ -538,6 +538,34 @@ bool PixelCompositor::Round(const PixelBuffer& source) {
     return true;
 }
 
+PixelCompositor::Blit PixelCompositor::Trimmed(const Blit& blit, const PixelRect& content) {
+    const PixelRect& part = blit.source;
+    if (part.w <= 0 || part.h <= 0)
+        return blit;
+    // One clear pixel stays around the content, for filtering reads it.
+    const int x0 = std::max(part.x, content.x - 1);
+    const int y0 = std::max(part.y, content.y - 1);
+    const int x1 = std::min(part.x + part.w, content.x + content.w + 1);
+    const int y1 = std::min(part.y + part.h, content.y + content.h + 1);
+    Blit out = blit;
+    if (x1 <= x0 || y1 <= y0) {
+        out.a = 0;  // only clear pixels: nothing to draw
+        return out;
+    }
+    if (x0 == part.x && y0 == part.y && x1 == part.x + part.w && y1 == part.y + part.h)
+        return out;
+    const float kx = blit.w / static_cast<float>(part.w);
+    const float ky = blit.h / static_cast<float>(part.h);
+    out.source = PixelRect{x0, y0, x1 - x0, y1 - y0};
+    // Mirrored, the part's right end lands at the left of its rectangle.
+    const int before = blit.flipX ? part.x + part.w - x1 : x0 - part.x;
+    out.x = blit.x + static_cast<float>(before) * kx;
+    out.y = blit.y + static_cast<float>(y0 - part.y) * ky;
+    out.w = static_cast<float>(x1 - x0) * kx;
+    out.h = static_cast<float>(y1 - y0) * ky;
+    return out;
+}
+
 PixelCompositor::Margins PixelCompositor::ClearMargins(const PixelBuffer& source) {
     auto clear = [&](int x, int y) { return (Row(source, y)[x] >> 24) == 0; };
     auto rowClear = [&](int y) {

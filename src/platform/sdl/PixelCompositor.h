@@ -52,6 +52,10 @@ class PixelCompositor {
     static void Draw(const PixelBuffer& target, PixelRect clip, const PixelBuffer& source,
                      const Blit& blit);
 
+    // The same blit without the parts of its source outside `content` (in source pixels), which
+    // would draw nothing: a turned puff of smoke then maps fewer output pixels back.
+    static Blit Trimmed(const Blit& blit, const PixelRect& content);
+
     // How many whole rows or columns at each edge of the bitmap are fully clear.
     struct Margins {
         int left = 0;
