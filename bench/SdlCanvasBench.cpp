@@ -62,7 +62,7 @@ std::unique_ptr<SdlSoftwareCanvas> MakeCanvas(benchmark::State& state) {
     return canvas;
 }
 
-std::vector<PictureDraw> Pictures(int width, int height, bool tinted) {
+std::vector<PictureDraw> Pictures(int width, int height, bool tinted, bool turned) {
     std::vector<PictureDraw> out;
     for (int i = 0; i < 300; ++i) {
         PictureDraw d;
@@ -71,6 +71,9 @@ std::vector<PictureDraw> Pictures(int width, int height, bool tinted) {
                   static_cast<float>((i * 53) % (height - 64)), 64, 64};
         if (tinted)
             d.tint = {1.0f, 0.8f, 0.6f, 0.5f + 0.5f * static_cast<float>(i % 2)};
+        // Smoke and bubbles turn as they rise; the icons are not round, so every turn counts.
+        if (turned)
+            d.rotationDegrees = static_cast<float>((i * 37) % 360);
         out.push_back(d);
     }
     return out;
@@ -91,13 +94,13 @@ std::vector<TextDraw> Labels(int width) {
     return out;
 }
 
-void Run(benchmark::State& state, bool tinted, bool pictures, bool labels) {
+void Run(benchmark::State& state, bool tinted, bool pictures, bool labels, bool turned = false) {
     auto canvas = MakeCanvas(state);
     if (!canvas->Valid())
         return;
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
-    const auto picks = Pictures(w, h, tinted);
+    const auto picks = Pictures(w, h, tinted, turned);
     const auto texts = Labels(w);
     auto frame = [&] {
         canvas->Begin(Color{0.14f, 0.19f, 0.31f, 1.0f});
@@ -126,6 +129,9 @@ void BM_Pictures(benchmark::State& state) {
 }
 void BM_PicturesTinted(benchmark::State& state) {
     Run(state, true, true, false);
+}
+void BM_PicturesTintedAndTurned(benchmark::State& state) {
+    Run(state, true, true, false, true);
 }
 void BM_Labels(benchmark::State& state) {
     Run(state, false, false, true);
@@ -158,6 +164,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Pictures)->Apply(Sizes);
 BENCHMARK(BM_PicturesTinted)->Apply(Sizes);
+BENCHMARK(BM_PicturesTintedAndTurned)->Apply(Sizes);
 BENCHMARK(BM_Labels)->Apply(Sizes);
 BENCHMARK(BM_PicturesAndLabels)->Apply(Sizes);
 BENCHMARK(BM_RasteriseIcon)->Unit(benchmark::kMicrosecond);
