@@ -9,37 +9,11 @@ void ByteReader::Fail(std::size_t offset, std::string expected) {
     throw DecodeFailure(DecodeError{offset, std::move(expected)});
 }
 
-void ByteReader::Need(std::size_t size, std::string_view what) const {
-    if (Remaining() < size) {
-        Fail(at_, std::string(what) + " (" + std::to_string(size) + " bytes), but the file ends");
-    }
+void ByteReader::FailShort(std::size_t size, const char* what) const {
+    Fail(at_, std::string(what) + " (" + std::to_string(size) + " bytes), but the file ends");
 }
 
-std::uint8_t ByteReader::Peek(std::string_view what) const {
-    Need(1, what);
-    return bytes_[at_];
-}
-
-std::uint8_t ByteReader::Byte(std::string_view what) {
-    Need(1, what);
-    return bytes_[at_++];
-}
-
-std::int32_t ByteReader::Int32(std::string_view what) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Fixed(4, what)));
-}
-
-std::uint64_t ByteReader::Fixed(std::size_t width, std::string_view what) {
-    Need(width, what);
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        value |= static_cast<std::uint64_t>(bytes_[at_ + i]) << (8 * i);
-    }
-    at_ += width;
-    return value;
-}
-
-std::string ByteReader::String(std::string_view what) {
+std::string_view ByteReader::AnyString(const char* what) {
     const std::size_t start = at_;
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
@@ -61,7 +35,7 @@ std::string ByteReader::String(std::string_view what) {
                         std::to_string(Remaining()) + " bytes left (it says " +
                         std::to_string(length) + ")");
     }
-    std::string text(reinterpret_cast<const char*>(bytes_.data() + at_), length);
+    const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + at_), length);
     const std::size_t invalid = Utf8::FirstInvalid(text);
     if (invalid != std::string_view::npos) {
         Fail(at_ + invalid, std::string(what) + " as valid UTF-8");
@@ -70,7 +44,7 @@ std::string ByteReader::String(std::string_view what) {
     return text;
 }
 
-char32_t ByteReader::Char(std::string_view what) {
+char32_t ByteReader::Char(const char* what) {
     Need(1, what);
     const std::string_view rest(reinterpret_cast<const char*>(bytes_.data() + at_),
                                 Remaining() < 4 ? Remaining() : 4);
@@ -83,7 +57,7 @@ char32_t ByteReader::Char(std::string_view what) {
     return codePoint;
 }
 
-void ByteReader::RequireRoom(std::int64_t count, std::size_t minimumSize, std::string_view what,
+void ByteReader::RequireRoom(std::int64_t count, std::size_t minimumSize, const char* what,
                              std::size_t countOffset) const {
     if (count < 0) {
         Fail(countOffset, "a count of " + std::string(what) + " that is not negative (it says " +

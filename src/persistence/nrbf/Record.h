@@ -120,7 +120,8 @@ struct Value {
     // Constructors rather than an aggregate: clang 14 (the web build's) cannot emplace aggregates.
     Value() = default;
     Value(PrimitiveValue primitive, std::size_t at) : content(std::move(primitive)), offset(at) {}
-    Value(std::unique_ptr<Record> record, std::size_t at) : content(std::move(record)), offset(at) {}
+    Value(std::unique_ptr<Record> record, std::size_t at)
+        : content(std::move(record)), offset(at) {}
 
     static Value Raw(PrimitiveValue primitive);
     static Value Of(Record record);

@@ -1,6 +1,9 @@
 #include "persistence/nrbf/RecordReader.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 
 #include "persistence/nrbf/DecodeFailure.h"
 
@@ -34,17 +37,78 @@ const char* TypeName(BinaryType type) {
     return "unknown";
 }
 
-bool IsClassRecord(RecordType type) {
+constexpr bool IsClassRecord(RecordType type) {
     return type == RecordType::ClassWithId || type == RecordType::SystemClassWithMembers ||
            type == RecordType::ClassWithMembers ||
            type == RecordType::SystemClassWithMembersAndTypes ||
            type == RecordType::ClassWithMembersAndTypes;
 }
 
-bool IsArrayRecord(RecordType type) {
+constexpr bool IsArrayRecord(RecordType type) {
     return type == RecordType::BinaryArray || type == RecordType::ArraySinglePrimitive ||
            type == RecordType::ArraySingleObject || type == RecordType::ArraySingleString;
 }
+
+// Whether a record of a type may stand in a place, and what belongs there if not. The place is
+// the top level of the stream or a member or element of a declared type.
+struct Rule {
+    bool allowed = false;
+    const char* wanted = "a value record";
+};
+
+constexpr Rule Judge(RecordType type, bool topLevel, BinaryType placeType, bool arrayElement) {
+    const bool nullOrReference =
+        type == RecordType::ObjectNull || type == RecordType::MemberReference ||
+        (arrayElement &&
+         (type == RecordType::ObjectNullMultiple || type == RecordType::ObjectNullMultiple256));
+    if (topLevel) {
+        return {IsClassRecord(type) || IsArrayRecord(type) ||
+                    type == RecordType::BinaryObjectString || type == RecordType::MessageEnd,
+                "an object record or MessageEnd at the top level"};
+    }
+    switch (placeType) {
+        case BinaryType::String:
+            return {nullOrReference || type == RecordType::BinaryObjectString,
+                    "a string, a reference or null"};
+        case BinaryType::SystemClass:
+        case BinaryType::Class:
+            return {nullOrReference || IsClassRecord(type), "a class record, a reference or null"};
+        case BinaryType::ObjectArray:
+        case BinaryType::StringArray:
+        case BinaryType::PrimitiveArray:
+            return {nullOrReference || IsArrayRecord(type), "an array record, a reference or null"};
+        default:
+            return {nullOrReference || IsClassRecord(type) || IsArrayRecord(type) ||
+                        type == RecordType::BinaryObjectString ||
+                        type == RecordType::MemberPrimitiveTyped,
+                    "a value record"};
+    }
+}
+
+// Judge's answers as one bit per record type for each place, in the order of Place's numbers
+// (the top level, then each member type as a member and as an array element), since every
+// record asks.
+constexpr std::size_t PlaceCount = 1 + 2 * 8;
+
+constexpr std::array<std::uint32_t, PlaceCount> AllowedTypes() {
+    std::array<std::uint32_t, PlaceCount> masks{};
+    for (std::uint32_t type = 0; type < 32; ++type) {
+        const auto record = static_cast<RecordType>(type);
+        masks[0] |= Judge(record, true, BinaryType::Object, false).allowed ? 1u << type : 0u;
+        for (std::size_t member = 0; member < 8; ++member) {
+            const auto placeType = static_cast<BinaryType>(member);
+            if (Judge(record, false, placeType, false).allowed) {
+                masks[1 + 2 * member] |= 1u << type;
+            }
+            if (Judge(record, false, placeType, true).allowed) {
+                masks[2 + 2 * member] |= 1u << type;
+            }
+        }
+    }
+    return masks;
+}
+
+constexpr std::array<std::uint32_t, PlaceCount> Allowed = AllowedTypes();
 
 // The fewest bytes a raw value of the type takes, to bound counts before reserving.
 std::size_t MinimumSize(PrimitiveType type) {
@@ -79,25 +143,41 @@ std::size_t FixedWidth(PrimitiveType type) {
 
 }  // namespace
 
-std::variant<std::vector<Record>, DecodeError> RecordReader::Read(
+std::variant<RecordTable, DecodeError> RecordReader::ReadTable(
     std::span<const std::uint8_t> bytes) {
     try {
+        // The table counts records and values in 32 bits; a save is a few hundred kilobytes.
+        if (bytes.size() >= RecordTable::None) {
+            ByteReader::Fail(0, "a file smaller than 4 GiB (it has " +
+                                    Number(static_cast<std::int64_t>(bytes.size())) + " bytes)");
+        }
         RecordReader reader(bytes);
-        // Most records of a save define an id; a guess from the size spares rehashing.
-        reader.defined_.reserve(bytes.size() / 16);
-        return reader.ReadStream();
+        // A save has about one record and one value every ten bytes; a guess from the size
+        // spares most of the growing, and stays in proportion to the file.
+        reader.table_.records.reserve(bytes.size() / 12);
+        reader.table_.values.reserve(bytes.size() / 12);
+        reader.ReadStream();
+        return std::move(reader.table_);
     } catch (const DecodeFailure& failure) {
         return failure.Error();
     }
 }
 
-std::vector<Record> RecordReader::ReadStream() {
-    std::vector<Record> records;
+std::variant<std::vector<Record>, DecodeError> RecordReader::Read(
+    std::span<const std::uint8_t> bytes) {
+    auto table = ReadTable(bytes);
+    if (auto* error = std::get_if<DecodeError>(&table)) {
+        return std::move(*error);
+    }
+    return std::get<RecordTable>(table).ToRecords();
+}
+
+void RecordReader::ReadStream() {
     const std::uint8_t first = in_.Byte("a SerializedStreamHeader record (type 0)");
     if (first != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
         ByteReader::Fail(0, "a SerializedStreamHeader record (type 0), not type " + Number(first));
     }
-    SerializationHeader header;
+    SerializationHeader& header = table_.header;
     header.rootId = in_.Int32("the root id");
     header.headerId = in_.Int32("the header id");
     const std::size_t versionAt = in_.Offset();
@@ -108,14 +188,12 @@ std::vector<Record> RecordReader::ReadStream() {
                                         Number(header.majorVersion) + "." +
                                         Number(header.minorVersion) + ")");
     }
-    records.emplace_back(header);
 
-    const Place top{BinaryType::Object, true, false};
+    const Place top = Place::TopLevel();
     for (;;) {
-        Record record = ReadRecord(top, 0);
-        const bool end = std::holds_alternative<MessageEnd>(record.body);
-        records.push_back(std::move(record));
-        if (end) {
+        const std::uint32_t record = ReadRecord(top, 0);
+        table_.topLevel.push_back(record);
+        if (table_.records[record].type == RecordType::MessageEnd) {
             break;
         }
     }
@@ -124,172 +202,154 @@ std::vector<Record> RecordReader::ReadStream() {
                                            Number(static_cast<std::int64_t>(in_.Remaining())) +
                                            " bytes follow)");
     }
-    CheckReferences(header);
-    return records;
+    ResolveReferences();
 }
 
-void RecordReader::CheckReferences(const SerializationHeader& header) const {
-    for (const auto& [id, offset] : references_) {
-        if (!defined_.contains(id)) {
-            ByteReader::Fail(offset, "a reference to an object of the file (no record defines id " +
-                                         Number(id) + ")");
+void RecordReader::ResolveReferences() {
+    for (const std::uint32_t index : references_) {
+        RecordTable::Entry& reference = table_.records[index];
+        const std::uint32_t target = defined_.Find(reference.number);
+        if (target == IdTable::Missing) {
+            ByteReader::Fail(reference.offset + 1,
+                             "a reference to an object of the file (no record defines id " +
+                                 Number(reference.number) + ")");
         }
+        reference.detail = target;
     }
-    if (!defined_.contains(header.rootId)) {
+    table_.root = defined_.Find(table_.header.rootId);
+    if (table_.root == IdTable::Missing) {
         ByteReader::Fail(1, "a root id that an object of the file has (no record defines id " +
-                                Number(header.rootId) + ")");
+                                Number(table_.header.rootId) + ")");
     }
 }
 
-Record RecordReader::ReadRecord(Place place, int depth) {
+std::uint32_t RecordReader::ReadRecord(Place place, int depth) {
     if (depth > MaximumDepth) {
         ByteReader::Fail(in_.Offset(), "records nested at most " + Number(MaximumDepth) + " deep");
     }
-    Record record;
-    while (in_.Peek(place.topLevel ? "a record or MessageEnd" : "a value record") ==
+    while (in_.Peek(place.IsTopLevel() ? "a record or MessageEnd" : "a value record") ==
            static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
-        record.libraries.push_back(ReadLibrary());
+        ReadLibrary();
     }
-    record.offset = in_.Offset();
-    const std::uint8_t type = in_.Byte("a record type");
-    CheckAllowed(static_cast<RecordType>(type), record.offset, place);
-    record.body = ReadBody(static_cast<RecordType>(type), record.offset, place, depth);
-    return record;
+    const auto index = static_cast<std::uint32_t>(table_.records.size());
+    RecordTable::Entry& entry = table_.records.emplace_back();
+    entry.offset = Offset();
+    entry.type = static_cast<RecordType>(in_.Byte("a record type"));
+    const auto bit = static_cast<std::uint8_t>(entry.type);
+    if (bit >= 32 || (Allowed[place.index] >> bit & 1u) == 0) {
+        RejectPlace(entry.type, entry.offset, place);
+    }
+    // The records that make up most of a save are read here; `entry` stays valid as long as
+    // no record is added behind it.
+    switch (entry.type) {
+        case RecordType::BinaryObjectString: {
+            const std::size_t idAt = in_.Offset();
+            entry.objectId = in_.Int32("an object id");
+            Define(entry.objectId, index, idAt);
+            entry.detail = static_cast<std::uint32_t>(table_.texts.size());
+            table_.texts.push_back(in_.String("a string"));
+            return index;
+        }
+        case RecordType::MemberReference:
+            entry.number = in_.Int32("a referenced id");
+            references_.push_back(index);
+            return index;
+        case RecordType::ObjectNull:
+            return index;
+        default:
+            ReadBody(index, entry.type, depth);
+            return index;
+    }
 }
 
-void RecordReader::CheckAllowed(RecordType type, std::size_t offset, Place place) {
-    const bool nullOrReference =
-        type == RecordType::ObjectNull || type == RecordType::MemberReference ||
-        (place.arrayElement &&
-         (type == RecordType::ObjectNullMultiple || type == RecordType::ObjectNullMultiple256));
-    bool allowed = false;
-    const char* wanted = "a value record";
-    if (place.topLevel) {
-        allowed = IsClassRecord(type) || IsArrayRecord(type) ||
-                  type == RecordType::BinaryObjectString || type == RecordType::MessageEnd;
-        wanted = "an object record or MessageEnd at the top level";
-    } else {
-        switch (place.type) {
-            case BinaryType::String:
-                allowed = nullOrReference || type == RecordType::BinaryObjectString;
-                wanted = "a string, a reference or null";
-                break;
-            case BinaryType::SystemClass:
-            case BinaryType::Class:
-                allowed = nullOrReference || IsClassRecord(type);
-                wanted = "a class record, a reference or null";
-                break;
-            case BinaryType::ObjectArray:
-            case BinaryType::StringArray:
-            case BinaryType::PrimitiveArray:
-                allowed = nullOrReference || IsArrayRecord(type);
-                wanted = "an array record, a reference or null";
-                break;
-            default:
-                allowed = nullOrReference || IsClassRecord(type) || IsArrayRecord(type) ||
-                          type == RecordType::BinaryObjectString ||
-                          type == RecordType::MemberPrimitiveTyped;
-                break;
-        }
-    }
-    if (allowed) {
-        return;
-    }
-    std::string message = wanted;
-    if (!place.topLevel) {
-        message += place.arrayElement ? " for an element typed " : " for a member typed ";
-        message += TypeName(place.type);
+void RecordReader::RejectPlace(RecordType type, std::size_t offset, Place place) {
+    std::string message = Judge(type, place.IsTopLevel(), place.Type(), place.IsElement()).wanted;
+    if (!place.IsTopLevel()) {
+        message += place.IsElement() ? " for an element typed " : " for a member typed ";
+        message += TypeName(place.Type());
     }
     ByteReader::Fail(
         offset, message + " (got record type " + Number(static_cast<std::uint8_t>(type)) + ")");
 }
 
-RecordBody RecordReader::ReadBody(RecordType type, std::size_t offset, Place place, int depth) {
+void RecordReader::ReadBody(std::uint32_t index, RecordType type, int depth) {
+    // `table_.records` grows while nested records are read: reach this record by its index.
+    const auto record = [&]() -> RecordTable::Entry& { return table_.records[index]; };
     switch (type) {
         case RecordType::ClassWithMembersAndTypes: {
-            ClassWithMembersAndTypes body;
-            body.info = ReadClassInfo();
-            body.memberTypes = ReadMemberTypes(body.info.memberNames.size());
+            const std::uint32_t shape = ReadClassInfo(index);
+            ReadMemberTypes(table_.shapes[shape]);
             const std::size_t libraryAt = in_.Offset();
-            body.libraryId = in_.Int32("a library id");
-            RequireLibrary(body.libraryId, libraryAt);
-            const std::size_t shape = RememberShape(
-                body.info.objectId, Shape{body.memberTypes, body.memberTypes.size(), true});
-            body.values = ReadValues(shapes_[shape], depth);
-            return body;
+            record().number = in_.Int32("a library id");
+            RequireLibrary(record().number, libraryAt);
+            ReadValues(index, shape, depth);
+            return;
         }
         case RecordType::SystemClassWithMembersAndTypes: {
-            SystemClassWithMembersAndTypes body;
-            body.info = ReadClassInfo();
-            body.memberTypes = ReadMemberTypes(body.info.memberNames.size());
-            const std::size_t shape = RememberShape(
-                body.info.objectId, Shape{body.memberTypes, body.memberTypes.size(), true});
-            body.values = ReadValues(shapes_[shape], depth);
-            return body;
+            const std::uint32_t shape = ReadClassInfo(index);
+            ReadMemberTypes(table_.shapes[shape]);
+            ReadValues(index, shape, depth);
+            return;
         }
         case RecordType::ClassWithMembers: {
-            ClassWithMembers body;
-            body.info = ReadClassInfo();
+            const std::uint32_t shape = ReadClassInfo(index);
             const std::size_t libraryAt = in_.Offset();
-            body.libraryId = in_.Int32("a library id");
-            RequireLibrary(body.libraryId, libraryAt);
-            const std::size_t shape =
-                RememberShape(body.info.objectId, Shape{{}, body.info.memberNames.size(), false});
-            body.values = ReadValues(shapes_[shape], depth);
-            return body;
+            record().number = in_.Int32("a library id");
+            RequireLibrary(record().number, libraryAt);
+            ReadValues(index, shape, depth);
+            return;
         }
-        case RecordType::SystemClassWithMembers: {
-            SystemClassWithMembers body;
-            body.info = ReadClassInfo();
-            const std::size_t shape =
-                RememberShape(body.info.objectId, Shape{{}, body.info.memberNames.size(), false});
-            body.values = ReadValues(shapes_[shape], depth);
-            return body;
-        }
+        case RecordType::SystemClassWithMembers:
+            ReadValues(index, ReadClassInfo(index), depth);
+            return;
         case RecordType::ClassWithId: {
-            ClassWithId body;
             const std::size_t idAt = in_.Offset();
-            body.objectId = in_.Int32("an object id");
+            const std::int32_t objectId = in_.Int32("an object id");
             const std::size_t metadataAt = in_.Offset();
-            body.metadataId = in_.Int32("a metadata id");
-            const auto shape = shapeOf_.find(body.metadataId);
-            if (shape == shapeOf_.end()) {
+            const std::int32_t metadataId = in_.Int32("a metadata id");
+            // The metadata record's shape, already flattened should it be a ClassWithId itself,
+            // so that no chain of them is ever followed. Runs of elements share one.
+            if (metadataId != lastMetadataId_ || lastShape_ == RecordTable::None) {
+                const std::uint32_t metadata = defined_.Find(metadataId);
+                lastMetadataId_ = metadataId;
+                lastShape_ =
+                    metadata != IdTable::Missing && IsClassRecord(table_.records[metadata].type)
+                        ? table_.records[metadata].detail
+                        : RecordTable::None;
+            }
+            const std::uint32_t shape = lastShape_;
+            if (shape == RecordTable::None) {
                 ByteReader::Fail(metadataAt, "the id of an earlier class record (no class " +
                                                  std::string("record before has id ") +
-                                                 Number(body.metadataId) + ")");
+                                                 Number(metadataId) + ")");
             }
-            Define(body.objectId, idAt);
-            const std::size_t index = shape->second;
-            shapeOf_.emplace(body.objectId, index);
-            body.values = ReadValues(shapes_[index], depth);
-            return body;
-        }
-        case RecordType::BinaryObjectString: {
-            BinaryObjectString body;
-            const std::size_t idAt = in_.Offset();
-            body.objectId = in_.Int32("an object id");
-            Define(body.objectId, idAt);
-            body.value = in_.String("a string");
-            return body;
+            Define(objectId, index, idAt);
+            record().objectId = objectId;
+            record().number = metadataId;
+            record().detail = shape;
+            ReadValues(index, shape, depth);
+            return;
         }
         case RecordType::BinaryArray: {
-            BinaryArray body;
             const std::size_t idAt = in_.Offset();
-            body.objectId = in_.Int32("an object id");
-            Define(body.objectId, idAt);
+            record().objectId = in_.Int32("an object id");
+            Define(record().objectId, index, idAt);
+            RecordTable::ArrayShape array;
             const std::size_t kindAt = in_.Offset();
             const std::uint8_t kind = in_.Byte("a BinaryArrayTypeEnum");
             if (kind > static_cast<std::uint8_t>(BinaryArrayType::RectangularOffset)) {
                 ByteReader::Fail(kindAt,
                                  "a BinaryArrayTypeEnum (0 to 5, not " + Number(kind) + ")");
             }
-            body.arrayType = static_cast<BinaryArrayType>(kind);
+            array.arrayType = static_cast<BinaryArrayType>(kind);
             const std::size_t rankAt = in_.Offset();
             const std::int32_t rank = in_.Int32("an array rank");
             if (rank < 1 || rank > 32) {
                 ByteReader::Fail(rankAt,
                                  "an array rank from 1 to 32 (it says " + Number(rank) + ")");
             }
+            array.firstBound = static_cast<std::uint32_t>(table_.bounds.size());
+            array.rank = static_cast<std::uint32_t>(rank);
             std::int64_t slots = 1;
             for (std::int32_t i = 0; i < rank; ++i) {
                 const std::size_t lengthAt = in_.Offset();
@@ -302,13 +362,14 @@ RecordBody RecordReader::ReadBody(RecordType type, std::size_t offset, Place pla
                 if (slots > INT32_MAX) {
                     ByteReader::Fail(lengthAt, "an array of fewer than 2^31 elements");
                 }
-                body.lengths.push_back(length);
+                table_.bounds.push_back(length);
             }
-            if (body.arrayType == BinaryArrayType::SingleOffset ||
-                body.arrayType == BinaryArrayType::JaggedOffset ||
-                body.arrayType == BinaryArrayType::RectangularOffset) {
+            array.lowerBounds = array.arrayType == BinaryArrayType::SingleOffset ||
+                                array.arrayType == BinaryArrayType::JaggedOffset ||
+                                array.arrayType == BinaryArrayType::RectangularOffset;
+            if (array.lowerBounds) {
                 for (std::int32_t i = 0; i < rank; ++i) {
-                    body.lowerBounds.push_back(in_.Int32("an array lower bound"));
+                    table_.bounds.push_back(in_.Int32("an array lower bound"));
                 }
             }
             const std::size_t elementAt = in_.Offset();
@@ -317,127 +378,138 @@ RecordBody RecordReader::ReadBody(RecordType type, std::size_t offset, Place pla
                 ByteReader::Fail(elementAt,
                                  "a BinaryTypeEnum (0 to 7, not " + Number(elementType) + ")");
             }
-            body.elementType = ReadAdditionalInfo(static_cast<BinaryType>(elementType));
-            if (body.elementType.binaryType == BinaryType::Primitive) {
-                const PrimitiveType primitive = body.elementType.primitiveType;
+            array.elementType = ReadAdditionalInfo(static_cast<BinaryType>(elementType));
+            record().detail = static_cast<std::uint32_t>(table_.arrays.size());
+            table_.arrays.push_back(array);
+            if (array.elementType.binaryType == BinaryType::Primitive) {
+                const PrimitiveType primitive = array.elementType.primitiveType;
                 in_.RequireRoom(slots, MinimumSize(primitive), "array elements", rankAt);
-                body.elements.reserve(static_cast<std::size_t>(slots));
+                record().firstValue = static_cast<std::uint32_t>(table_.values.size());
+                record().valueCount = static_cast<std::uint32_t>(slots);
                 for (std::int64_t i = 0; i < slots; ++i) {
-                    const std::size_t at = in_.Offset();
-                    body.elements.emplace_back(ReadPrimitive(primitive), at);
+                    table_.values.push_back(ReadPrimitive(primitive));
                 }
             } else {
-                body.elements = ReadElements(slots, body.elementType.binaryType, depth);
+                ReadElements(index, slots, array.elementType.binaryType, depth);
             }
-            return body;
+            return;
         }
         case RecordType::ArraySinglePrimitive: {
-            ArraySinglePrimitive body;
             const std::size_t idAt = in_.Offset();
-            body.objectId = in_.Int32("an object id");
-            Define(body.objectId, idAt);
+            record().objectId = in_.Int32("an object id");
+            Define(record().objectId, index, idAt);
             const std::size_t lengthAt = in_.Offset();
             const std::int32_t length = in_.Int32("an array length");
-            body.primitiveType = ReadPrimitiveType("the array's PrimitiveTypeEnum");
-            in_.RequireRoom(length, MinimumSize(body.primitiveType), "array elements", lengthAt);
-            body.values.reserve(static_cast<std::size_t>(length));
+            const PrimitiveType primitive = ReadPrimitiveType("the array's PrimitiveTypeEnum");
+            in_.RequireRoom(length, MinimumSize(primitive), "array elements", lengthAt);
+            record().detail = static_cast<std::uint32_t>(primitive);
+            record().firstValue = static_cast<std::uint32_t>(table_.values.size());
+            record().valueCount = static_cast<std::uint32_t>(length);
             for (std::int32_t i = 0; i < length; ++i) {
-                body.values.push_back(ReadPrimitive(body.primitiveType));
+                table_.values.push_back(ReadPrimitive(primitive));
             }
-            return body;
+            return;
         }
         case RecordType::ArraySingleObject:
         case RecordType::ArraySingleString: {
             const std::size_t idAt = in_.Offset();
-            const std::int32_t objectId = in_.Int32("an object id");
-            Define(objectId, idAt);
+            record().objectId = in_.Int32("an object id");
+            Define(record().objectId, index, idAt);
             const std::size_t lengthAt = in_.Offset();
             const std::int32_t length = in_.Int32("an array length");
             if (length < 0) {
                 ByteReader::Fail(lengthAt, "an array length that is not negative (it says " +
                                                Number(length) + ")");
             }
-            if (type == RecordType::ArraySingleObject) {
-                return ArraySingleObject{objectId, length,
-                                         ReadElements(length, BinaryType::Object, depth)};
-            }
-            return ArraySingleString{objectId, length,
-                                     ReadElements(length, BinaryType::String, depth)};
+            record().number = length;
+            ReadElements(
+                index, length,
+                type == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String,
+                depth);
+            return;
         }
         case RecordType::MemberPrimitiveTyped: {
             const PrimitiveType primitive = ReadPrimitiveType("a PrimitiveTypeEnum");
-            return MemberPrimitiveTyped{ReadPrimitive(primitive)};
+            record().firstValue = static_cast<std::uint32_t>(table_.values.size());
+            record().valueCount = 1;
+            table_.values.push_back(ReadPrimitive(primitive));
+            return;
         }
-        case RecordType::MemberReference: {
-            const std::size_t at = in_.Offset();
-            const std::int32_t id = in_.Int32("a referenced id");
-            references_.emplace_back(id, at);
-            return MemberReference{id};
-        }
-        case RecordType::ObjectNull:
-            return ObjectNull{};
-        case RecordType::ObjectNullMultiple:
-            return ObjectNullMultiple{in_.Int32("a null count")};
-        case RecordType::ObjectNullMultiple256:
-            return ObjectNullMultiple256{in_.Byte("a null count")};
         case RecordType::MessageEnd:
-            return MessageEnd{};
+            return;
+        case RecordType::ObjectNullMultiple:
+            record().number = in_.Int32("a null count");
+            return;
+        case RecordType::ObjectNullMultiple256:
+            record().number = in_.Byte("a null count");
+            return;
         default:
             break;
     }
-    (void)place;
-    ByteReader::Fail(offset, "a record of an object graph (got record type " +
-                                 Number(static_cast<std::uint8_t>(type)) + ")");
+    ByteReader::Fail(record().offset, "a record of an object graph (got record type " +
+                                          Number(static_cast<std::uint8_t>(type)) + ")");
 }
 
-BinaryLibrary RecordReader::ReadLibrary() {
+void RecordReader::ReadLibrary() {
     in_.Byte("a BinaryLibrary record");
     const std::size_t idAt = in_.Offset();
-    BinaryLibrary library;
+    RecordTable::Library library;
+    // The record that follows, whose index is the next one.
+    library.record = static_cast<std::uint32_t>(table_.records.size());
     library.libraryId = in_.Int32("a library id");
-    if (!libraries_.insert(library.libraryId).second) {
+    const auto index = static_cast<std::uint32_t>(table_.libraries.size());
+    if (!libraries_.Insert(library.libraryId, index).second) {
         ByteReader::Fail(idAt, "a library id not used before (" + Number(library.libraryId) +
                                    " is defined twice)");
     }
     library.name = in_.String("a library name");
-    return library;
+    table_.libraries.push_back(library);
 }
 
-ClassInfo RecordReader::ReadClassInfo() {
-    ClassInfo info;
+std::uint32_t RecordReader::ReadClassInfo(std::uint32_t index) {
     const std::size_t idAt = in_.Offset();
-    info.objectId = in_.Int32("an object id");
-    Define(info.objectId, idAt);
-    info.name = in_.String("a class name");
+    const std::int32_t objectId = in_.Int32("an object id");
+    Define(objectId, index, idAt);
+    table_.records[index].objectId = objectId;
+    RecordTable::Shape shape;
+    shape.name = in_.String("a class name");
     const std::size_t countAt = in_.Offset();
     const std::int32_t count = in_.Int32("a member count");
     in_.RequireRoom(count, 1, "members", countAt);
-    info.memberNames.reserve(static_cast<std::size_t>(count));
+    shape.firstName = static_cast<std::uint32_t>(table_.memberNames.size());
+    shape.memberCount = static_cast<std::uint32_t>(count);
+    shape.record = index;
     for (std::int32_t i = 0; i < count; ++i) {
-        info.memberNames.push_back(in_.String("a member name"));
+        table_.memberNames.push_back(in_.String("a member name"));
     }
-    return info;
+    const auto shapeIndex = static_cast<std::uint32_t>(table_.shapes.size());
+    table_.shapes.push_back(shape);
+    table_.records[index].detail = shapeIndex;
+    return shapeIndex;
 }
 
-std::vector<MemberType> RecordReader::ReadMemberTypes(std::size_t count) {
+void RecordReader::ReadMemberTypes(RecordTable::Shape& shape) {
+    const std::size_t count = shape.memberCount;
     in_.RequireRoom(static_cast<std::int64_t>(count), 1, "member types", in_.Offset());
-    std::vector<MemberType> types(count);
-    for (MemberType& type : types) {
+    const std::size_t first = table_.memberTypes.size();
+    table_.memberTypes.resize(first + count);
+    for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = in_.Offset();
         const std::uint8_t kind = in_.Byte("a member's BinaryTypeEnum");
         if (kind > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
             ByteReader::Fail(at, "a BinaryTypeEnum (0 to 7, not " + Number(kind) + ")");
         }
-        type.binaryType = static_cast<BinaryType>(kind);
+        table_.memberTypes[first + i].binaryType = static_cast<BinaryType>(kind);
     }
-    for (MemberType& type : types) {
+    for (std::size_t i = 0; i < count; ++i) {
+        RecordTable::Type& type = table_.memberTypes[first + i];
         type = ReadAdditionalInfo(type.binaryType);
     }
-    return types;
+    shape.firstType = static_cast<std::uint32_t>(first);
 }
 
-MemberType RecordReader::ReadAdditionalInfo(BinaryType type) {
-    MemberType member;
+RecordTable::Type RecordReader::ReadAdditionalInfo(BinaryType type) {
+    RecordTable::Type member;
     member.binaryType = type;
     switch (type) {
         case BinaryType::Primitive:
@@ -460,7 +532,7 @@ MemberType RecordReader::ReadAdditionalInfo(BinaryType type) {
     return member;
 }
 
-PrimitiveType RecordReader::ReadPrimitiveType(std::string_view what) {
+PrimitiveType RecordReader::ReadPrimitiveType(const char* what) {
     const std::size_t at = in_.Offset();
     const std::uint8_t type = in_.Byte(what);
     if (type < 1 || type == 4 || type > static_cast<std::uint8_t>(PrimitiveType::UInt64)) {
@@ -470,84 +542,146 @@ PrimitiveType RecordReader::ReadPrimitiveType(std::string_view what) {
     return static_cast<PrimitiveType>(type);
 }
 
-PrimitiveValue RecordReader::ReadPrimitive(PrimitiveType type) {
-    PrimitiveValue value;
+RecordTable::Value RecordReader::ReadPrimitive(PrimitiveType type) {
+    RecordTable::Value value;
+    value.offset = Offset();
     value.type = type;
-    if (type == PrimitiveType::Char) {
-        value.bits = in_.Char("a Char");
-    } else if (type == PrimitiveType::Decimal) {
-        value.text = in_.String("a Decimal");
-    } else {
-        value.bits = in_.Fixed(FixedWidth(type), "a primitive value");
+    switch (type) {
+        // The save's own members first: most values of a file are of these two.
+        case PrimitiveType::Int32:
+            value.bits = static_cast<std::uint32_t>(in_.Int32("a primitive value"));
+            break;
+        case PrimitiveType::Boolean:
+            value.bits = in_.Byte("a primitive value");
+            break;
+        case PrimitiveType::Char:
+            value.bits = in_.Char("a Char");
+            break;
+        case PrimitiveType::Decimal:
+            value.bits = table_.texts.size();
+            table_.texts.push_back(in_.String("a Decimal"));
+            break;
+        default:
+            value.bits = in_.Fixed(FixedWidth(type), "a primitive value");
+            break;
     }
     return value;
 }
 
-std::vector<Value> RecordReader::ReadValues(const Shape& shape, int depth) {
-    std::vector<Value> values;
-    values.reserve(shape.memberCount);
-    for (std::size_t i = 0; i < shape.memberCount; ++i) {
-        const std::size_t at = in_.Offset();
-        if (shape.typed && shape.memberTypes[i].binaryType == BinaryType::Primitive) {
-            values.emplace_back(ReadPrimitive(shape.memberTypes[i].primitiveType), at);
+void RecordReader::ReadValues(std::uint32_t index, std::uint32_t shapeIndex, int depth) {
+    const RecordTable::Shape shape = table_.shapes[shapeIndex];
+    // The values go straight to the end of the table while they are all that is added there,
+    // as with the save's elements, whose members are raw values and strings. A member that is
+    // a record with values of its own puts them in between: then this record's values gather
+    // on `pending_` and move behind everything at the end, leaving their first copies unused.
+    const auto first = static_cast<std::uint32_t>(table_.values.size());
+    const std::size_t start = pending_.size();
+    bool inPlace = true;
+    for (std::uint32_t i = 0; i < shape.memberCount; ++i) {
+        RecordTable::Value value;
+        BinaryType type = BinaryType::Object;
+        if (shape.Typed()) {
+            const RecordTable::Type& member = table_.memberTypes[shape.firstType + i];
+            type = member.binaryType;
+            if (type == BinaryType::Primitive) {
+                // The save's members are Int32 and Boolean: those are read right here.
+                const PrimitiveType primitive = member.primitiveType;
+                if (primitive == PrimitiveType::Int32) {
+                    value.offset = Offset();
+                    value.type = primitive;
+                    value.bits = static_cast<std::uint32_t>(in_.Int32("a primitive value"));
+                } else if (primitive == PrimitiveType::Boolean) {
+                    value.offset = Offset();
+                    value.type = primitive;
+                    value.bits = in_.Byte("a primitive value");
+                } else {
+                    value = ReadPrimitive(primitive);
+                }
+            }
+        }
+        if (type != BinaryType::Primitive) {
+            value.offset = Offset();
+            value.isRecord = true;
+            value.bits = ReadRecord(Place::Member(type), depth + 1);
+            if (inPlace && table_.values.size() != first + i) {
+                inPlace = false;
+                pending_.insert(pending_.end(), table_.values.begin() + first,
+                                table_.values.begin() + first + i);
+            }
+        }
+        if (inPlace) {
+            table_.values.push_back(value);
         } else {
-            const BinaryType type =
-                shape.typed ? shape.memberTypes[i].binaryType : BinaryType::Object;
-            Record record = ReadRecord(Place{type, false, false}, depth + 1);
-            values.emplace_back(std::make_unique<Record>(std::move(record)), at);
+            pending_.push_back(value);
         }
     }
-    return values;
+    if (inPlace) {
+        table_.records[index].firstValue = first;
+        table_.records[index].valueCount = shape.memberCount;
+    } else {
+        Settle(index, start);
+    }
 }
 
-std::vector<Value> RecordReader::ReadElements(std::int64_t slots, BinaryType elementType,
-                                              int depth) {
+void RecordReader::ReadElements(std::uint32_t index, std::int64_t slots, BinaryType elementType,
+                                int depth) {
     // One record fills at least one slot and takes at least one byte, so the loop ends within
-    // the file; reserve no more than the file could hold.
-    std::vector<Value> elements;
-    elements.reserve(static_cast<std::size_t>(
-        slots < static_cast<std::int64_t>(in_.Remaining()) ? slots : in_.Remaining()));
+    // the file; nothing is set aside for slots before their records are there.
+    const std::size_t start = pending_.size();
     std::int64_t filled = 0;
     while (filled < slots) {
-        const std::size_t at = in_.Offset();
-        Record record = ReadRecord(Place{elementType, false, true}, depth + 1);
+        RecordTable::Value value;
+        value.offset = Offset();
+        value.isRecord = true;
+        value.bits = ReadRecord(Place::Element(elementType), depth + 1);
+        const RecordTable::Entry& element = table_.records[value.RecordIndex()];
         std::int64_t covers = 1;
-        if (const auto* run = std::get_if<ObjectNullMultiple>(&record.body)) {
-            covers = run->nullCount;
-        } else if (const auto* shortRun = std::get_if<ObjectNullMultiple256>(&record.body)) {
-            covers = shortRun->nullCount;
+        if (element.type == RecordType::ObjectNullMultiple ||
+            element.type == RecordType::ObjectNullMultiple256) {
+            covers = element.number;
         }
         if (covers < 1 || covers > slots - filled) {
-            ByteReader::Fail(record.offset + 1, "a null count from 1 to the " +
-                                                    Number(slots - filled) +
-                                                    " slots left (it says " + Number(covers) + ")");
+            ByteReader::Fail(element.offset + 1,
+                             "a null count from 1 to the " + Number(slots - filled) +
+                                 " slots left (it says " + Number(covers) + ")");
         }
         filled += covers;
-        elements.emplace_back(std::make_unique<Record>(std::move(record)), at);
+        pending_.push_back(value);
     }
-    return elements;
+    Settle(index, start);
 }
 
-std::size_t RecordReader::RememberShape(std::int32_t objectId, Shape shape) {
-    shapes_.push_back(std::move(shape));
-    shapeOf_.emplace(objectId, shapes_.size() - 1);
-    return shapes_.size() - 1;
+void RecordReader::Settle(std::uint32_t index, std::size_t start) {
+    RecordTable::Entry& record = table_.records[index];
+    const std::size_t count = pending_.size() - start;
+    record.firstValue = static_cast<std::uint32_t>(table_.values.size());
+    record.valueCount = static_cast<std::uint32_t>(count);
+    table_.values.resize(record.firstValue + count);
+    std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(start), pending_.end(),
+              table_.values.begin() + record.firstValue);
+    pending_.resize(start);
 }
 
-void RecordReader::Define(std::int32_t objectId, std::size_t offset) {
+void RecordReader::Define(std::int32_t objectId, std::uint32_t index, std::size_t offset) {
+    if (objectId == 0 || !defined_.Insert(objectId, index).second) {
+        RejectId(objectId, offset);
+    }
+}
+
+void RecordReader::RejectId(std::int32_t objectId, std::size_t offset) const {
     if (objectId == 0) {
         ByteReader::Fail(offset, "a non-zero object id");
     }
-    const auto [where, inserted] = defined_.emplace(objectId, offset);
-    if (!inserted) {
-        ByteReader::Fail(offset, "an object id not used before (" + Number(objectId) +
-                                     " is already defined at byte " +
-                                     Number(static_cast<std::int64_t>(where->second)) + ")");
-    }
+    // Every record names its id right after its type byte.
+    ByteReader::Fail(
+        offset,
+        "an object id not used before (" + Number(objectId) + " is already defined at byte " +
+            Number(static_cast<std::int64_t>(table_.records[defined_.Find(objectId)].offset + 1)) +
+            ")");
 }
 
 void RecordReader::RequireLibrary(std::int32_t libraryId, std::size_t offset) const {
-    if (!libraries_.contains(libraryId)) {
+    if (libraries_.Find(libraryId) == IdTable::Missing) {
         ByteReader::Fail(offset, "the id of an earlier BinaryLibrary record (no library has id " +
                                      Number(libraryId) + ")");
     }

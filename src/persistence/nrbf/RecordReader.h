@@ -2,17 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <span>
-#include <unordered_map>
-#include <unordered_set>
-#include <utility>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "persistence/nrbf/ByteReader.h"
 #include "persistence/nrbf/DecodeError.h"
+#include "persistence/nrbf/IdTable.h"
 #include "persistence/nrbf/Record.h"
+#include "persistence/nrbf/RecordTable.h"
 
 namespace cauldron::nrbf {
 
@@ -23,56 +22,81 @@ namespace cauldron::nrbf {
 // nothing about what the objects mean; that is the job of the layer above.
 class RecordReader {
   public:
-    // The records of the stream, or the first fault found.
+    // The records of the stream in flat arrays, or the first fault found. The table's texts point
+    // into `bytes`.
+    static std::variant<RecordTable, DecodeError> ReadTable(std::span<const std::uint8_t> bytes);
+
+    // The records of the stream as a tree, or the first fault found.
     static std::variant<std::vector<Record>, DecodeError> Read(std::span<const std::uint8_t> bytes);
 
     // How deep records may nest inside member values; deeper files are rejected, not recursed.
     static constexpr int MaximumDepth = 64;
 
   private:
-    // Which records may stand in a place: the declared type of the member or element, or the
-    // top level of the stream.
+    // Which records may stand in a place: the top level of the stream, or a member or an array
+    // element of a declared type. One small number, as every record passes one down.
     struct Place {
-        BinaryType type = BinaryType::Object;
-        bool topLevel = false;
-        bool arrayElement = false;
+        std::uint8_t index = 0;
+
+        static constexpr Place TopLevel() { return {0}; }
+        static constexpr Place Member(BinaryType type) {
+            return {static_cast<std::uint8_t>(1 + 2 * static_cast<int>(type))};
+        }
+        static constexpr Place Element(BinaryType type) {
+            return {static_cast<std::uint8_t>(2 + 2 * static_cast<int>(type))};
+        }
+        bool IsTopLevel() const { return index == 0; }
+        bool IsElement() const { return index != 0 && index % 2 == 0; }
+        BinaryType Type() const {
+            return index == 0 ? BinaryType::Object : static_cast<BinaryType>((index - 1) / 2);
+        }
     };
 
-    // What a ClassWithId needs to read its values: the member types of its metadata record.
-    struct Shape {
-        std::vector<MemberType> memberTypes;
-        std::size_t memberCount = 0;
-        bool typed = false;
-    };
+    // A file of n bytes defines fewer than n / 4 ids (each takes four), so writers that count
+    // their ids from 1 stay within n / 4: that bounds the arrays of the id tables.
+    explicit RecordReader(std::span<const std::uint8_t> bytes)
+        : in_(bytes), defined_(bytes.size() / 4), libraries_(bytes.size() / 4) {}
 
-    explicit RecordReader(std::span<const std::uint8_t> bytes) : in_(bytes) {}
+    // Where reading is, in the table's 32 bits.
+    std::uint32_t Offset() const { return static_cast<std::uint32_t>(in_.Offset()); }
 
-    std::vector<Record> ReadStream();
-    Record ReadRecord(Place place, int depth);
-    RecordBody ReadBody(RecordType type, std::size_t offset, Place place, int depth);
+    void ReadStream();
+    std::uint32_t ReadRecord(Place place, int depth);
+    void ReadBody(std::uint32_t index, RecordType type, int depth);
 
-    BinaryLibrary ReadLibrary();
-    ClassInfo ReadClassInfo();
-    std::vector<MemberType> ReadMemberTypes(std::size_t count);
-    MemberType ReadAdditionalInfo(BinaryType type);
-    PrimitiveType ReadPrimitiveType(std::string_view what);
-    PrimitiveValue ReadPrimitive(PrimitiveType type);
-    std::vector<Value> ReadValues(const Shape& shape, int depth);
-    std::vector<Value> ReadElements(std::int64_t slots, BinaryType elementType, int depth);
-    std::size_t RememberShape(std::int32_t objectId, Shape shape);
+    void ReadLibrary();
+    // Reads the id, name and member names of a class record into a new shape, and returns it.
+    std::uint32_t ReadClassInfo(std::uint32_t index);
+    void ReadMemberTypes(RecordTable::Shape& shape);
+    RecordTable::Type ReadAdditionalInfo(BinaryType type);
+    PrimitiveType ReadPrimitiveType(const char* what);
+    RecordTable::Value ReadPrimitive(PrimitiveType type);
+    void ReadValues(std::uint32_t index, std::uint32_t shape, int depth);
+    void ReadElements(std::uint32_t index, std::int64_t slots, BinaryType elementType, int depth);
+    // Moves the values gathered from `start` on to the record's own block of the table.
+    void Settle(std::uint32_t index, std::size_t start);
 
-    void Define(std::int32_t objectId, std::size_t offset);
+    void Define(std::int32_t objectId, std::uint32_t index, std::size_t offset);
+    // Stops at an id of 0 or one defined before.
+    [[noreturn]] void RejectId(std::int32_t objectId, std::size_t offset) const;
     void RequireLibrary(std::int32_t libraryId, std::size_t offset) const;
-    static void CheckAllowed(RecordType type, std::size_t offset, Place place);
-    void CheckReferences(const SerializationHeader& header) const;
+    // Stops at a record that may not stand in its place.
+    [[noreturn]] static void RejectPlace(RecordType type, std::size_t offset, Place place);
+    void ResolveReferences();
 
     ByteReader in_;
-    std::unordered_map<std::int32_t, std::size_t> defined_;
-    std::unordered_set<std::int32_t> libraries_;
-    // A deque, so that a shape being read from stays put while nested records add theirs.
-    std::deque<Shape> shapes_;
-    std::unordered_map<std::int32_t, std::size_t> shapeOf_;
-    std::vector<std::pair<std::int32_t, std::size_t>> references_;
+    RecordTable table_;
+    // Object ids to their records, and the ids of the libraries seen so far.
+    IdTable defined_;
+    IdTable libraries_;
+    // The last metadata id a ClassWithId named, and the shape it stands for.
+    std::int32_t lastMetadataId_ = 0;
+    std::uint32_t lastShape_ = RecordTable::None;
+    // The MemberReference records, in file order, to check and resolve once all ids are known.
+    std::vector<std::uint32_t> references_;
+    // Values of the records being read, innermost last: a record's values are known only once
+    // its nested records are read, and then move to the table in one block.
+    std::vector<RecordTable::Value> pending_;
 };
 
 }  // namespace cauldron::nrbf

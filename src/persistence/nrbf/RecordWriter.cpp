@@ -70,7 +70,7 @@ std::vector<std::uint8_t> RecordWriter::Write(std::span<const Record> records) {
     for (const Record& record : records) {
         writer.WriteRecord(record);
     }
-    return std::move(writer.out_.Bytes());
+    return writer.out_.Take();
 }
 
 void RecordWriter::WriteRecord(const Record& record) {

@@ -5,7 +5,6 @@
 #include <type_traits>
 
 #include "persistence/nrbf/ByteReader.h"
-#include "persistence/nrbf/SaveSchema.h"
 
 namespace cauldron::nrbf {
 
@@ -15,146 +14,84 @@ std::string Number(std::int64_t value) {
     return std::to_string(value);
 }
 
-std::int32_t ObjectIdOf(const Record& record) {
-    return std::visit(
-        [](const auto& body) -> std::int32_t {
-            using T = std::decay_t<decltype(body)>;
-            if constexpr (std::is_same_v<T, ClassWithMembersAndTypes> ||
-                          std::is_same_v<T, SystemClassWithMembersAndTypes> ||
-                          std::is_same_v<T, ClassWithMembers> ||
-                          std::is_same_v<T, SystemClassWithMembers>) {
-                return body.info.objectId;
-            } else if constexpr (std::is_same_v<T, ClassWithId> ||
-                                 std::is_same_v<T, BinaryObjectString> ||
-                                 std::is_same_v<T, BinaryArray> ||
-                                 std::is_same_v<T, ArraySinglePrimitive> ||
-                                 std::is_same_v<T, ArraySingleObject> ||
-                                 std::is_same_v<T, ArraySingleString>) {
-                return body.objectId;
-            } else {
-                return 0;
-            }
-        },
-        record.body);
-}
-
-// A primitive of the wanted type, written raw or as MemberPrimitiveTyped.
-const PrimitiveValue* PrimitiveOf(const Value& value, PrimitiveType type) {
-    const PrimitiveValue* primitive = value.Primitive();
-    if (primitive == nullptr) {
-        if (const Record* nested = value.Nested()) {
-            if (const auto* typed = std::get_if<MemberPrimitiveTyped>(&nested->body)) {
-                primitive = &typed->value;
-            }
-        }
-    }
-    return primitive != nullptr && primitive->type == type ? primitive : nullptr;
+std::int32_t AsInt32(const RecordTable::Value& value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value.bits));
 }
 
 }  // namespace
 
-Save SaveGraphReader::Read(std::span<const Record> records) {
-    SaveGraphReader reader;
-    reader.objects_.reserve(records.size() * 64);
-    for (const Record& record : records) {
-        reader.Index(record);
-    }
-    const auto* header =
-        records.empty() ? nullptr : std::get_if<SerializationHeader>(&records.front().body);
-    if (header == nullptr) {
-        ByteReader::Fail(0, "a SerializedStreamHeader record");
-    }
-    const Record& root = *reader.objects_.at(header->rootId);
-    const ClassView view = reader.View(root, "the root record as a class record");
+Save SaveGraphReader::Read(const RecordTable& table) {
+    SaveGraphReader reader(table);
+    const ClassView view = reader.View(table.root, "the root record as a class record");
     reader.Enter(view.objectId, view.offset);
 
     Save save;
     SaveSchema::VisitLists(save, [&](std::string_view member, auto& list) {
         using T = typename std::decay_t<decltype(list)>::value_type::value_type;
         // A list missing from the root reads as absent, as one written null.
-        const Value* value = reader.Member(view, member);
+        const RecordTable::Value* value = reader.Member(view, member);
         list = value != nullptr ? reader.ReadList<T>(*value, member) : std::nullopt;
     });
     return save;
 }
 
-void SaveGraphReader::Index(const Record& record) {
-    if (const std::int32_t id = ObjectIdOf(record); id != 0) {
-        objects_.emplace(id, &record);
-    }
-    std::visit(
-        [this](const auto& body) {
-            using T = std::decay_t<decltype(body)>;
-            if constexpr (requires { body.values; } && !std::is_same_v<T, ArraySinglePrimitive>) {
-                IndexValues(body.values);
-            } else if constexpr (requires { body.elements; }) {
-                IndexValues(body.elements);
-            }
-        },
-        record.body);
-}
-
-void SaveGraphReader::IndexValues(const std::vector<Value>& values) {
-    for (const Value& value : values) {
-        if (const Record* nested = value.Nested()) {
-            Index(*nested);
-        }
-    }
-}
-
-SaveGraphReader::ClassView SaveGraphReader::View(const Record& record, std::string_view what,
+SaveGraphReader::ClassView SaveGraphReader::View(std::uint32_t record, std::string_view what,
                                                  std::string_view member) const {
-    ClassView view;
-    view.offset = record.offset;
-    view.metadata = &record;
-    if (const auto* r = std::get_if<ClassWithMembersAndTypes>(&record.body)) {
-        view.info = &r->info;
-        view.memberTypes = &r->memberTypes;
-        view.values = &r->values;
-    } else if (const auto* s = std::get_if<SystemClassWithMembersAndTypes>(&record.body)) {
-        view.info = &s->info;
-        view.memberTypes = &s->memberTypes;
-        view.values = &s->values;
-    } else if (const auto* u = std::get_if<ClassWithMembers>(&record.body)) {
-        view.info = &u->info;
-        view.values = &u->values;
-    } else if (const auto* v = std::get_if<SystemClassWithMembers>(&record.body)) {
-        view.info = &v->info;
-        view.values = &v->values;
-    } else if (const auto* w = std::get_if<ClassWithId>(&record.body)) {
-        // The reader only lets a ClassWithId point at an earlier class record, so this chain
-        // runs backwards through the file and ends.
-        const Record* metadata = objects_.at(w->metadataId);
-        ClassView borrowed = View(*metadata, what, member);
-        borrowed.values = &w->values;
-        borrowed.objectId = w->objectId;
-        borrowed.offset = record.offset;
-        return borrowed;
-    } else {
-        ByteReader::Fail(record.offset, std::string(what) + std::string(member));
+    const RecordTable::Entry& entry = t_.records[record];
+    switch (entry.type) {
+        case RecordType::ClassWithMembersAndTypes:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembers:
+        case RecordType::SystemClassWithMembers:
+        // The reader has given a ClassWithId the shape of the class record it borrows from.
+        case RecordType::ClassWithId:
+            break;
+        default:
+            ByteReader::Fail(entry.offset, std::string(what) + std::string(member));
     }
-    view.objectId = view.info->objectId;
-    return view;
+    return ClassView{&t_.shapes[entry.detail], entry.firstValue, entry.objectId, entry.offset};
 }
 
-const Value* SaveGraphReader::Member(const ClassView& view, std::string_view name) const {
-    const auto& names = view.info->memberNames;
-    const auto found = std::find(names.begin(), names.end(), name);
-    if (found == names.end()) {
+const RecordTable::Value* SaveGraphReader::Member(const ClassView& view,
+                                                  std::string_view name) const {
+    const auto names = t_.memberNames.begin() + view.shape->firstName;
+    const auto end = names + view.shape->memberCount;
+    const auto found = std::find(names, end, name);
+    if (found == end) {
         return nullptr;
     }
-    return &(*view.values)[static_cast<std::size_t>(found - names.begin())];
+    return &t_.values[view.firstValue + static_cast<std::size_t>(found - names)];
 }
 
-const Record* SaveGraphReader::Resolve(const Value& value) const {
-    const Record* record = value.Nested();
-    if (record == nullptr || std::holds_alternative<ObjectNull>(record->body)) {
-        return nullptr;
+std::uint32_t SaveGraphReader::Resolve(const RecordTable::Value& value) const {
+    if (!value.isRecord) {
+        return RecordTable::None;
     }
-    if (const auto* reference = std::get_if<MemberReference>(&record->body)) {
-        return objects_.at(reference->idRef);
+    const RecordTable::Entry& record = t_.records[value.RecordIndex()];
+    if (record.type == RecordType::ObjectNull) {
+        return RecordTable::None;
     }
-    return record;
+    if (record.type == RecordType::MemberReference) {
+        return record.detail;
+    }
+    return value.RecordIndex();
+}
+
+const RecordTable::Value* SaveGraphReader::PrimitiveOf(const RecordTable::Value& value,
+                                                       PrimitiveType type) const {
+    const RecordTable::Value* primitive = &value;
+    if (value.isRecord) {
+        const RecordTable::Entry& record = t_.records[value.RecordIndex()];
+        if (record.type != RecordType::MemberPrimitiveTyped) {
+            return nullptr;
+        }
+        primitive = &t_.values[record.firstValue];
+    }
+    return primitive->type == type ? primitive : nullptr;
+}
+
+std::int32_t SaveGraphReader::ObjectIdOf(std::uint32_t record) const {
+    return t_.records[record].objectId;
 }
 
 void SaveGraphReader::Enter(std::int32_t objectId, std::size_t offset) {
@@ -172,54 +109,51 @@ void SaveGraphReader::Leave(std::int32_t objectId) {
 }
 
 template <class T>
-std::optional<std::vector<T>> SaveGraphReader::ReadList(const Value& value,
+std::optional<std::vector<T>> SaveGraphReader::ReadList(const RecordTable::Value& value,
                                                         std::string_view member) {
-    const Record* listRecord = Resolve(value);
-    if (listRecord == nullptr) {
-        if (value.Nested() == nullptr) {
-            ByteReader::Fail(value.offset, "a list record for " + std::string(member));
+    const auto what = [&] { return "a list record for " + std::string(member); };
+    const std::uint32_t listRecord = Resolve(value);
+    if (listRecord == RecordTable::None) {
+        if (!value.isRecord) {
+            ByteReader::Fail(value.offset, what());
         }
         return std::nullopt;
     }
-    const std::string what = "a list record for " + std::string(member);
-    const std::int32_t listId = ObjectIdOf(*listRecord);
+    const std::int32_t listId = ObjectIdOf(listRecord);
     Enter(listId, value.offset);
-    const ClassView list = View(*listRecord, what);
+    const ClassView list = View(listRecord, what());
 
-    const Value* items = Member(list, "_items");
-    const Value* size = Member(list, "_size");
+    const RecordTable::Value* items = Member(list, "_items");
+    const RecordTable::Value* size = Member(list, "_size");
     if (items == nullptr || size == nullptr) {
-        ByteReader::Fail(list.offset, what + " with members _items and _size");
+        ByteReader::Fail(list.offset, what() + " with members _items and _size");
     }
-    const PrimitiveValue* count = PrimitiveOf(*size, PrimitiveType::Int32);
+    const RecordTable::Value* count = PrimitiveOf(*size, PrimitiveType::Int32);
     if (count == nullptr) {
         ByteReader::Fail(size->offset, "an Int32 _size in the list of " + std::string(member));
     }
-    const Record* arrayRecord = Resolve(*items);
-    if (arrayRecord == nullptr) {
+    const std::uint32_t arrayRecord = Resolve(*items);
+    if (arrayRecord == RecordTable::None) {
         ByteReader::Fail(items->offset, "an element array for _items of " + std::string(member));
     }
-    const std::int32_t arrayId = ObjectIdOf(*arrayRecord);
+    const std::int32_t arrayId = ObjectIdOf(arrayRecord);
     Enter(arrayId, items->offset);
-    const std::vector<Value>* elements = nullptr;
+    const RecordTable::Entry& array = t_.records[arrayRecord];
     std::int64_t slots = 0;
-    if (const auto* binary = std::get_if<BinaryArray>(&arrayRecord->body)) {
-        if (binary->arrayType != BinaryArrayType::Single || binary->lengths.size() != 1 ||
-            binary->elementType.binaryType == BinaryType::Primitive) {
-            ByteReader::Fail(
-                arrayRecord->offset,
-                "a one-dimensional array of records for _items of " + std::string(member));
+    if (array.type == RecordType::BinaryArray) {
+        const RecordTable::ArrayShape& shape = t_.arrays[array.detail];
+        if (shape.arrayType != BinaryArrayType::Single || shape.rank != 1 ||
+            shape.elementType.binaryType == BinaryType::Primitive) {
+            ByteReader::Fail(array.offset, "a one-dimensional array of records for _items of " +
+                                               std::string(member));
         }
-        elements = &binary->elements;
-        slots = binary->lengths.front();
-    } else if (const auto* single = std::get_if<ArraySingleObject>(&arrayRecord->body)) {
-        elements = &single->elements;
-        slots = single->length;
+        slots = t_.bounds[shape.firstBound];
+    } else if (array.type == RecordType::ArraySingleObject) {
+        slots = array.number;
     } else {
-        ByteReader::Fail(arrayRecord->offset,
-                         "an element array for _items of " + std::string(member));
+        ByteReader::Fail(array.offset, "an element array for _items of " + std::string(member));
     }
-    const std::int32_t wanted = count->AsInt32();
+    const std::int32_t wanted = AsInt32(*count);
     if (wanted < 0 || wanted > slots) {
         ByteReader::Fail(size->offset, "a _size from 0 to the array's length " + Number(slots) +
                                            " (it says " + Number(wanted) + ")");
@@ -227,20 +161,19 @@ std::optional<std::vector<T>> SaveGraphReader::ReadList(const Value& value,
 
     std::vector<T> result;
     // Every element within the count is a record of its own, so the file has at least that many.
-    result.reserve(static_cast<std::size_t>(std::min<std::int64_t>(wanted, elements->size())));
+    result.reserve(std::min<std::size_t>(static_cast<std::size_t>(wanted), array.valueCount));
+    FieldOrder<T> order;
     std::int64_t slot = 0;
-    for (const Value& element : *elements) {
-        if (slot >= wanted) {
-            break;
-        }
-        const Record* record = Resolve(element);
-        if (record == nullptr) {
+    for (std::uint32_t i = 0; i < array.valueCount && slot < wanted; ++i) {
+        const RecordTable::Value& element = t_.values[array.firstValue + i];
+        const std::uint32_t record = Resolve(element);
+        if (record == RecordTable::None) {
             ByteReader::Fail(element.offset, "an element record of " + std::string(member) +
                                                  " at index " + Number(slot) + " (not null)");
         }
-        const std::int32_t elementId = ObjectIdOf(*record);
+        const std::int32_t elementId = ObjectIdOf(record);
         Enter(elementId, element.offset);
-        result.push_back(ReadElement<T>(*record, member, slot));
+        result.push_back(ReadElement<T>(record, member, slot, order));
         Leave(elementId);
         ++slot;
     }
@@ -250,54 +183,56 @@ std::optional<std::vector<T>> SaveGraphReader::ReadList(const Value& value,
 }
 
 template <class T>
-T SaveGraphReader::ReadElement(const Record& record, std::string_view member, std::int64_t index) {
+T SaveGraphReader::ReadElement(std::uint32_t record, std::string_view member, std::int64_t index,
+                               FieldOrder<T>& order) {
     const ClassView view = View(record, "an element record of ", member);
-    auto order = fieldOrder_.find(view.metadata);
-    if (order == fieldOrder_.end()) {
-        std::vector<int> positions;
-        const auto& names = view.info->memberNames;
-        for (std::string_view field : ElementSchema<T>::Fields) {
-            const auto found = std::find(names.begin(), names.end(), field);
-            if (found == names.end()) {
-                ByteReader::Fail(view.metadata->offset, "a member " + std::string(field) +
-                                                            " in the class record of " +
-                                                            std::string(member) + " elements");
+    if (order.shape != view.shape) {
+        const auto names = t_.memberNames.begin() + view.shape->firstName;
+        const auto end = names + view.shape->memberCount;
+        for (std::size_t field = 0; field < ElementSchema<T>::Fields.size(); ++field) {
+            const auto found = std::find(names, end, ElementSchema<T>::Fields[field]);
+            if (found == end) {
+                ByteReader::Fail(t_.records[view.shape->record].offset,
+                                 "a member " + std::string(ElementSchema<T>::Fields[field]) +
+                                     " in the class record of " + std::string(member) +
+                                     " elements");
             }
-            positions.push_back(static_cast<int>(found - names.begin()));
+            order.positions[field] = static_cast<std::uint32_t>(found - names);
         }
-        order = fieldOrder_.emplace(view.metadata, std::move(positions)).first;
+        order.shape = view.shape;
     }
     T element;
     std::size_t field = 0;
     ElementSchema<T>::Visit(element, [&](auto& target) {
         using F = std::decay_t<decltype(target)>;
-        const Value& value = (*view.values)[static_cast<std::size_t>(order->second[field])];
+        const RecordTable::Value& value = t_.values[view.firstValue + order.positions[field]];
         const auto fail = [&](std::string_view kind) {
             ByteReader::Fail(value.offset, std::string(kind) + " for " + std::string(member) + "[" +
                                                Number(index) + "]." +
                                                std::string(ElementSchema<T>::Fields[field]));
         };
         if constexpr (std::is_same_v<F, bool>) {
-            const PrimitiveValue* primitive = PrimitiveOf(value, PrimitiveType::Boolean);
+            const RecordTable::Value* primitive = PrimitiveOf(value, PrimitiveType::Boolean);
             if (primitive == nullptr) {
                 fail("a Boolean");
             }
-            target = primitive->AsBoolean();
+            // Writers other than .NET's put other non-zero bytes for true; they still mean true.
+            target = primitive->bits != 0;
         } else if constexpr (std::is_same_v<F, std::int32_t>) {
-            const PrimitiveValue* primitive = PrimitiveOf(value, PrimitiveType::Int32);
+            const RecordTable::Value* primitive = PrimitiveOf(value, PrimitiveType::Int32);
             if (primitive == nullptr) {
                 fail("an Int32");
             }
-            target = primitive->AsInt32();
+            target = AsInt32(*primitive);
         } else {
-            if (value.Nested() == nullptr) {
+            if (!value.isRecord) {
                 fail("a string or null");
             }
-            const Record* text = Resolve(value);
-            if (text == nullptr) {
+            const std::uint32_t text = Resolve(value);
+            if (text == RecordTable::None) {
                 target = std::nullopt;
-            } else if (const auto* string = std::get_if<BinaryObjectString>(&text->body)) {
-                target = string->value;
+            } else if (t_.records[text].type == RecordType::BinaryObjectString) {
+                target.emplace(t_.texts[t_.records[text].detail]);
             } else {
                 fail("a string or null");
             }

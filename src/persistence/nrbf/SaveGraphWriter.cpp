@@ -1,8 +1,11 @@
 #include "persistence/nrbf/SaveGraphWriter.h"
 
+#include <array>
 #include <type_traits>
 
+#include "persistence/nrbf/Record.h"
 #include "persistence/nrbf/SaveSchema.h"
+#include "persistence/nrbf/Utf8.h"
 
 namespace cauldron::nrbf {
 
@@ -11,13 +14,25 @@ namespace {
 constexpr std::int32_t RootId = 1;
 constexpr std::int32_t LibraryId = 2;
 
-std::string ListClassName(std::string_view element) {
-    return "System.Collections.Generic.List`1[[" + std::string(element) + ", " +
-           std::string(SaveSchema::LibraryName) + "]]";
+template <class T>
+const std::string& ListClassName() {
+    static const std::string name = "System.Collections.Generic.List`1[[" +
+                                    std::string(ElementSchema<T>::ClassName) + ", " +
+                                    std::string(SaveSchema::LibraryName) + "]]";
+    return name;
 }
 
-Value Reference(std::int32_t id) {
-    return Value::Of(Record(MemberReference{id}));
+template <class T>
+const std::string& ArrayClassName() {
+    static const std::string name = std::string(ElementSchema<T>::ClassName) + "[]";
+    return name;
+}
+
+template <class T>
+using ElementOf = typename std::decay_t<T>::value_type::value_type;
+
+void Type(ByteWriter& out, RecordType type) {
+    out.Byte(static_cast<std::uint8_t>(type));
 }
 
 }  // namespace
@@ -35,139 +50,214 @@ std::int32_t SaveGraphWriter::CapacityAfterAdds(std::size_t count) {
                                 : static_cast<std::int32_t>(capacity);
 }
 
-std::vector<Record> SaveGraphWriter::Build(const Save& save) {
+std::variant<std::vector<std::uint8_t>, EncodeError> SaveGraphWriter::Write(const Save& save) {
     SaveGraphWriter writer;
-    std::vector<Record> records;
-    records.emplace_back(SerializationHeader{RootId, -1, 1, 0});
-
-    ClassWithMembersAndTypes root;
-    root.info.objectId = RootId;
-    root.info.name = SaveSchema::RootClassName;
-    root.libraryId = LibraryId;
-    writer.next_ = LibraryId + 1;
-    std::vector<std::int32_t> listIds;
+    ByteWriter& out = writer.out_;
+    // Room for every slot at about the size it takes, so the buffer rarely has to move.
+    std::size_t estimate = 1024;
     SaveSchema::VisitLists(save, [&](std::string_view member, const auto& list) {
-        using T = typename std::decay_t<decltype(list)>::value_type::value_type;
-        root.info.memberNames.emplace_back(member);
-        root.memberTypes.push_back(
-            MemberType{BinaryType::SystemClass, {}, ListClassName(ElementSchema<T>::ClassName), 0});
-        if (list) {
-            listIds.push_back(writer.next_++);
-            root.values.push_back(Reference(listIds.back()));
-        } else {
-            root.values.push_back(Value::Of(Record(ObjectNull{})));
+        using T = ElementOf<decltype(list)>;
+        if (!list) {
+            return;
         }
+        if (list->size() > static_cast<std::size_t>(INT32_MAX) && writer.problem_.empty()) {
+            writer.problem_ = std::string(member) + " has more elements than a list can hold";
+        }
+        estimate += static_cast<std::size_t>(CapacityAfterAdds(list->size())) *
+                    (10 + 6 * ElementSchema<T>::Fields.size());
     });
-    Record rootRecord(std::move(root));
-    rootRecord.libraries.push_back(BinaryLibrary{LibraryId, std::string(SaveSchema::LibraryName)});
-    records.push_back(std::move(rootRecord));
+    if (!writer.problem_.empty()) {
+        return EncodeError{std::move(writer.problem_)};
+    }
+    writer.strings_.Reserve(estimate / 32);
+    out.Reserve(estimate);
 
-    // Breadth first, as .NET walks the graph: all list records, then all their arrays.
-    std::vector<std::int32_t> arrayIds;
+    Type(out, RecordType::SerializedStreamHeader);
+    out.Int32(RootId);
+    out.Int32(-1);
+    out.Int32(1);
+    out.Int32(0);
+    Type(out, RecordType::BinaryLibrary);
+    out.Int32(LibraryId);
+    out.String(SaveSchema::LibraryName);
+
+    Type(out, RecordType::ClassWithMembersAndTypes);
+    out.Int32(RootId);
+    out.String(SaveSchema::RootClassName);
+    out.Int32(static_cast<std::int32_t>(SaveSchema::Members.size()));
+    for (std::string_view member : SaveSchema::Members) {
+        out.String(member);
+    }
+    for (std::size_t i = 0; i < SaveSchema::Members.size(); ++i) {
+        out.Byte(static_cast<std::uint8_t>(BinaryType::SystemClass));
+    }
+    SaveSchema::VisitLists(save, [&](std::string_view, const auto& list) {
+        out.String(ListClassName<ElementOf<decltype(list)>>());
+    });
+    out.Int32(LibraryId);
+    writer.next_ = LibraryId + 1;
+    std::array<std::int32_t, SaveSchema::Members.size()> listIds{};
     std::size_t index = 0;
     SaveSchema::VisitLists(save, [&](std::string_view, const auto& list) {
-        using T = typename std::decay_t<decltype(list)>::value_type::value_type;
         if (list) {
-            arrayIds.push_back(writer.next_++);
-            records.push_back(writer.ListRecord<T>(listIds[index], arrayIds[index], list->size()));
-            ++index;
+            listIds[index] = writer.next_++;
+            Type(out, RecordType::MemberReference);
+            out.Int32(listIds[index]);
+        } else {
+            Type(out, RecordType::ObjectNull);
         }
+        ++index;
     });
+
+    // Breadth first, as .NET walks the graph: all list records, then all their arrays.
+    std::array<std::int32_t, SaveSchema::Members.size()> arrayIds{};
     index = 0;
     SaveSchema::VisitLists(save, [&](std::string_view, const auto& list) {
         if (list) {
-            records.push_back(writer.ArrayRecord(arrayIds[index++], *list));
+            arrayIds[index] = writer.next_++;
+            writer.ListRecord<ElementOf<decltype(list)>>(listIds[index], arrayIds[index],
+                                                         list->size());
         }
+        ++index;
     });
-    records.emplace_back(MessageEnd{});
-    return records;
+    index = 0;
+    bool written = true;
+    SaveSchema::VisitLists(save, [&](std::string_view member, const auto& list) {
+        if (list && written) {
+            written = writer.ArrayRecord(member, arrayIds[index], *list);
+        }
+        ++index;
+    });
+    if (!written) {
+        return EncodeError{std::move(writer.problem_)};
+    }
+    Type(out, RecordType::MessageEnd);
+    return out.Take();
 }
 
 template <class T>
-Record SaveGraphWriter::ListRecord(std::int32_t listId, std::int32_t arrayId, std::size_t count) {
-    SystemClassWithMembersAndTypes list;
-    list.info = ClassInfo{
-        listId, ListClassName(ElementSchema<T>::ClassName), {"_items", "_size", "_version"}};
-    list.memberTypes = {
-        MemberType{
-            BinaryType::Class, {}, std::string(ElementSchema<T>::ClassName) + "[]", LibraryId},
-        MemberType::Primitive(PrimitiveType::Int32), MemberType::Primitive(PrimitiveType::Int32)};
+void SaveGraphWriter::ListRecord(std::int32_t listId, std::int32_t arrayId, std::size_t count) {
+    Type(out_, RecordType::SystemClassWithMembersAndTypes);
+    out_.Int32(listId);
+    out_.String(ListClassName<T>());
+    out_.Int32(3);
+    out_.String("_items");
+    out_.String("_size");
+    out_.String("_version");
+    out_.Byte(static_cast<std::uint8_t>(BinaryType::Class));
+    out_.Byte(static_cast<std::uint8_t>(BinaryType::Primitive));
+    out_.Byte(static_cast<std::uint8_t>(BinaryType::Primitive));
+    out_.String(ArrayClassName<T>());
+    out_.Int32(LibraryId);
+    out_.Byte(static_cast<std::uint8_t>(PrimitiveType::Int32));
+    out_.Byte(static_cast<std::uint8_t>(PrimitiveType::Int32));
+    Type(out_, RecordType::MemberReference);
+    out_.Int32(arrayId);
     const auto size = static_cast<std::int32_t>(count);
-    list.values.push_back(Reference(arrayId));
-    list.values.push_back(Value::Raw(PrimitiveValue::Int32(size)));
+    out_.Int32(size);
     // One Add per element: the change counter of a list built that way.
-    list.values.push_back(Value::Raw(PrimitiveValue::Int32(size)));
-    return Record(std::move(list));
+    out_.Int32(size);
 }
 
 template <class T>
-Record SaveGraphWriter::ArrayRecord(std::int32_t arrayId, const std::vector<T>& list) {
-    BinaryArray array;
-    array.objectId = arrayId;
-    array.arrayType = BinaryArrayType::Single;
+bool SaveGraphWriter::ArrayRecord(std::string_view member, std::int32_t arrayId,
+                                  const std::vector<T>& list) {
     const std::int32_t capacity = CapacityAfterAdds(list.size());
-    array.lengths = {capacity};
-    array.elementType =
-        MemberType{BinaryType::Class, {}, std::string(ElementSchema<T>::ClassName), LibraryId};
-    array.elements.reserve(static_cast<std::size_t>(capacity));
+    Type(out_, RecordType::BinaryArray);
+    out_.Int32(arrayId);
+    out_.Byte(static_cast<std::uint8_t>(BinaryArrayType::Single));
+    out_.Int32(1);
+    out_.Int32(capacity);
+    out_.Byte(static_cast<std::uint8_t>(BinaryType::Class));
+    out_.String(ElementSchema<T>::ClassName);
+    out_.Int32(LibraryId);
     std::int32_t metadataId = 0;
-    for (const T& element : list) {
-        array.elements.push_back(Value::Of(ElementRecord(element, metadataId)));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!ElementRecord(member, i, list[i], metadataId)) {
+            return false;
+        }
     }
     const T empty{};
     for (std::size_t slot = list.size(); slot < static_cast<std::size_t>(capacity); ++slot) {
-        array.elements.push_back(Value::Of(ElementRecord(empty, metadataId)));
+        ElementRecord(member, slot, empty, metadataId);
     }
-    return Record(std::move(array));
+    return true;
 }
 
 template <class T>
-Record SaveGraphWriter::ElementRecord(const T& element, std::int32_t& metadataId) {
+bool SaveGraphWriter::ElementRecord(std::string_view member, std::size_t index, const T& element,
+                                    std::int32_t& metadataId) {
     const std::int32_t objectId = -(next_++);
-    std::vector<Value> values;
-    values.reserve(ElementSchema<T>::Fields.size());
-    ElementSchema<T>::Visit(element, [&](const auto& field) {
-        using F = std::decay_t<decltype(field)>;
-        if constexpr (std::is_same_v<F, bool>) {
-            values.push_back(Value::Raw(PrimitiveValue::Boolean(field)));
-        } else if constexpr (std::is_same_v<F, std::int32_t>) {
-            values.push_back(Value::Raw(PrimitiveValue::Int32(field)));
-        } else {
-            values.push_back(Text(field));
-        }
-    });
     if (metadataId != 0) {
-        return Record(ClassWithId{objectId, metadataId, std::move(values)});
-    }
-    metadataId = objectId;
-    ClassWithMembersAndTypes full;
-    full.info.objectId = objectId;
-    full.info.name = ElementSchema<T>::ClassName;
-    full.info.memberNames.assign(ElementSchema<T>::Fields.begin(), ElementSchema<T>::Fields.end());
-    ElementSchema<T>::Visit(element, [&](const auto& field) {
-        using F = std::decay_t<decltype(field)>;
-        if constexpr (std::is_same_v<F, bool>) {
-            full.memberTypes.push_back(MemberType::Primitive(PrimitiveType::Boolean));
-        } else if constexpr (std::is_same_v<F, std::int32_t>) {
-            full.memberTypes.push_back(MemberType::Primitive(PrimitiveType::Int32));
-        } else {
-            full.memberTypes.push_back(MemberType::String());
+        Type(out_, RecordType::ClassWithId);
+        out_.Int32(objectId);
+        out_.Int32(metadataId);
+    } else {
+        metadataId = objectId;
+        Type(out_, RecordType::ClassWithMembersAndTypes);
+        out_.Int32(objectId);
+        out_.String(ElementSchema<T>::ClassName);
+        out_.Int32(static_cast<std::int32_t>(ElementSchema<T>::Fields.size()));
+        for (std::string_view field : ElementSchema<T>::Fields) {
+            out_.String(field);
         }
+        ElementSchema<T>::Visit(element, [&](const auto& field) {
+            using F = std::decay_t<decltype(field)>;
+            out_.Byte(static_cast<std::uint8_t>(std::is_same_v<F, std::optional<std::string>>
+                                                    ? BinaryType::String
+                                                    : BinaryType::Primitive));
+        });
+        ElementSchema<T>::Visit(element, [&](const auto& field) {
+            using F = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<F, bool>) {
+                out_.Byte(static_cast<std::uint8_t>(PrimitiveType::Boolean));
+            } else if constexpr (std::is_same_v<F, std::int32_t>) {
+                out_.Byte(static_cast<std::uint8_t>(PrimitiveType::Int32));
+            }
+        });
+        out_.Int32(LibraryId);
+    }
+    std::size_t field = 0;
+    bool written = true;
+    ElementSchema<T>::Visit(element, [&](const auto& value) {
+        using F = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<F, bool>) {
+            out_.Byte(value ? 1 : 0);
+        } else if constexpr (std::is_same_v<F, std::int32_t>) {
+            out_.Int32(value);
+        } else {
+            if (written && !Text(value)) {
+                written = false;
+                problem_ = std::string(member) + "[" + std::to_string(index) + "]." +
+                           std::string(ElementSchema<T>::Fields[field]) +
+                           " is not valid UTF-8 text";
+            }
+        }
+        ++field;
     });
-    full.libraryId = LibraryId;
-    full.values = std::move(values);
-    return Record(std::move(full));
+    return written;
 }
 
-Value SaveGraphWriter::Text(const std::optional<std::string>& text) {
+bool SaveGraphWriter::Text(const std::optional<std::string>& text) {
     if (!text) {
-        return Value::Of(Record(ObjectNull{}));
+        Type(out_, RecordType::ObjectNull);
+        return true;
     }
-    const auto [known, inserted] = strings_.emplace(*text, next_);
+    const auto [known, inserted] = strings_.Insert(*text, static_cast<std::uint32_t>(next_));
     if (!inserted) {
-        return Reference(known->second);
+        Type(out_, RecordType::MemberReference);
+        out_.Int32(static_cast<std::int32_t>(known));
+        return true;
     }
-    return Value::Of(Record(BinaryObjectString{next_++, *text}));
+    // Checked once per distinct text: a reference repeats a text already found good.
+    if (text->size() > static_cast<std::size_t>(INT32_MAX) ||
+        Utf8::FirstInvalid(*text) != std::string_view::npos) {
+        return false;
+    }
+    Type(out_, RecordType::BinaryObjectString);
+    out_.Int32(next_++);
+    out_.String(*text);
+    return true;
 }
 
 }  // namespace cauldron::nrbf

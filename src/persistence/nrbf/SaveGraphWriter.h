@@ -1,41 +1,51 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <variant>
 #include <vector>
 
-#include "persistence/nrbf/Record.h"
+#include "persistence/nrbf/ByteWriter.h"
+#include "persistence/nrbf/EncodeError.h"
+#include "persistence/nrbf/FlatIndex.h"
 #include "persistence/nrbf/SaveData.h"
 
 namespace cauldron::nrbf {
 
-// Builds the records that .NET's BinaryFormatter writes for a Save: header, the game's library,
+// Writes the bytes that .NET's BinaryFormatter writes for a Save: header, the game's library,
 // the root class, one List`1 record per list that is there, one BinaryArray per list whose length
 // is the capacity that Add would have grown to, every slot inlined (the first as a full class
 // record, the rest pointing at its metadata, the slots past the count as default records), and
 // each distinct text written once and referenced after that. Ids come from one counter, value
-// types negative, as .NET numbers them. The Save's texts must be valid UTF-8 (SaveCodec checks).
+// types negative, as .NET numbers them. It writes straight into the output, with no records in
+// between: a save is written every time the game saves, and most of its time went into building
+// and freeing records that were thrown away at once.
 class SaveGraphWriter {
   public:
-    static std::vector<Record> Build(const Save& save);
+    // The file, or the first text of the Save that no reader would accept back.
+    static std::variant<std::vector<std::uint8_t>, EncodeError> Write(const Save& save);
 
     // The capacity a List<T> has after `count` calls of Add, starting empty.
     static std::int32_t CapacityAfterAdds(std::size_t count);
 
   private:
     template <class T>
-    Record ListRecord(std::int32_t listId, std::int32_t arrayId, std::size_t count);
+    void ListRecord(std::int32_t listId, std::int32_t arrayId, std::size_t count);
     template <class T>
-    Record ArrayRecord(std::int32_t arrayId, const std::vector<T>& list);
+    bool ArrayRecord(std::string_view member, std::int32_t arrayId, const std::vector<T>& list);
     template <class T>
-    Record ElementRecord(const T& element, std::int32_t& metadataId);
-    Value Text(const std::optional<std::string>& text);
+    bool ElementRecord(std::string_view member, std::size_t index, const T& element,
+                       std::int32_t& metadataId);
+    // False when the text cannot be written; the encoder then stops.
+    bool Text(const std::optional<std::string>& text);
 
+    ByteWriter out_;
     std::int32_t next_ = 1;
-    std::unordered_map<std::string_view, std::int32_t> strings_;
+    FlatIndex<std::string_view> strings_;
+    std::string problem_;
 };
 
 }  // namespace cauldron::nrbf

@@ -45,11 +45,10 @@ bool Utf8::Next(std::string_view text, std::size_t& at, char32_t& codePoint) {
     return true;
 }
 
-std::size_t Utf8::FirstInvalid(std::string_view text) {
+std::size_t Utf8::FirstInvalidOfAny(std::string_view text) {
     std::size_t at = 0;
     char32_t ignored = 0;
     while (at < text.size()) {
-        // Most save text is ASCII: skip it without the general decoder.
         if (static_cast<unsigned char>(text[at]) < 0x80) {
             ++at;
             continue;
