@@ -362,6 +362,32 @@ void DrawScaled(const PixelBuffer& target, const PixelRect& area, const PixelBuf
     }
 }
 
+// a / b rounded down, for b > 0.
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// Narrows [first, last) to the steps i for which start + i * step lies in [0, limit).
+inline void StepsInside(std::int64_t start, std::int64_t step, std::int64_t limit, int& first,
+                        int& last) {
+    std::int64_t lo = first;
+    std::int64_t hi = last;
+    if (step == 0) {
+        if (start < 0 || start >= limit)
+            hi = lo;
+    } else if (step > 0) {
+        lo = std::max(lo, -FloorDiv(start, step));  // ceil(-start / step)
+        hi = std::min(hi, FloorDiv(limit - 1 - start, step) + 1);
+    } else {
+        lo =
+            std::max(lo, -FloorDiv(limit - 1 - start, -step));  // ceil((start - limit + 1) / -step)
+        hi = std::min(hi, FloorDiv(start, -step) + 1);
+    }
+    first = static_cast<int>(lo);
+    last = static_cast<int>(std::max(lo, hi));
+}
+
 // Turned (and maybe scaled): each output pixel's centre is mapped back into the picture's part.
 template <bool kTinted, bool kAdditive>
 void DrawTurned(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
@@ -427,34 +453,49 @@ void DrawTurned(const PixelBuffer& target, const PixelRect& area, const PixelBuf
             auto u = static_cast<std::int32_t>(std::lround(u0 * kOne));
             auto v = static_cast<std::int32_t>(std::lround(v0 * kOne));
             // The pixels inside the turned rectangle form one span of the run.
-            int first = n;
-            int last = -1;
-            for (int i = 0; i < n; ++i, u += du, v += dv) {
-                auto& out = run[static_cast<std::size_t>(i)];
-                // Negative positions wrap to huge unsigned ones and fail the same test.
-                if (static_cast<std::uint32_t>(u) >= limitU ||
-                    static_cast<std::uint32_t>(v) >= limitV) {
-                    out = 0;
-                    continue;
-                }
+            int first = 0;
+            int last = n;
+            StepsInside(u, du, static_cast<std::int64_t>(limitU), first, last);
+            StepsInside(v, dv, static_cast<std::int64_t>(limitV), first, last);
+            if (first >= last)
+                continue;
+            // Inside this narrower span all four taps lie in the part: no clamping there.
+            int inner = first;
+            int innerLast = last;
+            StepsInside(static_cast<std::int64_t>(u) - 32768, du,
+                        static_cast<std::int64_t>(part.w - 1) << 16, inner, innerLast);
+            StepsInside(static_cast<std::int64_t>(v) - 32768, dv,
+                        static_cast<std::int64_t>(part.h - 1) << 16, inner, innerLast);
+            if (inner >= innerLast)
+                inner = innerLast = last;
+            auto clamped = [&](int i) {
                 // The filter's taps: half a pixel back, clamped to the part's edges.
-                const std::int32_t sx = u - 32768;
-                const std::int32_t sy = v - 32768;
+                const std::int32_t sx = u + du * i - 32768;
+                const std::int32_t sy = v + dv * i - 32768;
                 const int x0 = std::clamp(sx >> 16, 0, part.w - 1);
                 const int y0 = std::clamp(sy >> 16, 0, part.h - 1);
                 const std::uint32_t fx =
                     sx < 0 ? 0u : (static_cast<std::uint32_t>(sx) >> 8) & 0xffu;
                 const std::uint32_t fy =
                     sy < 0 ? 0u : (static_cast<std::uint32_t>(sy) >> 8) & 0xffu;
-                out = Bilinear(corner + y0 * pitch + x0 * 4, x0 + 1 < part.w ? 4 : 0,
-                               y0 + 1 < part.h ? pitch : 0, fx, fy);
-                first = std::min(first, i);
-                last = i;
+                run[static_cast<std::size_t>(i)] =
+                    Bilinear(corner + y0 * pitch + x0 * 4, x0 + 1 < part.w ? 4 : 0,
+                             y0 + 1 < part.h ? pitch : 0, fx, fy);
+            };
+            for (int i = first; i < inner; ++i)
+                clamped(i);
+            std::int32_t sx = u + du * inner - 32768;
+            std::int32_t sy = v + dv * inner - 32768;
+            for (int i = inner; i < innerLast; ++i, sx += du, sy += dv) {
+                run[static_cast<std::size_t>(i)] =
+                    Bilinear(corner + (sy >> 16) * pitch + (sx >> 16) * 4, 4, pitch,
+                             (static_cast<std::uint32_t>(sx) >> 8) & 0xffu,
+                             (static_cast<std::uint32_t>(sy) >> 8) & 0xffu);
             }
-            if (last >= first) {
-                BlendRun<kTinted, kAdditive>(Row(target, y) + start + first, run.data() + first,
-                                             last - first + 1, tint);
-            }
+            for (int i = innerLast; i < last; ++i)
+                clamped(i);
+            BlendRun<kTinted, kAdditive>(Row(target, y) + start + first, run.data() + first,
+                                         last - first, tint);
         }
     }
 }
