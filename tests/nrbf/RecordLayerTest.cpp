@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include "nrbf/NrbfTestSupport.h"
 
@@ -274,6 +275,86 @@ TEST(RecordLayer, RejectsNestingDeeperThanTheLimitWithoutRecursingFurther) {
     const auto result = RecordReader::Read(a.bytes);
     ASSERT_TRUE(std::holds_alternative<DecodeError>(result));
     EXPECT_NE(std::get<DecodeError>(result).expected.find("nested at most 64"), std::string::npos);
+}
+
+// Ids anywhere in the 32-bit range, far from the small numbers writers count with, are defined
+// once, resolve, and are told apart from their neighbours.
+TEST(RecordLayer, IdsFarFromTheCountersOfWritersBehaveAsNearOnes) {
+    const std::int32_t far[] = {INT32_MIN, INT32_MAX, -2000000000, 123456789, -5, 3};
+    Assembler stream;
+    stream.Header(INT32_MIN);
+    for (const std::int32_t id : far) {
+        stream.String(id, "s" + std::to_string(id));
+    }
+    stream.U8(17).I32(INT32_MIN + 1).I32(6);
+    for (const std::int32_t id : far) {
+        stream.U8(9).I32(id);
+    }
+    const Bytes accepted = stream.End().bytes;
+    EXPECT_EQ(testing::Written(testing::Parsed(accepted)), accepted);
+
+    struct Case {
+        const char* name;
+        std::int32_t first;
+        std::int32_t second;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"the largest id twice", INT32_MAX, INT32_MAX, "already defined at byte 18"},
+        {"the smallest id twice", INT32_MIN, INT32_MIN, "already defined at byte 18"},
+        {"a small negative id twice", -5, -5, "already defined at byte 18"},
+        {"a reference to a far id no record has", 7, 2000000000, "no record defines id 2000000000"},
+        {"a reference next to a defined far id", INT32_MAX, INT32_MAX - 1,
+         "no record defines id 2147483646"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assembler a;
+        a.Header(c.first).String(c.first, "x");
+        if (c.first == c.second) {
+            a.String(c.second, "y");
+        } else {
+            a.U8(17).I32(100).I32(1).U8(9).I32(c.second);
+        }
+        const auto result = RecordReader::Read(a.End().bytes);
+        ASSERT_TRUE(std::holds_alternative<DecodeError>(result));
+        EXPECT_NE(std::get<DecodeError>(result).expected.find(c.expected), std::string::npos)
+            << std::get<DecodeError>(result).Describe();
+    }
+}
+
+// Regression: the reader set aside room for every slot of an array, up to the bytes left, before
+// reading it, so a file of many short arrays whose slots one null run fills asked for memory in
+// the square of its size. Nothing of the table may be sized from a count the file gives: it holds
+// no more entries than the file has bytes.
+TEST(RecordLayer, ArraysOfNullRunsTakeNoMoreRoomThanTheirRecords) {
+    Assembler a;
+    a.Header(1);
+    constexpr int Arrays = 4000;
+    for (int i = 0; i < Arrays; ++i) {
+        a.U8(16).I32(i + 1).I32(1 << 30).U8(14).I32(1 << 30);
+    }
+    const Bytes bytes = a.End().bytes;
+    auto read = RecordReader::ReadTable(bytes);
+    ASSERT_TRUE(std::holds_alternative<RecordTable>(read));
+    const RecordTable& table = std::get<RecordTable>(read);
+    EXPECT_EQ(table.records.size(), Arrays * 2 + 1u);
+    EXPECT_LE(table.records.capacity(), bytes.size());
+    EXPECT_LE(table.values.capacity(), bytes.size());
+}
+
+// Offsets and counts of the record table are 32-bit: a file of 4 GiB is refused before anything
+// of it is read. The file is address space only, never touched.
+TEST(RecordLayer, RefusesFilesOf4GiBOrMore) {
+    const std::size_t size = std::size_t{1} << 32;
+    void* file =
+        ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(file, MAP_FAILED);
+    const auto result = RecordReader::Read(std::span(static_cast<const std::uint8_t*>(file), size));
+    ::munmap(file, size);
+    ASSERT_TRUE(std::holds_alternative<DecodeError>(result));
+    EXPECT_EQ(std::get<DecodeError>(result).offset, 0u);
+    EXPECT_NE(std::get<DecodeError>(result).expected.find("smaller than 4 GiB"), std::string::npos);
 }
 
 }  // namespace

@@ -420,5 +420,59 @@ TEST(SaveCodec, RejectsEveryTruncationOfAFile) {
     }
 }
 
+// Regression: each element's ClassWithId was followed back to its class record one link at a
+// time, so elements that take their metadata from the element before them cost time in the
+// square of their number and a stack frame per link.
+TEST(SaveCodec, ReadsElementsThatBorrowMetadataFromTheElementBefore) {
+    Save save;
+    for (int i = 0; i < 30000; ++i) {
+        save.ItemsCapData->emplace_back("n" + std::to_string(i % 50), i);
+    }
+    Records r = testing::RecordsOf(save);
+    BinaryArray& array = Array(r, 0, 6);
+    for (std::size_t i = 2; i < array.elements.size(); ++i) {
+        std::get<ClassWithId>(Slot(array, i).body).metadataId =
+            std::get<ClassWithId>(Slot(array, i - 1).body).objectId;
+    }
+    const auto decoded = DecodeRecords(r);
+    ASSERT_TRUE(std::holds_alternative<Save>(decoded)) << testing::Describe(decoded);
+    EXPECT_EQ(std::get<Save>(decoded), save);
+}
+
+// Regression: where each field sits was remembered per class record and not per element type,
+// so ItemsData elements borrowing the class record of ItemsCapData read Cap as their Quantity
+// instead of being refused for the missing member.
+TEST(SaveCodec, MapsTheFieldsOfEachListOnItsOwn) {
+    Records r = testing::RecordsOf(samples::Small());
+    const std::int32_t capsClass =
+        std::get<ClassWithMembersAndTypes>(Slot(Array(r, 0), 0).body).info.objectId;
+    Record& first = Slot(Array(r, 2), 0);
+    auto& items = std::get<ClassWithMembersAndTypes>(first.body);
+    first.body = ClassWithId{items.info.objectId, capsClass, std::move(items.values)};
+    const auto decoded = DecodeRecords(r);
+    ASSERT_TRUE(std::holds_alternative<DecodeError>(decoded));
+    EXPECT_NE(std::get<DecodeError>(decoded).expected.find(
+                  "a member Quantity in the class record of ItemsData elements"),
+              std::string::npos)
+        << testing::Describe(decoded);
+}
+
+// Texts whose length takes two and three bytes, ASCII and not, past the room the encoder sets
+// aside at first.
+TEST(SaveCodec, RoundTripsLongTexts) {
+    Save save;
+    save.ItemsData->emplace_back(1, std::string(200, 'a'));
+    save.ItemsData->emplace_back(2, std::string(20000, 'b'));
+    std::string accents;
+    for (int i = 0; i < 150000; ++i) {
+        accents += "\xc3\xa9";
+    }
+    save.ItemsData->emplace_back(3, accents);
+    save.PotioneData->emplace_back(accents, 1, 2);
+    const auto decoded = SaveCodec::Decode(testing::Encoded(save));
+    ASSERT_TRUE(std::holds_alternative<Save>(decoded)) << testing::Describe(decoded);
+    EXPECT_EQ(std::get<Save>(decoded), save);
+}
+
 }  // namespace
 }  // namespace cauldron::nrbf
