@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/PixelCompositor.h"
@@ -263,6 +264,36 @@ TEST(PixelCompositor, TrimmingClearEdgesChangesNoPixel) {
             }
         }
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// Pictures squeezed to a sliver or blown up far past the bitmap step through them in huge or
+// tiny strides; none may read outside the picture (the sanitizers watch) or draw off the clip.
+TEST(PixelCompositor, ExtremeScalesStayInsideTheirMemoryAndClip) {
+    Bitmap source(300, 3, 0xffffffffu);
+    struct Case {
+        float x, y, w, h, degrees;
+    };
+    for (const Case& k : {Case{10, 10, 0.3f, 500, 0}, Case{10, 10, 0.3f, 500, 17},
+                          Case{-4000, 5, 9000, 0.7f, 0}, Case{-4000, 5, 9000, 0.7f, -89},
+                          Case{-20000, -20000, 40000, 40000, 45}, Case{3, 3, 1, 1, 200}}) {
+        SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h) + " at " +
+                     std::to_string(k.degrees));
+        Bitmap target(32, 32, 0xff000000u);
+        PixelCompositor::Blit blit = Whole(source, k.x, k.y);
+        blit.w = k.w;
+        blit.h = k.h;
+        blit.degrees = k.degrees;
+        blit.pivotX = k.x + k.w / 2;
+        blit.pivotY = k.y + k.h / 2;
+        PixelCompositor::Draw(target.View(), PixelRect{8, 8, 16, 16}, source.View(), blit);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                if (x < 8 || y < 8 || x >= 24 || y >= 24) {
+                    EXPECT_EQ(target.At(x, y), 0xff000000u) << x << "," << y;
+                }
+            }
+        }
     }
 }
 

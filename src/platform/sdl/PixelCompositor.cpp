@@ -344,10 +344,11 @@ void DrawScaled(const PixelBuffer& target, const PixelRect& area, const PixelBuf
                 }
                 for (int i = 0; i < n; ++i) {
                     const Tap& t = taps[static_cast<std::size_t>(i)];
-                    const std::uint32_t a = line[t.first - lo];
-                    const std::uint32_t b = line[t.second - lo];
+                    const std::uint32_t left = line[t.first - lo];
+                    const std::uint32_t right = line[t.second - lo];
                     // Stretched borders and middles are mostly one colour: nothing to mix.
-                    run[static_cast<std::size_t>(i)] = a == b ? a : Lerp(a, b, t.weight);
+                    run[static_cast<std::size_t>(i)] =
+                        left == right ? left : Lerp(left, right, t.weight);
                 }
             } else {
                 for (int i = 0; i < n; ++i) {
@@ -468,10 +469,16 @@ void DrawTurned(const PixelBuffer& target, const PixelRect& area, const PixelBuf
                         static_cast<std::int64_t>(part.h - 1) << 16, inner, innerLast);
             if (inner >= innerLast)
                 inner = innerLast = last;
+            // Step i's position, half a pixel back; in range once i is inside the span, though
+            // a huge step times i alone might not fit 32 bits.
+            auto at = [](std::int32_t from, std::int32_t step, int i) {
+                return static_cast<std::int32_t>(static_cast<std::int64_t>(from) +
+                                                 static_cast<std::int64_t>(step) * i - 32768);
+            };
             auto clamped = [&](int i) {
-                // The filter's taps: half a pixel back, clamped to the part's edges.
-                const std::int32_t sx = u + du * i - 32768;
-                const std::int32_t sy = v + dv * i - 32768;
+                // The filter's taps, clamped to the part's edges.
+                const std::int32_t sx = at(u, du, i);
+                const std::int32_t sy = at(v, dv, i);
                 const int x0 = std::clamp(sx >> 16, 0, part.w - 1);
                 const int y0 = std::clamp(sy >> 16, 0, part.h - 1);
                 const std::uint32_t fx =
@@ -484,8 +491,8 @@ void DrawTurned(const PixelBuffer& target, const PixelRect& area, const PixelBuf
             };
             for (int i = first; i < inner; ++i)
                 clamped(i);
-            std::int32_t sx = u + du * inner - 32768;
-            std::int32_t sy = v + dv * inner - 32768;
+            std::int32_t sx = at(u, du, inner);
+            std::int32_t sy = at(v, dv, inner);
             for (int i = inner; i < innerLast; ++i, sx += du, sy += dv) {
                 run[static_cast<std::size_t>(i)] =
                     Bilinear(corner + (sy >> 16) * pitch + (sx >> 16) * 4, 4, pitch,
