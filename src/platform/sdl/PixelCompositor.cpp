@@ -557,8 +557,12 @@ void PixelCompositor::Draw(const PixelBuffer& target, PixelRect clip, const Pixe
 }
 
 bool PixelCompositor::Round(const PixelBuffer& source) {
-    if (source.pixels == nullptr || source.width != source.height || source.width < 2)
+    // Particles are small; a large picture is not worth two full-size copies to find out.
+    constexpr int kLargestChecked = 256;
+    if (source.pixels == nullptr || source.width != source.height || source.width < 2 ||
+        source.width > kLargestChecked) {
         return false;
+    }
     const int side = source.width;
     // Both drawn over clear pixels the same way, so only the turn differs between them.
     std::vector<std::uint32_t> plain(static_cast<std::size_t>(side) * side, 0u);

@@ -70,7 +70,8 @@ class PixelCompositor {
 
     // True when the bitmap looks the same turned by any angle: a soft round dot or glow, whose
     // turning may be skipped. Tried at an angle that no regular shape of fewer than 360 sides
-    // maps onto itself by, so a star, a gear or a lopsided puff never passes.
+    // maps onto itself by, so a star, a gear or a lopsided puff never passes. Pictures over 256
+    // pixels a side are not checked (false).
     static bool Round(const PixelBuffer& source);
 };
 
