@@ -97,6 +97,54 @@ TEST(PixelCompositor, BlendsAndAddsAsTheFormulasSay) {
     }
 }
 
+// A picture baked with its tint draws what the same picture tinted while drawing does. (Where
+// alpha jumps from pixel to pixel, filtering the baked copy differs, for the better: a clear
+// pixel's colour no longer bleeds in. Pictures are smooth, as this one.)
+TEST(PixelCompositor, ABakedTintDrawsAsTintingWhileDrawing) {
+    Bitmap source(21, 17, 0);
+    for (int y = 0; y < source.h; ++y) {
+        for (int x = 0; x < source.w; ++x)
+            source.At(x, y) = Argb(x * 12 + y * 3, 250 - x * 7, y * 13, 128);
+    }
+    struct Case {
+        const char* name;
+        float w, h, degrees;
+        bool additive;
+    };
+    for (const Case& k : {Case{"one to one", 21, 17, 0, false}, Case{"added", 21, 17, 0, true},
+                          Case{"grown", 33, 30, 0, false}, Case{"turned", 21, 17, 40, false},
+                          Case{"turned and added", 25, 20, -65, true}}) {
+        SCOPED_TRACE(k.name);
+        PixelCompositor::Blit blit = Whole(source, 5, 4);
+        blit.w = k.w;
+        blit.h = k.h;
+        blit.degrees = k.degrees;
+        blit.pivotX = 5 + k.w / 2;
+        blit.pivotY = 4 + k.h / 2;
+        blit.additive = k.additive;
+        blit.r = 255;
+        blit.g = 158;
+        blit.b = 64;
+        blit.a = 170;
+        Bitmap tinted(48, 48, 0xff305070u);
+        PixelCompositor::Draw(tinted.View(), {}, source.View(), blit);
+        Bitmap bakedSource(source.w, source.h, 0);
+        PixelCompositor::Premultiply(source.View(), bakedSource.View(), blit.r, blit.g, blit.b,
+                                     blit.a);
+        Bitmap baked(48, 48, 0xff305070u);
+        blit.premultiplied = true;
+        PixelCompositor::Draw(baked.View(), {}, bakedSource.View(), blit);
+        int differing = 0;
+        for (std::size_t i = 0; i < baked.pixels.size(); ++i) {
+            for (int shift : {0, 8, 16, 24}) {
+                differing += std::abs(Channel(baked.pixels[i], shift) -
+                                      Channel(tinted.pixels[i], shift)) > 2;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(PixelCompositor, AddedLightSaturatesAndNeverDarkens) {
     Bitmap source(5, 1, Argb(255, 200, 200, 200));
     Bitmap target(5, 1, Argb(255, 100, 250, 0));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -58,6 +59,37 @@ TEST_F(PictureTest, TintColoursTheCentreAndAlphaBlendsWithWhatIsUnder) {
     EXPECT_TRUE(LooksLike(At(32, 32), kRed));
     EXPECT_TRUE(LooksLike(At(132, 132), Rgb{0, 128, 0}, 8));
     EXPECT_TRUE(LooksLike(At(80, 80), kBlack));
+}
+
+// A tint kept for more than a frame is baked into a copy of the picture; the copy must never
+// outlive its tint, whether the tint changes, fades or comes back.
+TEST_F(PictureTest, ABakedTintFollowsEveryChangeOfColour) {
+    assets.SolidSprite("white.svg", "#ffffff");
+    const Color red{1.0f, 0.0f, 0.0f, 1.0f};
+    const Color green{0.0f, 1.0f, 0.0f, 1.0f};
+    const Color faded{1.0f, 0.0f, 0.0f, 0.5f};
+    const std::vector<Color> tints = {red, red, red, green, green, faded, faded, red, red};
+    for (std::size_t i = 0; i < tints.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        Frame(
+            [&](auto& c) {
+                PictureDraw plain = Pic("white.svg", {0, 0, 64, 64});
+                plain.tint = tints[i];
+                c.Draw(plain);
+                PictureDraw light = Pic("white.svg", {100, 100, 64, 64});
+                light.tint = Color{0.25f, 0.5f, 0.0f, 0.5f};
+                light.blend = BlendMode::Additive;
+                c.Draw(light);
+            },
+            Color{0.0f, 0.0f, 0.5f, 1.0f});
+        const Color& t = tints[i];
+        const Rgb want{static_cast<int>(std::lround(255 * t.r * t.a)),
+                       static_cast<int>(std::lround(255 * t.g * t.a)),
+                       static_cast<int>(std::lround(255 * (0.5f * (1.0f - t.a))))};
+        EXPECT_TRUE(LooksLike(At(32, 32), want, 2));
+        EXPECT_TRUE(LooksLike(At(132, 132), Rgb{32, 64, 128}, 2));
+    }
+    EXPECT_GT(Canvas().Inner().GetStats().pictures.tintBakes, 0u);
 }
 
 TEST_F(PictureTest, ColourSwapInTheKeyChangesTheDrawnColour) {

@@ -74,7 +74,52 @@ PicturePainter::Stats PicturePainter::GetStats() const {
     s.textures = textures_.Size();
     s.textureBytes = textures_.Cost();
     s.missingDraws = missingDraws_;
+    s.tintBakes = tintBakes_;
     return s;
+}
+
+void PicturePainter::NextFrame() {
+    sizes_.NextFrame();
+    ++frame_;
+    // Fading particles leave a tint a frame behind them; forget those now and then.
+    if (frame_ % 30 == 0)
+        std::erase_if(tintSeen_, [&](const auto& item) { return item.second < frame_ - 1; });
+}
+
+const PicturePainter::Texture* PicturePainter::Baked(const Texture& tex, const PictureDraw& draw) {
+    if (!direct_ || tex.premultiplied || !tex.pixels)
+        return &tex;
+    const SDL_Color c = ToSdl(draw.tint);
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)
+        return &tex;
+    std::string key = tex.key;
+    key += "|tint";
+    key += std::to_string((static_cast<std::uint32_t>(c.r) << 24) | (c.g << 16) | (c.b << 8) | c.a);
+    if (const Texture* hit = textures_.Find(key))
+        return hit;
+    std::int64_t& seen = tintSeen_[key];
+    if (seen != frame_ - 1) {
+        seen = frame_;
+        return &tex;
+    }
+    tintSeen_.erase(key);
+    SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, tex.w, tex.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!copy)
+        return &tex;
+    PixelCompositor::Premultiply(View(tex.pixels.get()), View(copy.get()), c.r, c.g, c.b, c.a);
+    Texture baked;
+    baked.w = tex.w;
+    baked.h = tex.h;
+    baked.opaque = tex.opaque && c.a == 255;
+    baked.round = tex.round;
+    baked.clear = tex.clear;
+    baked.premultiplied = true;
+    baked.key = key;
+    baked.pixels = std::move(copy);
+    ++tintBakes_;
+    const std::size_t bytes = static_cast<std::size_t>(tex.w) * static_cast<std::size_t>(tex.h) * 4;
+    // The source raster may be evicted by this; only the baked copy is used from here on.
+    return &textures_.Insert(key, std::move(baked), bytes);
 }
 
 void PicturePainter::Draw(const PictureDraw& draw) {
@@ -115,6 +160,7 @@ void PicturePainter::Draw(const PictureDraw& draw) {
             DrawChecker(draw);
             return;
         }
+        tex = Baked(*tex, draw);
         if (fill < 1.0f && draw.fillMethod == FillMethod::Radial) {
             log_.Warn("radial fill of a nine-sliced picture is drawn whole: " + draw.picture.key);
         }
@@ -134,7 +180,7 @@ void PicturePainter::Draw(const PictureDraw& draw) {
     if (fill < 1.0f && draw.fillMethod == FillMethod::Radial) {
         DrawRadial(draw, *tex);
     } else {
-        DrawWhole(draw, *tex);
+        DrawWhole(draw, *Baked(*tex, draw));
     }
 }
 
@@ -195,6 +241,7 @@ const PicturePainter::Texture* PicturePainter::Store(const std::string& key, Sur
     tex.opaque = PixelCompositor::Opaque(View(argb.get()));
     tex.round = PixelCompositor::Round(View(argb.get()));
     tex.clear = PixelCompositor::ClearMargins(View(argb.get()));
+    tex.key = key;
     if (bitmap_ != nullptr) {
         tex.pixels = std::move(argb);
     } else {
@@ -253,6 +300,7 @@ void PicturePainter::Piece(const PictureDraw& draw, const Texture& tex, const SD
         blit.a = c.a;
         blit.additive = draw.blend == BlendMode::Additive;
         blit.opaque = tex.opaque;
+        blit.premultiplied = tex.premultiplied;
         if (SDL_MUSTLOCK(bitmap_) && SDL_LockSurface(bitmap_) != 0)
             return;
         const PixelRect content{tex.clear.left, tex.clear.top,

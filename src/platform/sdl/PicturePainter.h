@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 
 #include <SDL.h>
 
@@ -31,13 +33,14 @@ class PicturePainter {
         std::size_t textures = 0;        // textures in the cache now
         std::size_t textureBytes = 0;
         std::size_t missingDraws = 0;  // checker boxes drawn since creation
+        std::size_t tintBakes = 0;     // tinted copies made since creation
     };
 
     // `bitmap`, when given, is the surface `renderer` (a software renderer) draws on.
     PicturePainter(SDL_Renderer* renderer, std::filesystem::path spritesFolder,
                    std::size_t textureBudgetBytes, SDL_Surface* bitmap = nullptr);
 
-    void NextFrame() { sizes_.NextFrame(); }
+    void NextFrame();
     void Draw(const PictureDraw& draw);
     // True when drawing `draw` sets every pixel of a bitmap of width x height to the picture
     // alone, whatever was there before: an opaque picture, untinted in alpha, covering it all.
@@ -58,6 +61,8 @@ class PicturePainter {
         bool opaque = false;             // nothing under it shows through anywhere
         bool round = false;              // looks the same at any turn
         PixelCompositor::Margins clear;  // fully clear rows and columns at its edges
+        bool premultiplied = false;      // tinted and weighted by alpha already (see Baked)
+        std::string key;                 // its place in the cache
     };
 
     // The texture of the picture covering w x h (rasterised now if needed); null when the
@@ -65,6 +70,11 @@ class PicturePainter {
     const Texture* Covering(const Picture& picture, int w, int h);
     const Texture* Sliced(const Picture& picture, int rasterWidth);
     const Texture* Store(const std::string& key, SurfacePtr surface);
+
+    // The raster with the draw's tint baked in, when the painter composites itself and this
+    // tint was drawn on the frame before too; otherwise the raster itself. Tinting while drawing
+    // costs more than the copy, but a tint that changes every frame would be baked for nothing.
+    const Texture* Baked(const Texture& tex, const PictureDraw& draw);
 
     void DrawWhole(const PictureDraw& draw, const Texture& tex);
     void DrawRadial(const PictureDraw& draw, const Texture& tex);
@@ -91,6 +101,10 @@ class PicturePainter {
     TexturePtr checker_;
     std::size_t rasterizations_ = 0;
     std::size_t missingDraws_ = 0;
+    std::size_t tintBakes_ = 0;
+    std::int64_t frame_ = 1;
+    // The frame each baking candidate (raster and tint) was last drawn on.
+    std::unordered_map<std::string, std::int64_t> tintSeen_;
     OnceLog log_;
 };
 

@@ -36,8 +36,8 @@ inline std::uint32_t* Row(const PixelBuffer& buffer, int y) {
 
 // One source pixel over one target pixel, with SDL's blend formulas: "blend" covers by the
 // source's alpha, "add" adds the source's colour weighted by its alpha and keeps the target's
-// alpha.
-template <bool kTinted, bool kAdditive>
+// alpha. A premultiplied source has that weighting (and its tint) in its colour already.
+template <bool kTinted, bool kAdditive, bool kPremultiplied>
 inline void Put(std::uint32_t& target, std::uint32_t source, const Tint& tint) {
     std::uint32_t sa = source >> 24;
     if constexpr (kTinted)
@@ -57,7 +57,19 @@ inline void Put(std::uint32_t& target, std::uint32_t source, const Tint& tint) {
     std::uint32_t dg = (d >> 8) & 0xffu;
     std::uint32_t db = d & 0xffu;
     std::uint32_t da = d >> 24;
-    if constexpr (kAdditive) {
+    if constexpr (kPremultiplied) {
+        if constexpr (kAdditive) {
+            dr = std::min(255u, dr + sr);
+            dg = std::min(255u, dg + sg);
+            db = std::min(255u, db + sb);
+        } else {
+            const std::uint32_t keep = 255u - sa;
+            dr = sr + Div255(dr * keep);
+            dg = sg + Div255(dg * keep);
+            db = sb + Div255(db * keep);
+            da = sa + Div255(da * keep);
+        }
+    } else if constexpr (kAdditive) {
         dr = std::min(255u, dr + Div255(sr * sa));
         dg = std::min(255u, dg + Div255(sg * sa));
         db = std::min(255u, db + Div255(sb * sa));
@@ -96,12 +108,16 @@ struct Lanes {
     __m128i full;       // 255 on every lane
 };
 
-template <bool kTinted, bool kAdditive>
+template <bool kTinted, bool kAdditive, bool kPremultiplied>
 inline __m128i Blend2(__m128i s, __m128i d, const Lanes& k) {
     if constexpr (kTinted)
         s = Div255x8(_mm_mullo_epi16(s, k.tint));
     const __m128i a = AlphaOf(s);
-    if constexpr (kAdditive) {
+    if constexpr (kPremultiplied) {
+        if constexpr (kAdditive)
+            return _mm_and_si128(s, k.colours);
+        return _mm_add_epi16(s, Div255x8(_mm_mullo_epi16(d, _mm_sub_epi16(k.full, a))));
+    } else if constexpr (kAdditive) {
         // What is added; the target's alpha stays as it is.
         return Div255x8(_mm_mullo_epi16(_mm_and_si128(s, k.colours), a));
     } else {
@@ -113,7 +129,7 @@ inline __m128i Blend2(__m128i s, __m128i d, const Lanes& k) {
 }
 
 // Blends as many whole groups of four as the run has; returns how many pixels it did.
-template <bool kTinted, bool kAdditive>
+template <bool kTinted, bool kAdditive, bool kPremultiplied>
 int BlendGroups(std::uint32_t* to, const std::uint32_t* from, int n, const Tint& tint) {
     Lanes k;
     k.tint = _mm_set_epi16(static_cast<short>(tint.a), static_cast<short>(tint.r),
@@ -140,10 +156,10 @@ int BlendGroups(std::uint32_t* to, const std::uint32_t* from, int n, const Tint&
             }
         }
         const __m128i d = _mm_loadu_si128(at);
-        const __m128i lo =
-            Blend2<kTinted, kAdditive>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), k);
-        const __m128i hi =
-            Blend2<kTinted, kAdditive>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), k);
+        const __m128i lo = Blend2<kTinted, kAdditive, kPremultiplied>(
+            _mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), k);
+        const __m128i hi = Blend2<kTinted, kAdditive, kPremultiplied>(
+            _mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), k);
         if constexpr (kAdditive) {
             _mm_storeu_si128(at, _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)));
         } else {
@@ -155,14 +171,14 @@ int BlendGroups(std::uint32_t* to, const std::uint32_t* from, int n, const Tint&
 #endif
 
 // Blends a run of source pixels over a run of target pixels.
-template <bool kTinted, bool kAdditive>
+template <bool kTinted, bool kAdditive, bool kPremultiplied>
 void BlendRun(std::uint32_t* to, const std::uint32_t* from, int n, const Tint& tint) {
     int i = 0;
 #if defined(__SSE2__)
-    i = BlendGroups<kTinted, kAdditive>(to, from, n, tint);
+    i = BlendGroups<kTinted, kAdditive, kPremultiplied>(to, from, n, tint);
 #endif
     for (; i < n; ++i)
-        Put<kTinted, kAdditive>(to[i], from[i], tint);
+        Put<kTinted, kAdditive, kPremultiplied>(to[i], from[i], tint);
 }
 
 // a + (b - a) * f / 256 on all four channels at once, two to a multiplication.
@@ -264,7 +280,7 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
 constexpr int kRun = 256;
 
 // Source pixels land on output pixels one to one: no filtering, no per-pixel mapping.
-template <bool kTinted, bool kAdditive>
+template <bool kTinted, bool kAdditive, bool kPremultiplied>
 void DrawStraight(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
                   const PixelCompositor::Blit& blit, const Tint& tint) {
     const PixelRect& part = blit.source;
@@ -282,7 +298,8 @@ void DrawStraight(const PixelBuffer& target, const PixelRect& area, const PixelB
             std::memcpy(to, from + part.x + drawn.x - left,
                         static_cast<std::size_t>(drawn.w) * sizeof(std::uint32_t));
         } else if (!blit.flipX) {
-            BlendRun<kTinted, kAdditive>(to, from + part.x + drawn.x - left, drawn.w, tint);
+            BlendRun<kTinted, kAdditive, kPremultiplied>(to, from + part.x + drawn.x - left,
+                                                         drawn.w, tint);
         } else {
             // The mirrored column of output x is part.w - 1 - (x - left).
             const std::uint32_t* last = from + part.x + part.w - 1 - (drawn.x - left);
@@ -290,7 +307,7 @@ void DrawStraight(const PixelBuffer& target, const PixelRect& area, const PixelB
                 const int n = std::min(kRun, drawn.w - start);
                 for (int i = 0; i < n; ++i)
                     mirrored[static_cast<std::size_t>(i)] = last[-(start + i)];
-                BlendRun<kTinted, kAdditive>(to + start, mirrored.data(), n, tint);
+                BlendRun<kTinted, kAdditive, kPremultiplied>(to + start, mirrored.data(), n, tint);
             }
         }
     }
@@ -298,7 +315,7 @@ void DrawStraight(const PixelBuffer& target, const PixelRect& area, const PixelB
 
 // Scaled but not turned: the filter's taps along a row are the same for every row, and the
 // two source rows of an output row are the same for all its pixels.
-template <bool kTinted, bool kAdditive>
+template <bool kTinted, bool kAdditive, bool kPremultiplied>
 void DrawScaled(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
                 const PixelCompositor::Blit& blit, const Tint& tint) {
     const PixelRect& part = blit.source;
@@ -358,7 +375,8 @@ void DrawScaled(const PixelBuffer& target, const PixelRect& area, const PixelBuf
                              Lerp(b[t.first], b[t.second], t.weight), row.weight);
                 }
             }
-            BlendRun<kTinted, kAdditive>(Row(target, y) + start, run.data(), n, tint);
+            BlendRun<kTinted, kAdditive, kPremultiplied>(Row(target, y) + start, run.data(), n,
+                                                         tint);
         }
     }
 }
@@ -390,7 +408,7 @@ inline void StepsInside(std::int64_t start, std::int64_t step, std::int64_t limi
 }
 
 // Turned (and maybe scaled): each output pixel's centre is mapped back into the picture's part.
-template <bool kTinted, bool kAdditive>
+template <bool kTinted, bool kAdditive, bool kPremultiplied>
 void DrawTurned(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
                 const PixelCompositor::Blit& blit, const Tint& tint) {
     const PixelRect& part = blit.source;
@@ -501,24 +519,24 @@ void DrawTurned(const PixelBuffer& target, const PixelRect& area, const PixelBuf
             }
             for (int i = innerLast; i < last; ++i)
                 clamped(i);
-            BlendRun<kTinted, kAdditive>(Row(target, y) + start + first, run.data() + first,
-                                         last - first, tint);
+            BlendRun<kTinted, kAdditive, kPremultiplied>(Row(target, y) + start + first,
+                                                         run.data() + first, last - first, tint);
         }
     }
 }
 
-template <bool kTinted, bool kAdditive>
+template <bool kTinted, bool kAdditive, bool kPremultiplied>
 void DrawAny(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
              const PixelCompositor::Blit& blit, const Tint& tint) {
     const bool oneToOne = static_cast<float>(blit.source.w) == blit.w &&
                           static_cast<float>(blit.source.h) == blit.h &&
                           blit.x == std::round(blit.x) && blit.y == std::round(blit.y);
     if (blit.degrees != 0.0f) {
-        DrawTurned<kTinted, kAdditive>(target, area, source, blit, tint);
+        DrawTurned<kTinted, kAdditive, kPremultiplied>(target, area, source, blit, tint);
     } else if (oneToOne) {
-        DrawStraight<kTinted, kAdditive>(target, area, source, blit, tint);
+        DrawStraight<kTinted, kAdditive, kPremultiplied>(target, area, source, blit, tint);
     } else {
-        DrawScaled<kTinted, kAdditive>(target, area, source, blit, tint);
+        DrawScaled<kTinted, kAdditive, kPremultiplied>(target, area, source, blit, tint);
     }
 }
 
@@ -542,17 +560,44 @@ void PixelCompositor::Draw(const PixelBuffer& target, PixelRect clip, const Pixe
     if (area.w <= 0 || area.h <= 0)
         return;
     const Tint tint{blit.r, blit.g, blit.b, blit.a};
+    if (blit.premultiplied) {
+        if (blit.additive) {
+            DrawAny<false, true, true>(target, area, source, blit, tint);
+        } else {
+            DrawAny<false, false, true>(target, area, source, blit, tint);
+        }
+        return;
+    }
     const bool tinted = blit.r != 255 || blit.g != 255 || blit.b != 255 || blit.a != 255;
     if (blit.additive) {
         if (tinted) {
-            DrawAny<true, true>(target, area, source, blit, tint);
+            DrawAny<true, true, false>(target, area, source, blit, tint);
         } else {
-            DrawAny<false, true>(target, area, source, blit, tint);
+            DrawAny<false, true, false>(target, area, source, blit, tint);
         }
     } else if (tinted) {
-        DrawAny<true, false>(target, area, source, blit, tint);
+        DrawAny<true, false, false>(target, area, source, blit, tint);
     } else {
-        DrawAny<false, false>(target, area, source, blit, tint);
+        DrawAny<false, false, false>(target, area, source, blit, tint);
+    }
+}
+
+void PixelCompositor::Premultiply(const PixelBuffer& source, const PixelBuffer& out, std::uint8_t r,
+                                  std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    const int w = std::min(source.width, out.width);
+    const int h = std::min(source.height, out.height);
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* from = Row(source, y);
+        std::uint32_t* to = Row(out, y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = from[x];
+            // The same roundings as tinting while drawing, so a baked picture looks the same.
+            const std::uint32_t alpha = Div255((p >> 24) * a);
+            const std::uint32_t red = Div255(Div255(((p >> 16) & 0xffu) * r) * alpha);
+            const std::uint32_t green = Div255(Div255(((p >> 8) & 0xffu) * g) * alpha);
+            const std::uint32_t blue = Div255(Div255((p & 0xffu) * b) * alpha);
+            to[x] = (alpha << 24) | (red << 16) | (green << 8) | blue;
+        }
     }
 }
 

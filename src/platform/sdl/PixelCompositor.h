@@ -45,12 +45,21 @@ class PixelCompositor {
         std::uint8_t a = 255;
         bool additive = false;  // adds light rather than covering
         bool opaque = false;    // every pixel of the source has full alpha
+        // The source's colours are already tinted and weighted by their alpha (see
+        // Premultiply); the tint above is then not applied again.
+        bool premultiplied = false;
     };
 
     // Draws `blit` of `source` into `target`, touching no pixel outside `clip` (an empty clip
     // means the whole target). Straight (not premultiplied) alpha in and out.
     static void Draw(const PixelBuffer& target, PixelRect clip, const PixelBuffer& source,
                      const Blit& blit);
+
+    // Writes `source` tinted by (r, g, b, a) into `out` (of the same size), with each colour
+    // weighted by its alpha: a picture that keeps one tint for a while is drawn from such a copy
+    // without the work of tinting each pixel again every frame.
+    static void Premultiply(const PixelBuffer& source, const PixelBuffer& out, std::uint8_t r,
+                            std::uint8_t g, std::uint8_t b, std::uint8_t a);
 
     // The same blit without the parts of its source outside `content` (in source pixels), which
     // would draw nothing: a turned puff of smoke then maps fewer output pixels back.
