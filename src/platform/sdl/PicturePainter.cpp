@@ -97,9 +97,9 @@ const PicturePainter::Texture* PicturePainter::Baked(const Texture& tex, const P
     key += std::to_string((static_cast<std::uint32_t>(c.r) << 24) | (c.g << 16) | (c.b << 8) | c.a);
     if (const Texture* hit = textures_.Find(key))
         return hit;
-    std::int64_t& seen = tintSeen_[key];
-    if (seen != frame_ - 1) {
-        seen = frame_;
+    const auto [seen, fresh] = tintSeen_.try_emplace(key, frame_);
+    if (fresh || seen->second != frame_ - 1) {
+        seen->second = frame_;
         return &tex;
     }
     tintSeen_.erase(key);
