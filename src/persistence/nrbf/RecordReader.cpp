@@ -152,10 +152,12 @@ std::variant<RecordTable, DecodeError> RecordReader::ReadTable(
                                     Number(static_cast<std::int64_t>(bytes.size())) + " bytes)");
         }
         RecordReader reader(bytes);
-        // A save has about one record and one value every ten bytes; a guess from the size
-        // spares most of the growing, and stays in proportion to the file.
+        // A save has about one record every twelve bytes, a value every six and a text every
+        // forty: a guess from the size spares most of the growing, and stays in proportion to
+        // the file.
         reader.table_.records.reserve(bytes.size() / 12);
-        reader.table_.values.reserve(bytes.size() / 12);
+        reader.table_.values.reserve(bytes.size() / 6);
+        reader.table_.texts.reserve(bytes.size() / 40);
         reader.ReadStream();
         return std::move(reader.table_);
     } catch (const DecodeFailure& failure) {

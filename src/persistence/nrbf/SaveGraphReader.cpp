@@ -173,7 +173,7 @@ std::optional<std::vector<T>> SaveGraphReader::ReadList(const RecordTable::Value
         }
         const std::int32_t elementId = ObjectIdOf(record);
         Enter(elementId, element.offset);
-        result.push_back(ReadElement<T>(record, member, slot, order));
+        ReadElement(record, member, slot, order, result.emplace_back());
         Leave(elementId);
         ++slot;
     }
@@ -183,8 +183,8 @@ std::optional<std::vector<T>> SaveGraphReader::ReadList(const RecordTable::Value
 }
 
 template <class T>
-T SaveGraphReader::ReadElement(std::uint32_t record, std::string_view member, std::int64_t index,
-                               FieldOrder<T>& order) {
+void SaveGraphReader::ReadElement(std::uint32_t record, std::string_view member, std::int64_t index,
+                                  FieldOrder<T>& order, T& element) {
     const ClassView view = View(record, "an element record of ", member);
     if (order.shape != view.shape) {
         const auto names = t_.memberNames.begin() + view.shape->firstName;
@@ -201,7 +201,6 @@ T SaveGraphReader::ReadElement(std::uint32_t record, std::string_view member, st
         }
         order.shape = view.shape;
     }
-    T element;
     std::size_t field = 0;
     ElementSchema<T>::Visit(element, [&](auto& target) {
         using F = std::decay_t<decltype(target)>;
@@ -239,7 +238,6 @@ T SaveGraphReader::ReadElement(std::uint32_t record, std::string_view member, st
         }
         ++field;
     });
-    return element;
 }
 
 }  // namespace cauldron::nrbf

@@ -58,9 +58,10 @@ class SaveGraphReader {
     template <class T>
     std::optional<std::vector<T>> ReadList(const RecordTable::Value& value,
                                            std::string_view member);
+    // Fills `element`, a default one, from the element record.
     template <class T>
-    T ReadElement(std::uint32_t record, std::string_view member, std::int64_t index,
-                  FieldOrder<T>& order);
+    void ReadElement(std::uint32_t record, std::string_view member, std::int64_t index,
+                     FieldOrder<T>& order, T& element);
 
     const RecordTable& t_;
     std::vector<std::int32_t> open_;
