@@ -9,11 +9,11 @@
 
 namespace cauldron::nrbf {
 
-// A hash map from keys to 32-bit numbers in one open-addressed array: the codec looks up an id or
-// a text for almost every record, and a node-based map spent more time allocating its nodes than
-// finding them. Keys are hashed, then spread by a Fibonacci multiply so that the sequential ids
-// of a file and the weak low bits of some string hashes both land evenly. It grows by doubling,
-// before half of it is full, so its size follows what was put in and nothing else.
+// A hash map from keys to 32-bit numbers in one open-addressed array, for the encoder's texts: it
+// looks one up for every string of a save, and a node-based map spent more time allocating its
+// nodes than finding them. Keys are hashed, then spread by a Fibonacci multiply so that weak low
+// bits of a string hash still land evenly. It grows by doubling, before half of it is full, so
+// its size follows what was put in and nothing else.
 template <class Key, class Hash = std::hash<Key>>
 class FlatIndex {
   public:
