@@ -112,9 +112,10 @@ void BM_SaveEncodeAndWrite(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(size);
     state.SetComplexityN(state.range(0));
 }
-// Real time: the flushes wait for the disk, not the processor.
+// Real time: the flushes wait for the disk, not the processor. The typical save on its own, then
+// the potion counts with a linear fit over them.
+BENCHMARK(BM_SaveEncodeAndWrite)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveEncodeAndWrite)
-    ->Arg(0)
     ->Arg(2500)
     ->Arg(5000)
     ->Arg(10000)
