@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "persistence/nrbf/CanonicalText.h"
 #include "persistence/nrbf/SaveCodec.h"
 
@@ -65,9 +65,10 @@ int Write(const std::string& dumpPath, const std::string& path) {
         std::cerr << "cauldron-save: " << dumpPath << ": " << error->message << "\n";
         return 1;
     }
-    const std::string failure =
-        cauldron::tools::AtomicFile::Replace(path, std::get<std::vector<std::uint8_t>>(encoded));
-    if (!failure.empty()) {
+    const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
+    std::string failure;
+    if (!cauldron::AtomicFile::Write(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                     failure)) {
         std::cerr << "cauldron-save: " << failure << "\n";
         return 1;
     }
