@@ -27,4 +27,24 @@ Value Value::Of(Record record) {
     return Value{std::make_unique<Record>(std::move(record)), 0};
 }
 
+std::size_t PrimitiveWidth(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 1;
+    }
+}
+
 }  // namespace cauldron::nrbf

@@ -66,6 +66,10 @@ enum class PrimitiveType : std::uint8_t {
     String = 18,
 };
 
+// The bytes a raw value of the type takes (the fewest, for Decimal's text and the one-byte
+// kinds): the writer's width, and the reader's bound on counts before it reserves room.
+std::size_t PrimitiveWidth(PrimitiveType type);
+
 // The shapes a BinaryArray can take.
 enum class BinaryArrayType : std::uint8_t {
     Single = 0,

@@ -110,26 +110,6 @@ constexpr std::array<std::uint32_t, PlaceCount> AllowedTypes() {
 
 constexpr std::array<std::uint32_t, PlaceCount> Allowed = AllowedTypes();
 
-// The fewest bytes a raw value of the type takes, to bound counts before reserving.
-std::size_t MinimumSize(PrimitiveType type) {
-    switch (type) {
-        case PrimitiveType::Int16:
-        case PrimitiveType::UInt16:
-            return 2;
-        case PrimitiveType::Int32:
-        case PrimitiveType::UInt32:
-        case PrimitiveType::Single:
-            return 4;
-        case PrimitiveType::Int64:
-        case PrimitiveType::UInt64:
-        case PrimitiveType::Double:
-        case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime:
-            return 8;
-        default:
-            return 1;
-    }
-}
 
 std::size_t FixedWidth(PrimitiveType type) {
     switch (type) {
@@ -137,7 +117,7 @@ std::size_t FixedWidth(PrimitiveType type) {
         case PrimitiveType::Decimal:
             return 0;
         default:
-            return MinimumSize(type);
+            return PrimitiveWidth(type);
     }
 }
 
@@ -385,7 +365,7 @@ void RecordReader::ReadBody(std::uint32_t index, RecordType type, int depth) {
             table_.arrays.push_back(array);
             if (array.elementType.binaryType == BinaryType::Primitive) {
                 const PrimitiveType primitive = array.elementType.primitiveType;
-                in_.RequireRoom(slots, MinimumSize(primitive), "array elements", rankAt);
+                in_.RequireRoom(slots, PrimitiveWidth(primitive), "array elements", rankAt);
                 record().firstValue = static_cast<std::uint32_t>(table_.values.size());
                 record().valueCount = static_cast<std::uint32_t>(slots);
                 for (std::int64_t i = 0; i < slots; ++i) {
@@ -403,7 +383,7 @@ void RecordReader::ReadBody(std::uint32_t index, RecordType type, int depth) {
             const std::size_t lengthAt = in_.Offset();
             const std::int32_t length = in_.Int32("an array length");
             const PrimitiveType primitive = ReadPrimitiveType("the array's PrimitiveTypeEnum");
-            in_.RequireRoom(length, MinimumSize(primitive), "array elements", lengthAt);
+            in_.RequireRoom(length, PrimitiveWidth(primitive), "array elements", lengthAt);
             record().detail = static_cast<std::uint32_t>(primitive);
             record().firstValue = static_cast<std::uint32_t>(table_.values.size());
             record().valueCount = static_cast<std::uint32_t>(length);

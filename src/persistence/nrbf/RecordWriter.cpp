@@ -6,26 +6,6 @@ namespace cauldron::nrbf {
 
 namespace {
 
-std::size_t Width(PrimitiveType type) {
-    switch (type) {
-        case PrimitiveType::Int16:
-        case PrimitiveType::UInt16:
-            return 2;
-        case PrimitiveType::Int32:
-        case PrimitiveType::UInt32:
-        case PrimitiveType::Single:
-            return 4;
-        case PrimitiveType::Int64:
-        case PrimitiveType::UInt64:
-        case PrimitiveType::Double:
-        case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime:
-            return 8;
-        default:
-            return 1;
-    }
-}
-
 template <class T>
 constexpr RecordType TypeOf() {
     if constexpr (std::is_same_v<T, SerializationHeader>)
@@ -196,7 +176,7 @@ void RecordWriter::WritePrimitive(const PrimitiveValue& value) {
     } else if (value.type == PrimitiveType::Decimal) {
         out_.String(value.text);
     } else {
-        out_.Fixed(value.bits, Width(value.type));
+        out_.Fixed(value.bits, PrimitiveWidth(value.type));
     }
 }
 
