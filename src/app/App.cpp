@@ -19,7 +19,8 @@ namespace cauldron {
 namespace {
 
 std::filesystem::path SourceRoot() {
-    if (const char* root = std::getenv("CAULDRON_ROOT"); root != nullptr && *root != '\0') return root;
+    if (const char* root = std::getenv("CAULDRON_ROOT"); root != nullptr && *root != '\0')
+        return root;
     return CAULDRON_SOURCE_DIR;
 }
 
@@ -33,8 +34,10 @@ void FrameLoop(GameSession& session, Backend& backend) {
         const double now = backend.Seconds();
         double dt = now - last;
         last = now;
-        if (dt > kLongestFrame) dt = kLongestFrame;
-        if (dt < 0.0) dt = 0.0;
+        if (dt > kLongestFrame)
+            dt = kLongestFrame;
+        if (dt < 0.0)
+            dt = 0.0;
         session.Frame(dt, true);
         backend.EndFrame(dt);
     }
@@ -67,7 +70,8 @@ int App::Run(const Options& options) {
             std::cerr << options.script.string() << ": " << error << '\n';
             return 2;
         }
-        for (const auto& c : commands) wantsShot |= c.kind == ScriptCommand::Kind::Shot;
+        for (const auto& c : commands)
+            wantsShot |= c.kind == ScriptCommand::Kind::Shot;
     }
 
     std::unique_ptr<Backend> window;
@@ -78,7 +82,8 @@ int App::Run(const Options& options) {
     std::string error;
     if (headlessRun) {
         if (wantsShot) {
-            softwareCanvas = SdlFactory::Software(so.assetsFolder, options.width, options.height, error);
+            softwareCanvas =
+                SdlFactory::Software(so.assetsFolder, options.width, options.height, error);
             if (!softwareCanvas) {
                 std::cerr << "cannot draw screenshots: " << error << '\n';
                 return 1;

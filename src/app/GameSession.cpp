@@ -13,11 +13,15 @@ namespace cauldron {
 GameSession::GameSession(Backend& backend, const SessionOptions& options)
     : backend_(backend), options_(options) {
     std::string error;
-    if (!DataFolder::Ensure(options_.dataFolder, error)) throw std::runtime_error(error);
+    if (!DataFolder::Ensure(options_.dataFolder, error))
+        throw std::runtime_error(error);
     if (!options_.logFile.empty()) {
         logFile_.open(options_.logFile, std::ios::out | std::ios::trunc);
-        if (!logFile_) throw std::runtime_error("cannot write log file " + options_.logFile.string());
-        platform_.log.SetSink([this](const std::string& line) { logFile_ << line << '\n' << std::flush; });
+        if (!logFile_)
+            throw std::runtime_error("cannot write log file " + options_.logFile.string());
+        platform_.log.SetSink([this](const std::string& line) {
+            logFile_ << line << '\n' << std::flush;
+        });
     }
     if (options_.seed) {
         platform_.random.Seed(*options_.seed);
@@ -37,7 +41,8 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     scene_ = std::make_unique<Scene>(platform_);
     refs_ = WorkshopScene::Build(*scene_, content_);
     saveLoadManager_ = scene_->FindObjectOfType<SaveLoadManager>(true);
-    if (saveLoadManager_ != nullptr) saveLoadManager_->devKeys = options_.devKeys;
+    if (saveLoadManager_ != nullptr)
+        saveLoadManager_->devKeys = options_.devKeys;
     scene_->Start();
 }
 
@@ -48,19 +53,23 @@ GameSession::~GameSession() {
 }
 
 void GameSession::RequestQuit() {
-    if (quit_) return;
+    if (quit_)
+        return;
     quit_ = true;
-    if (saveLoadManager_ != nullptr) saveLoadManager_->SaveGame("Quit");
+    if (saveLoadManager_ != nullptr)
+        saveLoadManager_->SaveGame("Quit");
 }
 
 void GameSession::Frame(double seconds, bool draw) {
     events_.clear();
     backend_.PollEvents(events_);
     Canvas* canvas = backend_.GetCanvas();
-    const Letterbox fit = canvas != nullptr ? SceneRenderer::FitFor(*scene_, *canvas)
-                                            : Letterbox::Fit(scene_->canvasSize, scene_->canvasSize);
+    const Letterbox fit = canvas != nullptr
+                              ? SceneRenderer::FitFor(*scene_, *canvas)
+                              : Letterbox::Fit(scene_->canvasSize, scene_->canvasSize);
     for (const InputEvent& e : events_) {
-        if (e.kind == InputEvent::Kind::Quit) RequestQuit();
+        if (e.kind == InputEvent::Kind::Quit)
+            RequestQuit();
         // A phone may end an app in the background without another word: save while it can.
         if (e.kind == InputEvent::Kind::Background && saveLoadManager_ != nullptr) {
             saveLoadManager_->SaveGame("Background");
@@ -68,7 +77,8 @@ void GameSession::Frame(double seconds, bool draw) {
         router_.Handle(*scene_, e, fit);
     }
     scene_->Frame(seconds);
-    if (draw && canvas != nullptr) renderer_.Render(*scene_, *canvas);
+    if (draw && canvas != nullptr)
+        renderer_.Render(*scene_, *canvas);
 }
 
 bool GameSession::Screenshot(const std::string& path, std::string& error) {

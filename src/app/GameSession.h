@@ -23,7 +23,7 @@ class Scene;
 // One run of the game on a backend: the services, the loaded content and the workshop scene,
 // stepped frame by frame.
 class GameSession {
-public:
+  public:
     // Loads the content and builds and starts the scene. Throws ContentError for bad content
     // and std::runtime_error when the data folder cannot be used.
     GameSession(Backend& backend, const SessionOptions& options);
@@ -47,7 +47,7 @@ public:
     const WorkshopScene::Refs& Refs() const { return refs_; }
     Backend& GetBackend() { return backend_; }
 
-private:
+  private:
     Backend& backend_;
     SessionOptions options_;
     Platform platform_;

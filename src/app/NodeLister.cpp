@@ -12,7 +12,8 @@ namespace {
 void PrintTree(const Node& node, std::ostream& out) {
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         const Node& child = *node.Child(i);
-        if (child.IsDestroyed()) continue;
+        if (child.IsDestroyed())
+            continue;
         out << (child.ActiveInHierarchy() ? "shown " : "hidden ") << child.Path() << '\n';
         PrintTree(child, out);
     }
@@ -20,6 +21,8 @@ void PrintTree(const Node& node, std::ostream& out) {
 
 }  // namespace
 
-void NodeLister::Print(const Scene& scene, std::ostream& out) { PrintTree(scene.Root(), out); }
+void NodeLister::Print(const Scene& scene, std::ostream& out) {
+    PrintTree(scene.Root(), out);
+}
 
 }  // namespace cauldron

@@ -6,7 +6,8 @@ namespace cauldron {
 
 bool Options::Parse(int argc, char** argv, Options& out, int& exitCode) {
     CLI::App app{"Cauldron: brew potions in an alchemist's workshop."};
-    app.add_flag("--headless", out.headless, "Run without a window, on a clock driven in fixed steps");
+    app.add_flag("--headless", out.headless,
+                 "Run without a window, on a clock driven in fixed steps");
     app.add_option("--script", out.script, "Play a scenario, one command a line")
         ->check(CLI::ExistingFile);
     std::uint32_t seed = 0;
@@ -14,24 +15,28 @@ bool Options::Parse(int argc, char** argv, Options& out, int& exitCode) {
     app.add_option("--data-dir", out.dataDir,
                    "Folder of the save file and the settings (default $XDG_DATA_HOME/cauldron)");
     app.add_option("--log", out.logFile, "Write the debug log lines to this file, one a line");
-    app.add_flag("--list-nodes", out.listNodes, "Print every node's path and whether it is shown, then exit");
+    app.add_flag("--list-nodes", out.listNodes,
+                 "Print every node's path and whether it is shown, then exit");
     app.add_flag("--dev-keys", out.devKeys,
                  "Turn on the developer keys (S, K, D, Space, P, U), which alter saved progress");
     std::string size;
-    app.add_option("--size", size, "Window or screenshot size in pixels, WIDTHxHEIGHT (default 540x960)");
+    app.add_option("--size", size,
+                   "Window or screenshot size in pixels, WIDTHxHEIGHT (default 540x960)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         exitCode = app.exit(e);
         return false;
     }
-    if (seedOption->count() > 0) out.seed = seed;
+    if (seedOption->count() > 0)
+        out.seed = seed;
     if (!size.empty()) {
         int w = 0, h = 0;
         char x = 0;
         if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 90 || h < 160 ||
             w > 8192 || h > 8192) {
-            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT between 90x160 and 8192x8192, got %s\n",
+            std::fprintf(stderr,
+                         "--size: expected WIDTHxHEIGHT between 90x160 and 8192x8192, got %s\n",
                          size.c_str());
             exitCode = 2;
             return false;

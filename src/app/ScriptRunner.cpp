@@ -15,14 +15,17 @@ namespace cauldron {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
 bool ParseSeconds(std::string_view text, double& out) {
     // No floating-point from_chars on every toolchain we build for: read it by hand.
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     double value = 0.0;
     double scale = 0.0;
     bool digits = false;
@@ -41,7 +44,8 @@ bool ParseSeconds(std::string_view text, double& out) {
             return false;
         }
     }
-    if (!digits || value > 1e6) return false;
+    if (!digits || value > 1e6)
+        return false;
     out = value;
     return true;
 }
@@ -62,7 +66,8 @@ bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& ou
             line = line.substr(0, hash);
         }
         line = Trim(line);
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         const std::size_t space = line.find_first_of(" \t");
         const std::string_view word = line.substr(0, space);
         const std::string_view arg =
@@ -74,7 +79,8 @@ bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& ou
             return false;
         };
         if (word == "tap") {
-            if (arg.empty()) return fail("tap needs the path of a node");
+            if (arg.empty())
+                return fail("tap needs the path of a node");
             c.kind = ScriptCommand::Kind::Tap;
             c.text = arg;
         } else if (word == "wait") {
@@ -87,7 +93,8 @@ bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& ou
             auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), c.count);
             if (arg.empty() || ec != std::errc() || end != arg.data() + arg.size() || c.count < 0 ||
                 c.count > 10'000'000) {
-                return fail("frames needs a whole number of frames, not \"" + std::string(arg) + "\"");
+                return fail("frames needs a whole number of frames, not \"" + std::string(arg) +
+                            "\"");
             }
         } else if (word == "key") {
             if (arg.empty() || arg.find_first_of(" \t") != std::string_view::npos) {
@@ -105,7 +112,8 @@ bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& ou
             c.kind = ScriptCommand::Kind::Echo;
             c.text = arg;
         } else if (word == "quit") {
-            if (!arg.empty()) return fail("quit takes nothing after it");
+            if (!arg.empty())
+                return fail("quit takes nothing after it");
             c.kind = ScriptCommand::Kind::Quit;
         } else {
             return fail("unknown command \"" + std::string(word) +
@@ -138,7 +146,8 @@ bool ScriptRunner::Execute(GameSession& session, const ScriptCommand& c, std::os
             }
             if (auto* button = node->GetComponent<Button>()) {
                 button->Click();
-            } else if (auto* sprite = node->GetComponent<SpriteRenderer>(); sprite && sprite->Tappable()) {
+            } else if (auto* sprite = node->GetComponent<SpriteRenderer>();
+                       sprite && sprite->Tappable()) {
                 sprite->onTap.Raise();
             } else {
                 error = "node " + c.text + " has nothing to tap (no button, no tappable sprite)";
@@ -149,11 +158,13 @@ bool ScriptRunner::Execute(GameSession& session, const ScriptCommand& c, std::os
         }
         case ScriptCommand::Kind::Wait: {
             const long frames = std::lround(c.seconds / kFrameSeconds);
-            for (long i = 0; i < frames && !session.QuitRequested(); ++i) Step(session);
+            for (long i = 0; i < frames && !session.QuitRequested(); ++i)
+                Step(session);
             return true;
         }
         case ScriptCommand::Kind::Frames:
-            for (int i = 0; i < c.count && !session.QuitRequested(); ++i) Step(session);
+            for (int i = 0; i < c.count && !session.QuitRequested(); ++i)
+                Step(session);
             return true;
         case ScriptCommand::Kind::Key:
             session.GetPlatform().keyboard.Press(c.text);
@@ -181,7 +192,8 @@ int ScriptRunner::Run(GameSession& session, const std::vector<ScriptCommand>& co
             err << "line " << c.line << ": " << error << '\n';
             return 2;
         }
-        if (quit || session.QuitRequested()) return 0;
+        if (quit || session.QuitRequested())
+            return 0;
     }
     return 0;
 }

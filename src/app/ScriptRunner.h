@@ -22,7 +22,7 @@ class GameSession;
 // '#' starts a comment. A bad line, or a tap on a missing or hidden node, stops the run with
 // the line number and what is wrong.
 class ScriptRunner {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     // The parsed commands, or false with "line N: what is wrong" in `error`.
@@ -33,7 +33,7 @@ public:
     static int Run(GameSession& session, const std::vector<ScriptCommand>& commands,
                    std::ostream& out, std::ostream& err);
 
-private:
+  private:
     static bool Execute(GameSession& session, const ScriptCommand& c, std::ostream& out,
                         std::string& error, bool& quit);
     static void Step(GameSession& session);

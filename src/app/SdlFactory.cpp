@@ -5,8 +5,8 @@
 
 namespace cauldron {
 
-std::unique_ptr<Backend> SdlFactory::Window(const std::filesystem::path& assets, int width, int height,
-                                           std::string& error) {
+std::unique_ptr<Backend> SdlFactory::Window(const std::filesystem::path& assets, int width,
+                                            int height, std::string& error) {
     sdl::SdlWindowBackend::Options options;
     options.assets = assets;
     options.width = width;
@@ -14,8 +14,8 @@ std::unique_ptr<Backend> SdlFactory::Window(const std::filesystem::path& assets,
     return sdl::SdlWindowBackend::Create(options, error);
 }
 
-std::unique_ptr<Canvas> SdlFactory::Software(const std::filesystem::path& assets, int width, int height,
-                                            std::string& error) {
+std::unique_ptr<Canvas> SdlFactory::Software(const std::filesystem::path& assets, int width,
+                                             int height, std::string& error) {
     sdl::SdlCanvas::Options options;
     options.assets = assets;
     auto canvas = std::make_unique<sdl::SdlSoftwareCanvas>(width, height, options);

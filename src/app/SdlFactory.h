@@ -12,13 +12,13 @@ namespace cauldron {
 // Makes the pieces of the SDL backend the app needs, so that the rest of the app does not name
 // SDL types.
 class SdlFactory {
-public:
+  public:
     // The window, its canvas and the sound device; null with the reason when there is no display.
-    static std::unique_ptr<Backend> Window(const std::filesystem::path& assets, int width, int height,
-                                           std::string& error);
+    static std::unique_ptr<Backend> Window(const std::filesystem::path& assets, int width,
+                                           int height, std::string& error);
     // An off-screen canvas for screenshots of headless runs.
-    static std::unique_ptr<Canvas> Software(const std::filesystem::path& assets, int width, int height,
-                                            std::string& error);
+    static std::unique_ptr<Canvas> Software(const std::filesystem::path& assets, int width,
+                                            int height, std::string& error);
 };
 
 }  // namespace cauldron

@@ -4,6 +4,7 @@
 int main(int argc, char** argv) {
     cauldron::Options options;
     int exitCode = 0;
-    if (!cauldron::Options::Parse(argc, argv, options, exitCode)) return exitCode;
+    if (!cauldron::Options::Parse(argc, argv, options, exitCode))
+        return exitCode;
     return cauldron::App::Run(options);
 }

@@ -26,7 +26,8 @@ void AdBubbleBehaviour::GetPosition(Vector3 pos) {
 
 Routine AdBubbleBehaviour::LifeTime() {
     co_await Wait{static_cast<double>(BubbleLifeTime)};
-    if (audioManager != nullptr) audioManager->Play("BubbleTap");
+    if (audioManager != nullptr)
+        audioManager->Play("BubbleTap");
     BubbleBehaiviour::Burst(GetNode(), burstParticle, GetNode().WorldPosition(), nullptr);
     GetScene().Destroy(GetNode());
 }

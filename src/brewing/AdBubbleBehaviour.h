@@ -14,7 +14,7 @@ class Node;
 // The golden bubble that rises early in every boil and offers a rewarded ad: tapping it asks
 // for the ad; it bursts by itself when its life ends, also after the boil.
 class AdBubbleBehaviour : public ComponentOf<AdBubbleBehaviour> {
-public:
+  public:
     Vector3 postion;
     float amplitude = 0.4f;
     float speed = 1.5f;

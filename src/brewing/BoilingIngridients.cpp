@@ -15,10 +15,14 @@ int BoilingIngridients::amountOfIngridientsOnPlates = 0;
 
 const char* BoilingIngridients::LevelName(BoilLvl level) {
     switch (level) {
-        case BoilLvl::One: return "One";
-        case BoilLvl::Two: return "Two";
-        case BoilLvl::Three: return "Three";
-        case BoilLvl::Four: return "Four";
+        case BoilLvl::One:
+            return "One";
+        case BoilLvl::Two:
+            return "Two";
+        case BoilLvl::Three:
+            return "Three";
+        case BoilLvl::Four:
+            return "Four";
     }
     return "One";
 }
@@ -27,14 +31,16 @@ void BoilingIngridients::Awake() {
     // A new scene starts with the authored two plates and nothing laid.
     amountOfBoilPlates = 2;
     amountOfIngridientsOnPlates = 0;
-    if (itemAddToBoil != nullptr) itemAddToBoil->Subscribe<&BoilingIngridients::OnItemAddedToBoil>(this);
+    if (itemAddToBoil != nullptr)
+        itemAddToBoil->Subscribe<&BoilingIngridients::OnItemAddedToBoil>(this);
     if (potionAddedToBoil != nullptr) {
         potionAddedToBoil->Subscribe<&BoilingIngridients::OnPotionAddedToBoil>(this);
     }
 }
 
 void BoilingIngridients::OnDestroy() {
-    if (itemAddToBoil != nullptr) itemAddToBoil->Unsubscribe<&BoilingIngridients::OnItemAddedToBoil>(this);
+    if (itemAddToBoil != nullptr)
+        itemAddToBoil->Unsubscribe<&BoilingIngridients::OnItemAddedToBoil>(this);
     if (potionAddedToBoil != nullptr) {
         potionAddedToBoil->Unsubscribe<&BoilingIngridients::OnPotionAddedToBoil>(this);
     }
@@ -68,10 +74,14 @@ void BoilingIngridients::Start() {
 
 std::vector<BoilingIngridients::StaticUITemplates>& BoilingIngridients::CurrentSlots() {
     switch (boilLvl) {
-        case BoilLvl::One: return listOfTemplates;
-        case BoilLvl::Two: return listOfTemplatesSecondLvl;
-        case BoilLvl::Three: return listOfTemplatesThirdLvl;
-        case BoilLvl::Four: return listOfTemplatesFourthLvl;
+        case BoilLvl::One:
+            return listOfTemplates;
+        case BoilLvl::Two:
+            return listOfTemplatesSecondLvl;
+        case BoilLvl::Three:
+            return listOfTemplatesThirdLvl;
+        case BoilLvl::Four:
+            return listOfTemplatesFourthLvl;
     }
     return listOfTemplates;
 }
@@ -79,14 +89,16 @@ std::vector<BoilingIngridients::StaticUITemplates>& BoilingIngridients::CurrentS
 void BoilingIngridients::ApplyCurrentBoilPlates() {
     auto destroy = [this](std::vector<StaticUITemplates>& slots) {
         for (StaticUITemplates& slot : slots) {
-            if (slot.Template != nullptr) GetScene().Destroy(*slot.Template);
+            if (slot.Template != nullptr)
+                GetScene().Destroy(*slot.Template);
             slot.Template = nullptr;
             slot.spriteHolder = nullptr;
         }
     };
     auto show = [](std::vector<StaticUITemplates>& slots) {
         for (StaticUITemplates& slot : slots) {
-            if (slot.Template != nullptr) slot.Template->SetActive(true);
+            if (slot.Template != nullptr)
+                slot.Template->SetActive(true);
         }
     };
     switch (boilLvl) {
@@ -113,8 +125,10 @@ void BoilingIngridients::ApplyCurrentBoilPlates() {
     }
     const std::size_t index = static_cast<std::size_t>(amountOfBoilPlates - 3);
     if (index < BoilSpritesArray.size()) {
-        if (BoilCurrentSprites[0] != nullptr) BoilCurrentSprites[0]->picture = BoilSpritesArray[index].FirstBoilSprite;
-        if (BoilCurrentSprites[1] != nullptr) BoilCurrentSprites[1]->picture = BoilSpritesArray[index].SecondBoilSprite;
+        if (BoilCurrentSprites[0] != nullptr)
+            BoilCurrentSprites[0]->picture = BoilSpritesArray[index].FirstBoilSprite;
+        if (BoilCurrentSprites[1] != nullptr)
+            BoilCurrentSprites[1]->picture = BoilSpritesArray[index].SecondBoilSprite;
     }
 }
 
@@ -126,12 +140,14 @@ void BoilingIngridients::OnPotionAddedToBoil(Potion& potion) {
     AddIngridientToTemplate(potion.Image, potion.Name, potion.PotionPrice);
 }
 
-void BoilingIngridients::AddIngridientToTemplate(const Picture& Icon, const std::string& nameOfIngridient,
+void BoilingIngridients::AddIngridientToTemplate(const Picture& Icon,
+                                                 const std::string& nameOfIngridient,
                                                  std::int32_t Price) {
     std::vector<StaticUITemplates>& slots = CurrentSlots();
     for (std::size_t i = 0; i < slots.size() && static_cast<int>(i) < amountOfBoilPlates; ++i) {
         StaticUITemplates& slot = slots[i];
-        if (slot.isPlaced) continue;
+        if (slot.isPlaced)
+            continue;
         amountOfIngridientsOnPlates += 1;
         Node* holder = slot.Template != nullptr && slot.Template->Child(0) != nullptr
                            ? slot.Template->Child(0)->Child(0)
@@ -153,9 +169,11 @@ void BoilingIngridients::ClearPlates(int amountIngridients) {
     std::vector<StaticUITemplates>& slots = CurrentSlots();
     for (std::size_t i = 0; i < slots.size() && static_cast<int>(i) < amountOfBoilPlates; ++i) {
         // On the larger cauldrons only the plates that were used in the brew are cleared.
-        if (boilLvl != BoilLvl::One && static_cast<int>(i) >= amountIngridients) break;
+        if (boilLvl != BoilLvl::One && static_cast<int>(i) >= amountIngridients)
+            break;
         StaticUITemplates& slot = slots[i];
-        if (slot.spriteHolder != nullptr) slot.spriteHolder->color = Color{1.0f, 1.0f, 1.0f, 0.0f};
+        if (slot.spriteHolder != nullptr)
+            slot.spriteHolder->color = Color{1.0f, 1.0f, 1.0f, 0.0f};
         slot.isPlaced = false;
     }
 }

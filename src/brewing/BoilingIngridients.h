@@ -23,7 +23,7 @@ class SpriteRenderer;
 // sent from the panels on the first free plate and reports it to the brew controller; empties
 // the plates when the result is taken; restores the level from the preference store.
 class BoilingIngridients : public ComponentOf<BoilingIngridients> {
-public:
+  public:
     // One plate slot: its UI node (the laid picture is on child 0's child 0) and whether
     // something lies on it.
     struct StaticUITemplates {

@@ -35,11 +35,17 @@ void BubbleBehaiviour::OnDestroy() {
 
 void BubbleBehaiviour::SetRandomProperties() {
     RandomSource& random = GetPlatform().random;
-    if (random.Range(0, 2) == 0) amplitude = -amplitude;
+    if (random.Range(0, 2) == 0)
+        amplitude = -amplitude;
     switch (random.Range(0, 3)) {
-        case 0: baseScale = baseScale * 1.2f; break;
-        case 1: baseScale = baseScale * 0.8f; break;
-        default: break;
+        case 0:
+            baseScale = baseScale * 1.2f;
+            break;
+        case 1:
+            baseScale = baseScale * 0.8f;
+            break;
+        default:
+            break;
     }
     StartRoutine(BubbleScaling());
 }
@@ -60,13 +66,15 @@ void BubbleBehaiviour::GetRightColor(Color RightColor, const std::vector<Color>*
     const int pick = random.Range(0, 3);
     Color chosen = rightColor;
     if (pick == 2 && wrongColors != nullptr && !wrongColors->empty()) {
-        chosen = (*wrongColors)[static_cast<std::size_t>(random.Range(0, static_cast<int>(wrongColors->size())))];
+        chosen = (*wrongColors)[static_cast<std::size_t>(
+            random.Range(0, static_cast<int>(wrongColors->size())))];
         isRightColor = false;
     } else {
         // A recipe without wrong colours can only raise right bubbles.
         isRightColor = true;
     }
-    if (renderer != nullptr) renderer->color = chosen;
+    if (renderer != nullptr)
+        renderer->color = chosen;
 }
 
 void BubbleBehaiviour::GetPosition(Vector3 pos) {
@@ -79,7 +87,8 @@ Routine BubbleBehaiviour::BubbleScaling() {
     for (;;) {
         co_await Wait{0.01};
         s += 0.01f;
-        if (s >= baseScale.x) co_return;
+        if (s >= baseScale.x)
+            co_return;
         scale = {s, s, s};
         GetNode().transform.localScale = scale;
     }
@@ -91,7 +100,8 @@ Routine BubbleBehaiviour::BubbleDisable() {
         isBadBall = true;
         GetPlatform().log.Log("++");
     }
-    if (audioManager != nullptr) audioManager->Play("BubbleTap");
+    if (audioManager != nullptr)
+        audioManager->Play("BubbleTap");
     const Color c = renderer != nullptr ? renderer->color : Color::White();
     Burst(GetNode(), burstParticle, GetNode().WorldPosition(), &c);
     Hide();
@@ -106,8 +116,10 @@ void BubbleBehaiviour::Update() {
 }
 
 void BubbleBehaiviour::OnTap() {
-    if (!GetNode().ActiveInHierarchy()) return;
-    if (audioManager != nullptr) audioManager->Play("BubbleTap");
+    if (!GetNode().ActiveInHierarchy())
+        return;
+    if (audioManager != nullptr)
+        audioManager->Play("BubbleTap");
     const Color c = renderer != nullptr ? renderer->color : Color::White();
     Burst(GetNode(), burstParticle, GetNode().WorldPosition() - Vector3{1.0f, 0.5f, 0.0f}, &c);
     if (!isRightColor) {
@@ -123,7 +135,8 @@ void BubbleBehaiviour::OnPotionBoiled(Component*) {
         subscribed_ = false;
     }
     if (GetNode().ActiveInHierarchy()) {
-        if (audioManager != nullptr) audioManager->Play("BubbleTap");
+        if (audioManager != nullptr)
+            audioManager->Play("BubbleTap");
         const Color c = renderer != nullptr ? renderer->color : Color::White();
         Burst(GetNode(), burstParticle, GetNode().WorldPosition(), &c);
     }
@@ -137,12 +150,14 @@ void BubbleBehaiviour::Hide() {
 }
 
 void BubbleBehaiviour::Burst(Node& from, Node* burstTemplate, Vector3 at, const Color* color) {
-    if (burstTemplate == nullptr) return;
+    if (burstTemplate == nullptr)
+        return;
     Scene& scene = from.GetScene();
     Node& burst = scene.Instantiate(*burstTemplate, at);
     burst.SetActive(true);
     if (auto* particles = burst.GetComponent<ParticleSystem>()) {
-        if (color != nullptr) particles->startColor = *color;
+        if (color != nullptr)
+            particles->startColor = *color;
         particles->Emit(14);
     }
     scene.Destroy(burst, 1.0);

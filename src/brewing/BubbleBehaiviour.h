@@ -19,7 +19,7 @@ class SpriteRenderer;
 // tapped, when its life ends, or when the boil ends. It counts as bad when it was the right
 // colour and got away, or the wrong colour and was tapped.
 class BubbleBehaiviour : public ComponentOf<BubbleBehaiviour> {
-public:
+  public:
     AudioManager* audioManager = nullptr;
     Vector3 postion;
     Vector3 scale;
@@ -56,7 +56,7 @@ public:
     // Makes the burst effect at a point, in the given colour (or as authored).
     static void Burst(Node& from, Node* burstTemplate, Vector3 at, const Color* color);
 
-private:
+  private:
     void Hide();
     bool subscribed_ = false;
 };

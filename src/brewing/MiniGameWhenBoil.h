@@ -19,7 +19,7 @@ class ProgressOfMakingPotine;
 // wrong colour; at the end of the boil the share of bad bubbles (right ones missed, wrong ones
 // tapped) sets the potion's quality from 4 (best) to 1.
 class MiniGameWhenBoil : public ComponentOf<MiniGameWhenBoil> {
-public:
+  public:
     ProgressOfMakingPotine* progressPotion = nullptr;
     Node* NormalBubble = nullptr;  // template, carries BubbleBehaiviour
     Node* AdBubble = nullptr;      // template, carries AdBubbleBehaviour
@@ -55,7 +55,7 @@ public:
     // The spawn interval for a boil of M ticks and N bubbles.
     static float SpawnInterval(std::int32_t M, float N);
 
-private:
+  private:
     // False once a boil has been judged, until the next one starts.
     bool boilRunning_ = false;
 };

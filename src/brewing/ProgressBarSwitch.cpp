@@ -6,11 +6,14 @@
 namespace cauldron {
 
 void ProgressBarSwitch::Update() {
-    if (plates == nullptr) return;
+    if (plates == nullptr)
+        return;
     std::size_t shown = static_cast<std::size_t>(plates->boilLvl);
-    if (shown > 2) shown = 2;
+    if (shown > 2)
+        shown = 2;
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        if (bars[i] != nullptr && bars[i]->ActiveSelf() != (i == shown)) bars[i]->SetActive(i == shown);
+        if (bars[i] != nullptr && bars[i]->ActiveSelf() != (i == shown))
+            bars[i]->SetActive(i == shown);
     }
 }
 

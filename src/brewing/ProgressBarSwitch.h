@@ -12,7 +12,7 @@ class Node;
 // Shows the progress bar that belongs to the cauldron's current level and hides the others;
 // each level has its own bar, filled by the brew controller.
 class ProgressBarSwitch : public ComponentOf<ProgressBarSwitch> {
-public:
+  public:
     BoilingIngridients* plates = nullptr;
     // Levels One, Two and Three (Four uses the third bar).
     std::array<Node*, 3> bars{nullptr, nullptr, nullptr};

@@ -24,23 +24,30 @@ void ProgressOfMakingPotine::Awake() {
     isAllPlatesPlaced = false;
 }
 
-void ProgressOfMakingPotine::OnDestroy() { isAllPlatesPlaced = false; }
+void ProgressOfMakingPotine::OnDestroy() {
+    isAllPlatesPlaced = false;
+}
 
 void ProgressOfMakingPotine::Start() {
     boilingSound = GetNode().GetComponent<AudioSource>();
     boilingIngridients = GetNode().GetComponent<BoilingIngridients>();
     if (boilingIngridients != nullptr) {
-        boilingIngridients->OnItemToGetPotine.Subscribe<&ProgressOfMakingPotine::OnItemNameToAdd>(this);
+        boilingIngridients->OnItemToGetPotine.Subscribe<&ProgressOfMakingPotine::OnItemNameToAdd>(
+            this);
     }
-    if (miniGame != nullptr) miniGame->GetCallBack.Subscribe<&ProgressOfMakingPotine::OnGetCallBack>(this);
+    if (miniGame != nullptr)
+        miniGame->GetCallBack.Subscribe<&ProgressOfMakingPotine::OnGetCallBack>(this);
     if (potioneFormula != nullptr) {
         for (FinalResultFormula* recipe : potioneFormula->potioneList) {
-            if (recipe->IsUnsuccesfulPotion) continue;
+            if (recipe->IsUnsuccesfulPotion)
+                continue;
             std::vector<std::string> names;
             names.push_back(recipe->FirstIngridient->Name);
             names.push_back(recipe->SecondIngridient->Name);
-            if (recipe->AmountOfIngridients >= 3) names.push_back(recipe->ThirdIngridient->Name);
-            if (recipe->AmountOfIngridients == 4) names.push_back(recipe->ForthIngridient->Name);
+            if (recipe->AmountOfIngridients >= 3)
+                names.push_back(recipe->ThirdIngridient->Name);
+            if (recipe->AmountOfIngridients == 4)
+                names.push_back(recipe->ForthIngridient->Name);
             std::sort(names.begin(), names.end());
             recipe->AlthbeticalNames = std::move(names);
         }
@@ -48,7 +55,8 @@ void ProgressOfMakingPotine::Start() {
     current = 0;
 }
 
-void ProgressOfMakingPotine::OnItemNameToAdd(const std::string& nameOfIngridient, std::int32_t Price) {
+void ProgressOfMakingPotine::OnItemNameToAdd(const std::string& nameOfIngridient,
+                                             std::int32_t Price) {
     if (BoilingIngridients::amountOfBoilPlates >= 3 &&
         BoilingIngridients::amountOfIngridientsOnPlates >= 2 && BoilButton != nullptr) {
         BoilButton->SetActive(true);
@@ -56,7 +64,8 @@ void ProgressOfMakingPotine::OnItemNameToAdd(const std::string& nameOfIngridient
     NameOfIngridients.push_back(nameOfIngridient);
     potionPrices.push_back(Price);
     if (static_cast<int>(NameOfIngridients.size()) == BoilingIngridients::amountOfBoilPlates) {
-        if (BoilButton != nullptr) BoilButton->SetActive(false);
+        if (BoilButton != nullptr)
+            BoilButton->SetActive(false);
         StartBrew();
         StartTimer();
     }
@@ -64,28 +73,42 @@ void ProgressOfMakingPotine::OnItemNameToAdd(const std::string& nameOfIngridient
 
 FinalResultFormula* ProgressOfMakingPotine::isPotioneRecipyFit() {
     std::sort(NameOfIngridients.begin(), NameOfIngridients.end());
-    if (potioneFormula == nullptr) return nullptr;
+    if (potioneFormula == nullptr)
+        return nullptr;
     const std::size_t count = NameOfIngridients.size();
     for (FinalResultFormula* recipe : potioneFormula->potioneList) {
-        if (recipe->IsUnsuccesfulPotion) continue;
-        if (recipe->AmountOfIngridients != static_cast<std::int32_t>(count)) continue;
-        if (recipe->AlthbeticalNames.size() != count) continue;
+        if (recipe->IsUnsuccesfulPotion)
+            continue;
+        if (recipe->AmountOfIngridients != static_cast<std::int32_t>(count))
+            continue;
+        if (recipe->AlthbeticalNames.size() != count)
+            continue;
         bool same = true;
         for (std::size_t k = 0; k < count && same; ++k) {
             same = recipe->AlthbeticalNames[k] == NameOfIngridients[k];
         }
-        if (same) return recipe;
+        if (same)
+            return recipe;
     }
     return nullptr;
 }
 
 void ProgressOfMakingPotine::LvlToTimeOfMakingPoutine(std::int32_t lvlOfPoutine) {
     switch (lvlOfPoutine) {
-        case 1: maximum = 200; break;
-        case 2: maximum = 400; break;
-        case 3: maximum = 800; break;
-        case 4: maximum = 1600; break;
-        default: break;
+        case 1:
+            maximum = 200;
+            break;
+        case 2:
+            maximum = 400;
+            break;
+        case 3:
+            maximum = 800;
+            break;
+        case 4:
+            maximum = 1600;
+            break;
+        default:
+            break;
     }
 }
 
@@ -106,7 +129,8 @@ void ProgressOfMakingPotine::StartBrew() {
     boiling_ = true;
     FindSuitablaFormula();
     std::int32_t sum = 0;
-    for (std::int32_t p : potionPrices) sum += p;
+    for (std::int32_t p : potionPrices)
+        sum += p;
     // Prices are worked out in single precision and cut toward zero.
     const auto value = static_cast<std::int32_t>(static_cast<float>(sum) * 1.1f);
     if (!craftedPotionName.empty()) {
@@ -121,18 +145,24 @@ void ProgressOfMakingPotine::StartBrew() {
         }
     }
     current = 0;
-    if (finalResult != nullptr) OnPotionBoiling.Raise(*finalResult);
+    if (finalResult != nullptr)
+        OnPotionBoiling.Raise(*finalResult);
 }
 
-void ProgressOfMakingPotine::StartTimer() { StartRoutine(CountPotineTime()); }
+void ProgressOfMakingPotine::StartTimer() {
+    StartRoutine(CountPotineTime());
+}
 
 void ProgressOfMakingPotine::OnBoilButtonPressed() {
     // The button hides 0.2 s after a press; a second press in that moment must not start a
     // second brew on top of the first.
-    if (isAllPlatesPlaced || NameOfIngridients.size() < 2) return;
-    if (audioManager != nullptr) audioManager->Play("ButtonClick");
+    if (isAllPlatesPlaced || NameOfIngridients.size() < 2)
+        return;
+    if (audioManager != nullptr)
+        audioManager->Play("ButtonClick");
     if (BoilButton != nullptr && BoilButton->ChildCount() > 0) {
-        if (auto* animator = BoilButton->Child(0)->GetComponent<Animator>()) animator->SetTrigger("Pressed");
+        if (auto* animator = BoilButton->Child(0)->GetComponent<Animator>())
+            animator->SetTrigger("Pressed");
     }
     StartBrew();
     StartTimer();
@@ -140,7 +170,8 @@ void ProgressOfMakingPotine::OnBoilButtonPressed() {
 }
 
 Routine ProgressOfMakingPotine::CountPotineTime() {
-    if (boilingSound != nullptr) boilingSound->Play();
+    if (boilingSound != nullptr)
+        boilingSound->Play();
     for (;;) {
         co_await Wait{0.1};
         current += 1;
@@ -153,43 +184,59 @@ Routine ProgressOfMakingPotine::CountPotineTime() {
 
 Routine ProgressOfMakingPotine::SetButtonFalse() {
     co_await Wait{0.2};
-    if (BoilButton != nullptr) BoilButton->SetActive(false);
+    if (BoilButton != nullptr)
+        BoilButton->SetActive(false);
 }
 
 void ProgressOfMakingPotine::GerCurrentFill() {
-    const float fill = maximum != 0 ? static_cast<float>(current) / static_cast<float>(maximum) : 0.0f;
-    if (boilingIngridients == nullptr) return;
+    const float fill =
+        maximum != 0 ? static_cast<float>(current) / static_cast<float>(maximum) : 0.0f;
+    if (boilingIngridients == nullptr)
+        return;
     const std::vector<Image*>* bars = nullptr;
     switch (boilingIngridients->boilLvl) {
-        case BoilingIngridients::BoilLvl::One: bars = &progressBars; break;
-        case BoilingIngridients::BoilLvl::Two: bars = &progressBarsSecondLvl; break;
-        case BoilingIngridients::BoilLvl::Three: bars = &progressBarsThirdLvl; break;
-        case BoilingIngridients::BoilLvl::Four: bars = &progressBarsThirdLvl; break;
+        case BoilingIngridients::BoilLvl::One:
+            bars = &progressBars;
+            break;
+        case BoilingIngridients::BoilLvl::Two:
+            bars = &progressBarsSecondLvl;
+            break;
+        case BoilingIngridients::BoilLvl::Three:
+            bars = &progressBarsThirdLvl;
+            break;
+        case BoilingIngridients::BoilLvl::Four:
+            bars = &progressBarsThirdLvl;
+            break;
     }
     for (Image* bar : *bars) {
-        if (bar != nullptr) bar->SetFillAmount(fill);
+        if (bar != nullptr)
+            bar->SetFillAmount(fill);
     }
 }
 
 void ProgressOfMakingPotine::PotionAreBoiled() {
     boiling_ = false;
-    if (audioManager != nullptr) audioManager->Play("Win");
+    if (audioManager != nullptr)
+        audioManager->Play("Win");
     OnPotionBoiled.Raise(this);
 }
 
 std::vector<Item*> ProgressOfMakingPotine::PlacedItems() const {
     std::vector<Item*> items;
-    if (inventory == nullptr) return items;
+    if (inventory == nullptr)
+        return items;
     for (const std::string& name : NameOfIngridients) {
         for (Item* item : inventory->allItemsList) {
-            if (item->Name == name) items.push_back(item);
+            if (item->Name == name)
+                items.push_back(item);
         }
     }
     return items;
 }
 
 void ProgressOfMakingPotine::OnGetCallBack(Component*) {
-    if (finalResult == nullptr) return;
+    if (finalResult == nullptr)
+        return;
     finalResult->IsDiscovered = true;
     finalResult->FristItemDiscovered = true;
     finalResult->SecondItemDiscovered = true;
@@ -197,10 +244,13 @@ void ProgressOfMakingPotine::OnGetCallBack(Component*) {
     finalResult->ForthItemDiscovered = true;
     if (finalResult != UnsuccessfulPotion) {
         std::vector<Item*> ingredients{finalResult->FirstIngridient, finalResult->SecondIngridient};
-        if (finalResult->AmountOfIngridients > 2) ingredients.push_back(finalResult->ThirdIngridient);
-        if (finalResult->AmountOfIngridients == 4) ingredients.push_back(finalResult->ForthIngridient);
+        if (finalResult->AmountOfIngridients > 2)
+            ingredients.push_back(finalResult->ThirdIngridient);
+        if (finalResult->AmountOfIngridients == 4)
+            ingredients.push_back(finalResult->ForthIngridient);
         for (Item* item : ingredients) {
-            if (item == nullptr) continue;
+            if (item == nullptr)
+                continue;
             for (std::size_t i = 0; i < item->PotionsWhereIngridient.size(); ++i) {
                 Item::DiscoveredPotion pair = item->PotionsWhereIngridient[i];
                 if (pair.Potion == finalResult) {
@@ -211,23 +261,30 @@ void ProgressOfMakingPotine::OnGetCallBack(Component*) {
         }
     }
     BoilingIngridients::amountOfIngridientsOnPlates = 0;
-    if (finalResult == UnsuccessfulPotion) OnUnsuccessfulPotionMake.Raise(PlacedItems(), 99);
+    if (finalResult == UnsuccessfulPotion)
+        OnUnsuccessfulPotionMake.Raise(PlacedItems(), 99);
     if (FinalResultHolder != nullptr) {
         FinalResultHolder->SetActive(true);
         if (Node* picture = FinalResultHolder->Child(0)) {
-            if (auto* image = picture->GetComponent<Image>()) image->picture = craftedPotioneImage;
+            if (auto* image = picture->GetComponent<Image>())
+                image->picture = craftedPotioneImage;
         }
         if (Node* name = FinalResultHolder->Child(1)) {
-            if (auto* label = name->GetComponent<Label>()) label->text = craftedPotionName;
+            if (auto* label = name->GetComponent<Label>())
+                label->text = craftedPotionName;
         }
     }
 }
 
 void ProgressOfMakingPotine::OnPotionTake() {
-    if (audioManager != nullptr) audioManager->Play("Take");
-    if (boilingSound != nullptr) boilingSound->Stop();
-    if (FinalResultHolder != nullptr) FinalResultHolder->SetActive(false);
-    if (finalResult != nullptr) OnPotionAddToInventory.Raise(*finalResult);
+    if (audioManager != nullptr)
+        audioManager->Play("Take");
+    if (boilingSound != nullptr)
+        boilingSound->Stop();
+    if (FinalResultHolder != nullptr)
+        FinalResultHolder->SetActive(false);
+    if (finalResult != nullptr)
+        OnPotionAddToInventory.Raise(*finalResult);
     OnClearPlates.Raise(static_cast<int>(NameOfIngridients.size()));
     current = 0;
     NameOfIngridients = std::vector<std::string>();
@@ -241,7 +298,8 @@ void ProgressOfMakingPotine::GetReward(Component*) {
         GetPlatform().log.Log("Reward ignored: no boil is running");
         return;
     }
-    if (finalResult == UnsuccessfulPotion) OnUnsuccessfulPotionMake.Raise(PlacedItems(), 99);
+    if (finalResult == UnsuccessfulPotion)
+        OnUnsuccessfulPotionMake.Raise(PlacedItems(), 99);
     PotionAreBoiled();
     if (finalResult != nullptr) {
         finalResult->IsDiscovered = true;

@@ -26,7 +26,7 @@ class PotioneInventory;
 // the recipes when the brew starts, runs the boil timer and the progress bars, shows the result
 // when the mini-game has graded it, and hands the potion over when the player takes it.
 class ProgressOfMakingPotine : public ComponentOf<ProgressOfMakingPotine> {
-public:
+  public:
     // True from the brew start until the plates are cleared after the result is taken.
     static bool isAllPlatesPlaced;
 
@@ -85,7 +85,7 @@ public:
     // Whether a boil is running now (from the brew start until boiling ends).
     bool IsBoiling() const { return boiling_; }
 
-private:
+  private:
     void StartBrew();
     void StartTimer();
     std::vector<Item*> PlacedItems() const;

@@ -17,7 +17,8 @@ namespace {
 // The parser's own text without its "[json.exception.parse_error.101] " tag, which means nothing
 // to whoever fixes the file.
 std::string WithoutExceptionTag(const std::string& what) {
-    if (!what.starts_with("[json.exception.")) return what;
+    if (!what.starts_with("[json.exception."))
+        return what;
     const auto end = what.find("] ");
     return end == std::string::npos ? what : what.substr(end + 2);
 }
@@ -43,7 +44,8 @@ ContentFile ContentFile::Read(const std::filesystem::path& folder, std::string_v
     }
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) throw ContentError(name + ": cannot be read: the read failed");
+    if (in.bad())
+        throw ContentError(name + ": cannot be read: the read failed");
 
     // One set of keys per object being parsed, innermost last.
     std::vector<std::set<std::string>> openObjects;

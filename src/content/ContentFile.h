@@ -12,7 +12,7 @@ namespace cauldron {
 // be read, is not JSON, or repeats a key inside one object (where the parser would silently keep
 // the last) stops start-up.
 class ContentFile {
-public:
+  public:
     // Reads folder/fileName; throws ContentError.
     static ContentFile Read(const std::filesystem::path& folder, std::string_view fileName);
 
@@ -23,7 +23,7 @@ public:
     // Throws the ContentError "<file>: <problem>".
     [[noreturn]] void Fail(std::string_view problem) const;
 
-private:
+  private:
     ContentFile(std::string displayName, nlohmann::json root);
 
     std::string displayName_;

@@ -10,7 +10,7 @@ namespace cauldron {
 // sounds.json) and checks all of it before anything is built from it, so that a fault stops
 // start-up with one line naming the file, the entry, the field and what is wrong.
 class ContentLoader {
-public:
+  public:
     // The names of the content files inside the data folder.
     static constexpr const char* kIngredientsFile = "ingredients.json";
     static constexpr const char* kRecipesFile = "recipes.json";

@@ -6,14 +6,16 @@ namespace cauldron {
 
 Item* GameContent::FindIngredient(std::string_view name) const {
     for (const auto& item : items_) {
-        if (item->Name == name) return item.get();
+        if (item->Name == name)
+            return item.get();
     }
     return nullptr;
 }
 
 FinalResultFormula* GameContent::FindRecipe(std::string_view name) const {
     for (FinalResultFormula* recipe : recipes_) {
-        if (recipe->Name == name) return recipe;
+        if (recipe->Name == name)
+            return recipe;
     }
     return nullptr;
 }
@@ -34,7 +36,8 @@ FinalResultFormula& GameContent::AddRecipe(FinalResultFormula recipe) {
     recipeStorage_.push_back(std::make_unique<FinalResultFormula>(std::move(recipe)));
     FinalResultFormula* added = recipeStorage_.back().get();
     recipes_.push_back(added);
-    if (added->IsUnsuccesfulPotion && unsuccessful_ == nullptr) unsuccessful_ = added;
+    if (added->IsUnsuccesfulPotion && unsuccessful_ == nullptr)
+        unsuccessful_ = added;
     return *added;
 }
 

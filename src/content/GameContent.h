@@ -16,7 +16,7 @@ namespace cauldron {
 // that recipes, stores and components keep to them stay valid however the content object is
 // moved. It cannot be copied: a copy would leave the records' links pointing into the original.
 class GameContent {
-public:
+  public:
     GameContent() = default;
     GameContent(const GameContent&) = delete;
     GameContent& operator=(const GameContent&) = delete;
@@ -48,7 +48,7 @@ public:
     void SetScene(const SceneValues& scene) { scene_ = scene; }
     void SetSounds(std::vector<SoundCue> sounds) { sounds_ = std::move(sounds); }
 
-private:
+  private:
     std::vector<std::unique_ptr<Item>> items_;
     std::vector<std::unique_ptr<FinalResultFormula>> recipeStorage_;
     std::vector<Item*> catalogue_;

@@ -16,7 +16,7 @@ constexpr std::int32_t kHighestPrice = 1000000;
 // Names and ids must be unique over both lists: matching, look-up and the panel's buttons go by
 // them.
 class Uniqueness {
-public:
+  public:
     void Claim(const JsonEntry& entry, const std::string& name, std::int32_t id) {
         if (!names_.emplace(name, entry.Label()).second) {
             entry.Fail("Name", "\"" + name + "\" is already the name of another ingredient");
@@ -27,7 +27,7 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, std::string> names_;
     std::map<std::int32_t, std::string> ids_;
 };

@@ -9,7 +9,7 @@ namespace cauldron {
 // ingredients. Those entries carry only an id and the potion's name here; their pictures and
 // values come from their recipes (PotionIngredientLinker).
 class IngredientsReader {
-public:
+  public:
     // Throws ContentError on the first fault.
     static void Read(const ContentFile& file, GameContent& content);
 };

@@ -17,10 +17,12 @@ std::string Quoted(std::string_view text) {
 
 // A JSON number that fits a 32-bit float; nothing for anything else.
 std::optional<float> NumberOf(const nlohmann::json& value) {
-    if (!value.is_number()) return std::nullopt;
+    if (!value.is_number())
+        return std::nullopt;
     const double number = value.get<double>();
     const double largest = std::numeric_limits<float>::max();
-    if (number > largest || number < -largest) return std::nullopt;
+    if (number > largest || number < -largest)
+        return std::nullopt;
     return static_cast<float>(number);
 }
 
@@ -29,7 +31,8 @@ std::optional<float> NumberOf(const nlohmann::json& value) {
 JsonEntry::JsonEntry(const ContentFile& file, std::string label, const nlohmann::json& value,
                      std::initializer_list<std::string_view> knownFields)
     : file_(file), label_(std::move(label)), value_(value) {
-    if (!value_.is_object()) FailEntry("expected an object, got " + Describe(value_));
+    if (!value_.is_object())
+        FailEntry("expected an object, got " + Describe(value_));
     for (const auto& [key, ignored] : value_.items()) {
         if (std::find(knownFields.begin(), knownFields.end(), key) == knownFields.end()) {
             Fail(key, "is not a field of this entry");
@@ -53,7 +56,8 @@ std::string JsonEntry::Describe(const nlohmann::json& value) {
     constexpr std::size_t longest = 40;
     // Replacing invalid UTF-8 keeps a broken text from throwing while the message is made.
     std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > longest) text = text.substr(0, longest) + "...";
+    if (text.size() > longest)
+        text = text.substr(0, longest) + "...";
     return text;
 }
 
@@ -65,7 +69,8 @@ bool JsonEntry::IsInsideRelativePath(std::string_view path) {
     while (start <= path.size()) {
         const std::size_t end = std::min(path.find('/', start), path.size());
         const std::string_view step = path.substr(start, end - start);
-        if (step.empty() || step == "..") return false;
+        if (step.empty() || step == "..")
+            return false;
         start = end + 1;
     }
     return true;
@@ -81,7 +86,8 @@ std::string JsonEntry::Shown(std::string_view field) const {
 
 const nlohmann::json& JsonEntry::Require(std::string_view field) const {
     const auto found = value_.find(field);
-    if (found == value_.end()) Fail(field, "missing");
+    if (found == value_.end())
+        Fail(field, "missing");
     return *found;
 }
 
@@ -106,28 +112,34 @@ std::int32_t JsonEntry::Int(std::string_view field) const {
 float JsonEntry::Number(std::string_view field) const {
     const nlohmann::json& value = Require(field);
     const auto number = NumberOf(value);
-    if (!number) Fail(field, "expected a number of the game's range, got " + Describe(value));
+    if (!number)
+        Fail(field, "expected a number of the game's range, got " + Describe(value));
     return *number;
 }
 
 std::string JsonEntry::Text(std::string_view field) const {
     const nlohmann::json& value = Require(field);
-    if (!value.is_string()) Fail(field, "expected a text, got " + Describe(value));
-    if (value.get_ref<const std::string&>().empty()) Fail(field, "must not be empty");
+    if (!value.is_string())
+        Fail(field, "expected a text, got " + Describe(value));
+    if (value.get_ref<const std::string&>().empty())
+        Fail(field, "must not be empty");
     return value.get<std::string>();
 }
 
 bool JsonEntry::Flag(std::string_view field, bool whenAbsent) const {
-    if (!Has(field)) return whenAbsent;
+    if (!Has(field))
+        return whenAbsent;
     const nlohmann::json& value = Require(field);
-    if (!value.is_boolean()) Fail(field, "expected true or false, got " + Describe(value));
+    if (!value.is_boolean())
+        Fail(field, "expected true or false, got " + Describe(value));
     return value.get<bool>();
 }
 
 namespace {
 
 std::optional<Color> ColourOf(const nlohmann::json& value) {
-    if (!value.is_string()) return std::nullopt;
+    if (!value.is_string())
+        return std::nullopt;
     return Color::FromHex(value.get_ref<const std::string&>());
 }
 
@@ -136,7 +148,8 @@ std::optional<Color> ColourOf(const nlohmann::json& value) {
 Color JsonEntry::Colour(std::string_view field) const {
     const nlohmann::json& value = Require(field);
     const auto colour = ColourOf(value);
-    if (!colour) Fail(field, Describe(value) + " is not a colour; write #rrggbb or #rrggbbaa");
+    if (!colour)
+        Fail(field, Describe(value) + " is not a colour; write #rrggbb or #rrggbbaa");
     return *colour;
 }
 
@@ -160,7 +173,8 @@ Vector3 JsonEntry::Vector(std::string_view field) const {
         const auto x = NumberOf(value[0]);
         const auto y = NumberOf(value[1]);
         const auto z = NumberOf(value[2]);
-        if (x && y && z) return {*x, *y, *z};
+        if (x && y && z)
+            return {*x, *y, *z};
     }
     Fail(field, "expected a list of three numbers, got " + Describe(value));
 }
@@ -175,13 +189,15 @@ std::string JsonEntry::RelativePath(std::string_view field) const {
 
 const nlohmann::json& JsonEntry::List(std::string_view field) const {
     const nlohmann::json& value = Require(field);
-    if (!value.is_array()) Fail(field, "expected a list, got " + Describe(value));
+    if (!value.is_array())
+        Fail(field, "expected a list, got " + Describe(value));
     return value;
 }
 
 const nlohmann::json& JsonEntry::Object(std::string_view field) const {
     const nlohmann::json& value = Require(field);
-    if (!value.is_object()) Fail(field, "expected an object, got " + Describe(value));
+    if (!value.is_object())
+        Fail(field, "expected an object, got " + Describe(value));
     return value;
 }
 
@@ -190,7 +206,8 @@ void JsonEntry::Fail(std::string_view field, std::string_view problem) const {
 }
 
 void JsonEntry::FailEntry(std::string_view problem) const {
-    if (label_.empty()) file_.Fail(problem);
+    if (label_.empty())
+        file_.Fail(problem);
     file_.Fail(label_ + ": " + std::string(problem));
 }
 

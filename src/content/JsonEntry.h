@@ -19,7 +19,7 @@ namespace cauldron {
 // reporting a fault as "<file>: <entry>: field "<name>": <problem>". An entry accepts only the
 // fields it declares, so a misspelt field is reported instead of silently ignored.
 class JsonEntry {
-public:
+  public:
     // label names the entry in messages ("recipe \"Sunrise Tonic\""); empty for a file's root.
     JsonEntry(const ContentFile& file, std::string label, const nlohmann::json& value,
               std::initializer_list<std::string_view> knownFields);
@@ -57,7 +57,7 @@ public:
     // Whether path stays inside the folder it is relative to.
     static bool IsInsideRelativePath(std::string_view path);
 
-private:
+  private:
     const nlohmann::json& Require(std::string_view field) const;
 
     const ContentFile& file_;

@@ -22,13 +22,14 @@ std::string Quoted(std::string_view text) {
 // Works out recipe values depth first; a recipe met again while its own value is still being
 // worked out needs itself.
 class ValueOfRecipes {
-public:
+  public:
     ValueOfRecipes(const ContentFile& recipesFile, const GameContent& content)
         : file_(recipesFile), content_(content) {}
 
     std::int32_t Of(const FinalResultFormula& recipe) {
         const auto known = values_.find(&recipe);
-        if (known != values_.end()) return known->second;
+        if (known != values_.end())
+            return known->second;
         inProgress_.insert(&recipe);
         const std::array<const Item*, 4> slots = {recipe.FirstIngridient, recipe.SecondIngridient,
                                                   recipe.ThirdIngridient, recipe.ForthIngridient};
@@ -47,11 +48,12 @@ public:
         return values_[&recipe] = static_cast<std::int32_t>(value);
     }
 
-private:
+  private:
     std::int64_t ValueOfIngredient(const FinalResultFormula& recipe, std::size_t slot,
                                    const Item& item) {
         const FinalResultFormula* potion = PotionOf(item);
-        if (potion == nullptr) return item.BasePrice;
+        if (potion == nullptr)
+            return item.BasePrice;
         if (potion == &recipe) {
             Fail(recipe, kSlotFields[slot], Quoted(item.Name) + " is this recipe's own potion");
         }
@@ -64,7 +66,8 @@ private:
 
     const FinalResultFormula* PotionOf(const Item& item) const {
         for (const Item* potion : content_.PotionIngredients()) {
-            if (potion == &item) return content_.FindRecipe(item.Name);
+            if (potion == &item)
+                return content_.FindRecipe(item.Name);
         }
         return nullptr;
     }
@@ -91,7 +94,8 @@ void PotionIngredientLinker::Link(const ContentFile& ingredientsFile,
         const FinalResultFormula* recipe = content.FindRecipe(potion->Name);
         const std::string label =
             "potion ingredient " + Quoted(potion->Name) + ": field \"Name\": ";
-        if (recipe == nullptr) ingredientsFile.Fail(label + "names no recipe");
+        if (recipe == nullptr)
+            ingredientsFile.Fail(label + "names no recipe");
         if (recipe->IsUnsuccesfulPotion) {
             ingredientsFile.Fail(label + "names the unsuccessful recipe, which no recipe can use");
         }
@@ -102,7 +106,8 @@ void PotionIngredientLinker::Link(const ContentFile& ingredientsFile,
     // wherever it is.
     ValueOfRecipes values(recipesFile, content);
     for (const FinalResultFormula* recipe : content.Recipes()) {
-        if (!recipe->IsUnsuccesfulPotion) values.Of(*recipe);
+        if (!recipe->IsUnsuccesfulPotion)
+            values.Of(*recipe);
     }
     for (Item* potion : content.PotionIngredients()) {
         potion->BasePrice = values.Of(*content.FindRecipe(potion->Name));

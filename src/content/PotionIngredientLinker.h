@@ -10,7 +10,7 @@ namespace cauldron {
 // (110 % of their summed base prices, potions counted at their own such value). It refuses a
 // recipe that needs its own potion, directly or through others, since it could never be brewed.
 class PotionIngredientLinker {
-public:
+  public:
     // Throws ContentError on the first fault, in the file the fault is written in.
     static void Link(const ContentFile& ingredientsFile, const ContentFile& recipesFile,
                      GameContent& content);

@@ -12,7 +12,7 @@ namespace cauldron {
 // once with marker colours, #ff00ff for the liquid, #ff66ff for its highlight and #990099 for its
 // shade, and every potion swaps the markers for its own colour and a lighter and darker tone.
 class PotionPicture {
-public:
+  public:
     // The bottle shapes drawn under assets/sprites/potions, by file name without ".svg".
     static constexpr std::array<std::string_view, 5> BottleShapes() {
         return {"flask_round", "flask_tall", "vial", "flask_square", "flask_heart"};

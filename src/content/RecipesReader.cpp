@@ -32,9 +32,12 @@ std::string ShapeList() {
 Picture ReadPicture(const JsonEntry& entry, Color liquid) {
     const bool bottle = entry.Has("Bottle");
     const bool image = entry.Has("Image");
-    if (bottle && image) entry.FailEntry("give either \"Bottle\" or \"Image\", not both");
-    if (image) return Picture{entry.RelativePath("Image")};
-    if (!bottle) entry.Fail("Bottle", "missing (or give \"Image\" for a picture of its own)");
+    if (bottle && image)
+        entry.FailEntry("give either \"Bottle\" or \"Image\", not both");
+    if (image)
+        return Picture{entry.RelativePath("Image")};
+    if (!bottle)
+        entry.Fail("Bottle", "missing (or give \"Image\" for a picture of its own)");
     const std::string shape = entry.Text("Bottle");
     if (!PotionPicture::IsBottleShape(shape)) {
         entry.Fail("Bottle",
@@ -47,7 +50,8 @@ Item* ResolveIngredient(const JsonEntry& entry, std::string_view field, const Ga
                         const std::vector<std::string>& recipeNames) {
     const std::string name = entry.Text(field);
     Item* item = content.FindIngredient(name);
-    if (item != nullptr) return item;
+    if (item != nullptr)
+        return item;
     const bool isRecipe =
         std::find(recipeNames.begin(), recipeNames.end(), name) != recipeNames.end();
     entry.Fail(field, Quoted(name) + " names no ingredient" +
@@ -77,7 +81,8 @@ void ReadIngredients(const JsonEntry& entry, FinalResultFormula& recipe, const G
     // Slots fill in order, so a later slot without the one before it is a slip of the author's.
     std::size_t given = 0;
     for (std::size_t slot = 0; slot < kSlotFields.size(); ++slot) {
-        if (!entry.Has(kSlotFields[slot])) continue;
+        if (!entry.Has(kSlotFields[slot]))
+            continue;
         if (slot != given) {
             entry.Fail(kSlotFields[slot],
                        "given without " + Quoted(kSlotFields[given]) + "; slots fill in order");
@@ -125,7 +130,8 @@ std::vector<std::string> SortedNames(const FinalResultFormula& recipe) {
     std::vector<std::string> names;
     for (const Item* item : {recipe.FirstIngridient, recipe.SecondIngridient,
                              recipe.ThirdIngridient, recipe.ForthIngridient}) {
-        if (names.size() == static_cast<std::size_t>(recipe.AmountOfIngridients)) break;
+        if (names.size() == static_cast<std::size_t>(recipe.AmountOfIngridients))
+            break;
         names.push_back(item->Name);
     }
     std::sort(names.begin(), names.end());
@@ -173,11 +179,13 @@ void RecipesReader::Read(const ContentFile& file, GameContent& content) {
             }
         }
         FinalResultFormula& added = content.AddRecipe(std::move(recipe));
-        if (added.IsUnsuccesfulPotion) unsuccessful = &added;
+        if (added.IsUnsuccesfulPotion)
+            unsuccessful = &added;
     }
     if (unsuccessful == nullptr) {
-        file.Fail("no recipe has \"IsUnsuccesfulPotion\" set; exactly one must stand for a "
-                  "failed brew");
+        file.Fail(
+            "no recipe has \"IsUnsuccesfulPotion\" set; exactly one must stand for a "
+            "failed brew");
     }
 }
 

@@ -10,7 +10,7 @@ namespace cauldron {
 // exactly one unsuccessful recipe, and no two recipes of the same ingredients, since the later one
 // could never be brewed.
 class RecipesReader {
-public:
+  public:
     // Throws ContentError on the first fault.
     static void Read(const ContentFile& file, GameContent& content);
 };

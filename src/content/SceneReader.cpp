@@ -21,7 +21,8 @@ void ReadBubbleCounts(const JsonEntry& miniGame, SceneValues::MiniGameValues& va
                               Section("MiniGame.BubbleCounts[" + std::to_string(i) + "]"), list[i],
                               {"Level", "Min", "Max"});
         const std::int32_t level = entry.Int("Level");
-        if (level < 1 || level > 4) entry.Fail("Level", std::to_string(level) + " is outside 1..4");
+        if (level < 1 || level > 4)
+            entry.Fail("Level", std::to_string(level) + " is outside 1..4");
         const auto index = static_cast<std::size_t>(level - 1);
         if (seen[index])
             entry.Fail("Level", "level " + std::to_string(level) + " has a range already");

@@ -9,7 +9,7 @@ namespace cauldron {
 // purchase cap. It refuses values the game would divide by or stall on, such as a bubble range
 // that can draw no bubble at all.
 class SceneReader {
-public:
+  public:
     // Throws ContentError on the first fault.
     static SceneValues Read(const ContentFile& file);
 };

@@ -40,7 +40,8 @@ struct SceneValues {
         // The range of a recipe level 1..4; nullptr for any other level, which keeps the
         // previous boil's count.
         const BubbleCountRange* CountsForLevel(std::int32_t level) const {
-            if (level < 1 || level > 4) return nullptr;
+            if (level < 1 || level > 4)
+                return nullptr;
             return &BubbleCounts[static_cast<std::size_t>(level - 1)];
         }
     };

@@ -24,26 +24,31 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this)
+        instance = nullptr;
 }
 
 Sound* AudioManager::Find(const std::string& name) {
     for (Sound& s : sounds) {
-        if (s.name == name) return &s;
+        if (s.name == name)
+            return &s;
     }
     return nullptr;
 }
 
 void AudioManager::Play(const std::string& name) {
-    if (Sound* s = Find(name); s != nullptr && s->source != nullptr) s->source->Play();
+    if (Sound* s = Find(name); s != nullptr && s->source != nullptr)
+        s->source->Play();
 }
 
 void AudioManager::Stop(const std::string& name) {
-    if (Sound* s = Find(name); s != nullptr && s->source != nullptr) s->source->Stop();
+    if (Sound* s = Find(name); s != nullptr && s->source != nullptr)
+        s->source->Stop();
 }
 
 void AudioManager::Volume(const std::string& name, float volume) {
-    if (Sound* s = Find(name)) s->volume = volume;
+    if (Sound* s = Find(name))
+        s->volume = volume;
 }
 
 }  // namespace cauldron

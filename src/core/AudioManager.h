@@ -11,7 +11,7 @@ namespace cauldron {
 // Plays the game's short sound cues by name. Each sound gets an audio source of its own at
 // start-up, so different cues overlap and a cue that still sounds starts over.
 class AudioManager : public ComponentOf<AudioManager> {
-public:
+  public:
     std::vector<Sound> sounds;
     // The registered registry; a second one removes itself.
     static AudioManager* instance;
@@ -24,7 +24,7 @@ public:
     // Stores the volume in the sound's record; its source keeps the volume it started with.
     void Volume(const std::string& name, float volume);
 
-private:
+  private:
     Sound* Find(const std::string& name);
 };
 

@@ -10,7 +10,7 @@ namespace cauldron {
 // list built at run time share one handler that learns which row was tapped. Listeners are
 // only ever added: binding a button twice makes one click call the action twice.
 class ButtonExtension {
-public:
+  public:
     template <typename T>
     static void AddEventListener(Button& button, T param, std::function<void(T)> OnClick) {
         button.AddListener([param, OnClick = std::move(OnClick)]() { OnClick(param); });

@@ -10,7 +10,7 @@ namespace cauldron {
 // The ingredient store: the shop's catalogue and the full list of every ingredient the game
 // knows (its authored entries, then the catalogue, appended at start-up).
 class Inventory : public ComponentOf<Inventory> {
-public:
+  public:
     std::vector<Item*> itemList;
     std::vector<Item*> allItemsList;
 

@@ -32,7 +32,8 @@ std::optional<Potion> Potion::FromSave(std::span<FinalResultFormula* const> reci
     const auto found = std::find_if(
         recipes.begin(), recipes.end(),
         [&](const FinalResultFormula* r) { return r != nullptr && r->Name == savedName; });
-    if (found == recipes.end()) return std::nullopt;
+    if (found == recipes.end())
+        return std::nullopt;
     Potion potion = LikeRecipe(**found);
     // The potion panel picks one of four quality badges by this number and the sell shop prices
     // by it, so an edited or damaged save must not carry it out of range.

@@ -21,13 +21,16 @@ std::unique_ptr<Component> TestScroll::Clone() const {
 
 void TestScroll::Awake() {
     Node* above = &GetNode();
-    for (int i = 0; i < 4 && above != nullptr; ++i) above = above->Parent();
+    for (int i = 0; i < 4 && above != nullptr; ++i)
+        above = above->Parent();
     parentScrollRect = above != nullptr ? above->GetComponent<ScrollView>() : nullptr;
-    if (parentScrollRect != nullptr) GetPlatform().log.Log(above->Name());
+    if (parentScrollRect != nullptr)
+        GetPlatform().log.Log(above->Name());
 }
 
 void TestScroll::OnInitializePotentialDrag(const PointerEventData& e) {
-    if (parentScrollRect != nullptr) parentScrollRect->OnInitializePotentialDrag(e);
+    if (parentScrollRect != nullptr)
+        parentScrollRect->OnInitializePotentialDrag(e);
     ScrollView::OnInitializePotentialDrag(e);
 }
 
@@ -36,7 +39,8 @@ void TestScroll::OnBeginDrag(const PointerEventData& e) {
     const float dy = std::fabs(e.delta.y);
     if ((!horizontal && dx > dy) || (!vertical && dx < dy)) {
         routeToParent = true;
-        if (parentScrollRect != nullptr) parentScrollRect->OnBeginDrag(e);
+        if (parentScrollRect != nullptr)
+            parentScrollRect->OnBeginDrag(e);
     } else {
         routeToParent = false;
         ScrollView::OnBeginDrag(e);
@@ -45,7 +49,8 @@ void TestScroll::OnBeginDrag(const PointerEventData& e) {
 
 void TestScroll::OnDrag(const PointerEventData& e) {
     if (routeToParent) {
-        if (parentScrollRect != nullptr) parentScrollRect->OnDrag(e);
+        if (parentScrollRect != nullptr)
+            parentScrollRect->OnDrag(e);
     } else {
         ScrollView::OnDrag(e);
     }

@@ -10,7 +10,7 @@ namespace cauldron {
 // cannot scroll is handed to the enclosing view, so that nested lists scroll naturally in both
 // directions. The enclosing view is the one on the node four levels up.
 class TestScroll : public ScrollView {
-public:
+  public:
     ScrollView* parentScrollRect = nullptr;
     bool routeToParent = true;
 

@@ -10,7 +10,7 @@ namespace cauldron {
 // closed. Notifications may come from another thread on a real device; the implementation must
 // hand them to the main thread (this engine calls them from the frame loop).
 class AdService {
-public:
+  public:
     enum class Kind { Rewarded, Interstitial };
 
     struct Listener {

@@ -16,7 +16,8 @@ Animator::Animator(const Animator& other)
       first_(other.first_) {}
 
 void Animator::AddClip(Clip clip) {
-    if (first_.empty()) first_ = clip.name;
+    if (first_.empty())
+        first_ = clip.name;
     clips_[clip.name] = std::move(clip);
 }
 
@@ -26,11 +27,13 @@ bool Animator::GetBool(const std::string& name) const {
 }
 
 void Animator::Awake() {
-    if (current_.empty() && !first_.empty()) Enter(first_);
+    if (current_.empty() && !first_.empty())
+        Enter(first_);
 }
 
 void Animator::Play(const std::string& clip) {
-    if (clips_.contains(clip)) Enter(clip);
+    if (clips_.contains(clip))
+        Enter(clip);
 }
 
 void Animator::Enter(const std::string& clip) {
@@ -40,27 +43,33 @@ void Animator::Enter(const std::string& clip) {
     // Keys at time 0 take effect on entry.
     for (const Key& k : c.keys) {
         if (k.time <= 0.0f) {
-            if (!k.picture.empty()) ShowPicture(k.picture);
+            if (!k.picture.empty())
+                ShowPicture(k.picture);
             if (!k.hook.empty()) {
                 auto it = hooks_.find(k.hook);
-                if (it != hooks_.end() && it->second) it->second();
+                if (it != hooks_.end() && it->second)
+                    it->second();
             }
         }
     }
 }
 
 void Animator::ShowPicture(const Picture& picture) {
-    if (auto* sprite = GetNode().GetComponent<SpriteRenderer>()) sprite->picture = picture;
-    if (auto* image = GetNode().GetComponent<Image>()) image->picture = picture;
+    if (auto* sprite = GetNode().GetComponent<SpriteRenderer>())
+        sprite->picture = picture;
+    if (auto* image = GetNode().GetComponent<Image>())
+        image->picture = picture;
 }
 
 void Animator::FireKeys(const Clip& clip, float from, float to) {
     for (const Key& k : clip.keys) {
         if (k.time > from && k.time <= to) {
-            if (!k.picture.empty()) ShowPicture(k.picture);
+            if (!k.picture.empty())
+                ShowPicture(k.picture);
             if (!k.hook.empty()) {
                 auto it = hooks_.find(k.hook);
-                if (it != hooks_.end() && it->second) it->second();
+                if (it != hooks_.end() && it->second)
+                    it->second();
             }
         }
     }
@@ -68,7 +77,8 @@ void Animator::FireKeys(const Clip& clip, float from, float to) {
 
 void Animator::Update() {
     for (const Transition& t : transitions_) {
-        if (!t.from.empty() && t.from != current_) continue;
+        if (!t.from.empty() && t.from != current_)
+            continue;
         bool fire = false;
         if (!t.trigger.empty() && triggers_.contains(t.trigger)) {
             triggers_.erase(t.trigger);
@@ -81,7 +91,8 @@ void Animator::Update() {
             break;
         }
     }
-    if (current_.empty()) return;
+    if (current_.empty())
+        return;
     const Clip* clip = &clips_.at(current_);
     const float dt = static_cast<float>(GetPlatform().clock.DeltaTime());
     float from = time_;

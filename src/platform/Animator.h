@@ -15,18 +15,18 @@ namespace cauldron {
 // and calls named hooks there (the alchemist's throw calls back into the game halfway).
 // Named triggers and bool flags move between clips through transitions.
 class Animator : public ComponentOf<Animator> {
-public:
+  public:
     struct Key {
         float time = 0.0f;
-        std::string hook;    // called when the clip passes this time (empty: none)
-        Picture picture;     // shown from this time on (empty: unchanged)
+        std::string hook;  // called when the clip passes this time (empty: none)
+        Picture picture;   // shown from this time on (empty: unchanged)
     };
     struct Clip {
         std::string name;
         float length = 1.0f;
         bool loop = false;
         std::vector<Key> keys;
-        std::string next;    // the clip that follows when this one ends (empty: stays)
+        std::string next;  // the clip that follows when this one ends (empty: stays)
     };
     // From `from` (empty: from any clip) to `to` when `trigger` is set, or when the flag
     // `flag` equals `flagValue`.
@@ -50,7 +50,9 @@ public:
     void ResetTrigger(const std::string& name) { triggers_.erase(name); }
     void SetBool(const std::string& name, bool value) { flags_[name] = value; }
     bool GetBool(const std::string& name) const;
-    void SetHook(const std::string& name, std::function<void()> hook) { hooks_[name] = std::move(hook); }
+    void SetHook(const std::string& name, std::function<void()> hook) {
+        hooks_[name] = std::move(hook);
+    }
 
     const std::string& CurrentClip() const { return current_; }
     float ClipTime() const { return time_; }
@@ -58,7 +60,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void Enter(const std::string& clip);
     void ShowPicture(const Picture& picture);
     void FireKeys(const Clip& clip, float from, float to);

@@ -35,7 +35,8 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             error = Reason("cannot write", temp);
             ::close(fd);
             ::unlink(temp.c_str());
@@ -61,7 +62,8 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     }
     // The rename itself is durable only once the folder is flushed.
     std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
+    if (folder.empty())
+        folder = ".";
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

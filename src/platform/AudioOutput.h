@@ -7,7 +7,7 @@ namespace cauldron {
 // The sound device as the engine sees it: voices that play a clip (a file under assets/sounds).
 // Voice ids are handed out by the output and stay unique for the run.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     // Starts the clip from its beginning on a new voice and returns the voice id (0 = none).
     virtual int Play(const std::string& clip, float volume, float pitch, bool loop) = 0;

@@ -16,15 +16,18 @@ AudioSource::AudioSource(const AudioSource& other)
 
 void AudioSource::Play() {
     AudioOutput* out = GetPlatform().audio;
-    if (out == nullptr || clip.empty()) return;
-    if (voice_ != 0) out->Stop(voice_);
+    if (out == nullptr || clip.empty())
+        return;
+    if (voice_ != 0)
+        out->Stop(voice_);
     voice_ = out->Play(clip, volume, pitch, loop);
     paused_ = false;
 }
 
 void AudioSource::Stop() {
     AudioOutput* out = GetPlatform().audio;
-    if (out != nullptr && voice_ != 0) out->Stop(voice_);
+    if (out != nullptr && voice_ != 0)
+        out->Stop(voice_);
     voice_ = 0;
     paused_ = false;
 }

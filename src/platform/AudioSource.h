@@ -8,7 +8,7 @@ namespace cauldron {
 
 // Plays one clip (a file under assets/sounds) through the machine's sound output.
 class AudioSource : public ComponentOf<AudioSource> {
-public:
+  public:
     AudioSource() = default;
     // A copy plays on its own voice.
     AudioSource(const AudioSource& other);
@@ -27,7 +27,7 @@ public:
 
     void OnDestroy() override { Stop(); }
 
-private:
+  private:
     int voice_ = 0;
     bool paused_ = false;
 };

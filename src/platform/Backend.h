@@ -10,7 +10,7 @@ namespace cauldron {
 
 // What a backend supplies to the frame loop: input, a canvas, a sound device and a clock.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Appends what happened since the last call.
     virtual void PollEvents(std::vector<InputEvent>& out) = 0;

@@ -3,9 +3,11 @@
 namespace cauldron {
 
 void Button::Click() {
-    if (!interactable || !IsActiveAndEnabled()) return;
+    if (!interactable || !IsActiveAndEnabled())
+        return;
     const std::vector<std::function<void()>> snapshot = listeners_;
-    for (const auto& listener : snapshot) listener();
+    for (const auto& listener : snapshot)
+        listener();
 }
 
 }  // namespace cauldron

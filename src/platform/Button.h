@@ -10,7 +10,7 @@ namespace cauldron {
 // A tappable user-interface element. Listeners are called in the order they were added; a
 // listener added during a click is called from the next click on.
 class Button : public ComponentOf<Button> {
-public:
+  public:
     Button() = default;
     // A copied button starts without listeners: they belong to whoever added them.
     Button(const Button& other) : ComponentOf<Button>(other), interactable(other.interactable) {}
@@ -24,7 +24,7 @@ public:
 
     bool interactable = true;
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 

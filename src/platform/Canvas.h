@@ -11,7 +11,7 @@ namespace cauldron {
 // A surface the frame is drawn on: a window or an off-screen bitmap. Commands come in output
 // pixels; the canvas owns the pictures and fonts it needs to draw them and keeps them cached.
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
     // Output size in pixels (physical pixels on high-DPI screens).
     virtual Vector2 PixelSize() const = 0;

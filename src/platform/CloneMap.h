@@ -10,7 +10,7 @@ class Component;
 // While a subtree is copied: which copy stands for which original, so that a copied component
 // can point at the copies of the nodes and components it referred to inside the subtree.
 class CloneMap {
-public:
+  public:
     void Add(const Node* original, Node* copy) { nodes_[original] = copy; }
     void Add(const Component* original, Component* copy) { components_[original] = copy; }
 
@@ -25,7 +25,7 @@ public:
         return it == components_.end() ? original : static_cast<T*>(it->second);
     }
 
-private:
+  private:
     std::unordered_map<const Node*, Node*> nodes_;
     std::unordered_map<const Component*, Component*> components_;
 };

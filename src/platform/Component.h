@@ -16,7 +16,7 @@ class Platform;
 // Update every frame while the node is active and the component enabled. Components run in the
 // order of `order`, then in the order they were added; the scene sets `order` where it matters.
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component& other) : enabled(other.enabled), order(other.order) {}
     Component& operator=(const Component&) = delete;
@@ -51,7 +51,7 @@ public:
     bool enabled = true;
     int order = 0;
 
-private:
+  private:
     friend class Scene;
     friend class Node;
     Node* node_ = nullptr;
@@ -65,7 +65,7 @@ private:
 // Gives a component its Clone by copy construction.
 template <typename T>
 class ComponentOf : public Component {
-public:
+  public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }

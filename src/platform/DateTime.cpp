@@ -31,7 +31,9 @@ void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
     day = static_cast<int>(d);
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -40,11 +42,13 @@ int DaysInMonth(int y, int m) {
 
 // Reads exactly `count` digits at text[pos].
 bool Digits(std::string_view text, std::size_t pos, std::size_t count, int& out) {
-    if (pos + count > text.size()) return false;
+    if (pos + count > text.size())
+        return false;
     out = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char c = text[pos + i];
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         out = out * 10 + (c - '0');
     }
     return true;
@@ -54,8 +58,10 @@ bool Digits(std::string_view text, std::size_t pos, std::size_t count, int& out)
 
 std::optional<DateTime> DateTime::FromCivil(int year, int month, int day, int hour, int minute,
                                             int second) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12) return std::nullopt;
-    if (day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
+    if (year < 1 || year > 9999 || month < 1 || month > 12)
+        return std::nullopt;
+    if (day < 1 || day > DaysInMonth(year, month))
+        return std::nullopt;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
         return std::nullopt;
     }

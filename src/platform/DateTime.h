@@ -11,7 +11,7 @@ namespace cauldron {
 // Its text form is "MM/dd/yyyy HH:mm:ss" (month, day, four-digit year, 24-hour time), and
 // Parse reads exactly that form back, so a round trip is exact.
 class DateTime {
-public:
+  public:
     DateTime() = default;
     static std::optional<DateTime> FromCivil(int year, int month, int day, int hour, int minute,
                                              int second);
@@ -38,7 +38,7 @@ public:
     bool operator==(const DateTime&) const = default;
     bool operator<(const DateTime& o) const { return seconds_ < o.seconds_; }
 
-private:
+  private:
     explicit DateTime(std::int64_t seconds) : seconds_(seconds) {}
     std::int64_t seconds_ = 0;
 };

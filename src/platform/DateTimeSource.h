@@ -6,7 +6,7 @@ namespace cauldron {
 
 // Where "now" comes from: the system clock, or a clock a test sets.
 class DateTimeSource {
-public:
+  public:
     virtual ~DateTimeSource() = default;
     virtual DateTime NowLocal() const = 0;
     virtual DateTime NowUtc() const = 0;

@@ -18,7 +18,7 @@ enum class BlendMode { Alpha, Additive };
 // One picture to draw, already placed in output pixels.
 struct PictureDraw {
     Picture picture;
-    Rect dest;                 // where the whole picture would go, output pixels
+    Rect dest;  // where the whole picture would go, output pixels
     Color tint = Color::White();
     // Nine-slice border in output pixels (0 = stretch the whole picture). The picture's
     // corners keep this size; edges and middle stretch.
@@ -31,14 +31,14 @@ struct PictureDraw {
     bool flipX = false;
     float rotationDegrees = 0.0f;  // clockwise on screen, about the centre of `dest`
     BlendMode blend = BlendMode::Alpha;
-    Rect clip;                 // empty = no clipping
+    Rect clip;  // empty = no clipping
 };
 
 // One label to draw, already placed in output pixels.
 struct TextDraw {
-    std::string text;          // rich text: <color=#rrggbb>, <b>, <size=N> and their closing tags
+    std::string text;  // rich text: <color=#rrggbb>, <b>, <size=N> and their closing tags
     Rect dest;
-    float fontSize = 36.0f;    // output pixels
+    float fontSize = 36.0f;  // output pixels
     Color color = Color::Black();
     TextAlignment alignment = TextAlignment::TopLeft;
     int visibleCharacters = -1;  // -1 = all

@@ -17,7 +17,7 @@ namespace cauldron {
 // gives an empty one.
 template <typename... Args>
 class Event {
-public:
+  public:
     Event() = default;
     Event(const Event&) {}
     Event& operator=(const Event&) {
@@ -47,13 +47,14 @@ public:
 
     void Raise(Args... args) {
         const std::vector<Subscription> snapshot = subscriptions_;
-        for (const Subscription& s : snapshot) s.fn(args...);
+        for (const Subscription& s : snapshot)
+            s.fn(args...);
     }
 
     std::size_t Count() const { return subscriptions_.size(); }
     void Clear() { subscriptions_.clear(); }
 
-private:
+  private:
     template <auto Method>
     struct Tag {
         static constexpr char id = 0;

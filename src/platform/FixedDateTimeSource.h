@@ -8,7 +8,7 @@ namespace cauldron {
 
 // A clock that stands still until a test moves it; local time is universal time plus an offset.
 class FixedDateTimeSource : public DateTimeSource {
-public:
+  public:
     explicit FixedDateTimeSource(DateTime utc, std::int64_t localOffsetSeconds = 0)
         : utc_(utc), offset_(localOffsetSeconds) {}
     DateTime NowLocal() const override { return utc_.AddSeconds(offset_); }
@@ -16,7 +16,7 @@ public:
     void Advance(std::int64_t seconds) { utc_ = utc_.AddSeconds(seconds); }
     void Set(DateTime utc) { utc_ = utc; }
 
-private:
+  private:
     DateTime utc_;
     std::int64_t offset_;
 };

@@ -3,7 +3,8 @@
 namespace cauldron {
 
 void GameClock::Advance(double realSeconds) {
-    if (realSeconds < 0.0) realSeconds = 0.0;
+    if (realSeconds < 0.0)
+        realSeconds = 0.0;
     ++frame_;
     unscaledDeltaTime_ = realSeconds;
     realTime_ += realSeconds;

@@ -7,7 +7,7 @@ namespace cauldron {
 // The game's clock: scaled game time for play, real time for what must not slow down with it
 // (the advert schedule), and the frame counter.
 class GameClock {
-public:
+  public:
     // Starts the next frame, `realSeconds` after the previous one.
     void Advance(double realSeconds);
 
@@ -24,7 +24,7 @@ public:
     // Negative scales are taken as 0: game time never runs backwards.
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
 
-private:
+  private:
     double time_ = 0.0;
     double deltaTime_ = 0.0;
     double realTime_ = 0.0;

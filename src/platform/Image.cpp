@@ -4,6 +4,8 @@
 
 namespace cauldron {
 
-void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
 
 }  // namespace cauldron

@@ -9,7 +9,7 @@ namespace cauldron {
 
 // A picture on the user interface, filling its node's rectangle.
 class Image : public ComponentOf<Image> {
-public:
+  public:
     Picture picture;
     Color color = Color::White();
     // 0..1: how much of the picture shows, cut by `fillMethod` (progress bars, timers).

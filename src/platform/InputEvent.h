@@ -9,13 +9,13 @@ namespace cauldron {
 // One thing the player or the system did since the last frame, as a backend reports it.
 struct InputEvent {
     enum class Kind {
-        PointerDown,   // a mouse button or a finger went down at `position`
-        PointerMove,   // it moved to `position` (reported only while down)
-        PointerUp,     // it was released at `position`
-        KeyDown,       // `key` went down
-        KeyUp,         // `key` was released
-        Background,    // the app went to the background (or the window was minimised)
-        Quit,          // the window was closed or the process asked to quit
+        PointerDown,  // a mouse button or a finger went down at `position`
+        PointerMove,  // it moved to `position` (reported only while down)
+        PointerUp,    // it was released at `position`
+        KeyDown,      // `key` went down
+        KeyUp,        // `key` was released
+        Background,   // the app went to the background (or the window was minimised)
+        Quit,         // the window was closed or the process asked to quit
     };
     Kind kind = Kind::PointerMove;
     Vector2 position;  // output pixels

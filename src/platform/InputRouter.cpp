@@ -17,10 +17,14 @@ namespace {
 
 bool TakesTaps(const Node& node) {
     for (const auto& c : node.Components()) {
-        if (!c->enabled || c->IsDestroyed()) continue;
-        if (dynamic_cast<const Button*>(c.get()) != nullptr) return true;
-        if (dynamic_cast<const ScrollView*>(c.get()) != nullptr) return true;
-        if (auto* image = dynamic_cast<const Image*>(c.get()); image != nullptr && image->raycastTarget) {
+        if (!c->enabled || c->IsDestroyed())
+            continue;
+        if (dynamic_cast<const Button*>(c.get()) != nullptr)
+            return true;
+        if (dynamic_cast<const ScrollView*>(c.get()) != nullptr)
+            return true;
+        if (auto* image = dynamic_cast<const Image*>(c.get());
+            image != nullptr && image->raycastTarget) {
             return true;
         }
     }
@@ -29,28 +33,34 @@ bool TakesTaps(const Node& node) {
 
 // Walks the interface in drawing order; the last hit is the topmost.
 void Walk(const Node& node, Vector2 p, Rect clip, Node*& hit) {
-    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    if (!node.ActiveSelf() || node.IsDestroyed())
+        return;
     if (node.IsUi()) {
         const Rect r = node.CanvasRect();
         const bool inClip = clip.Empty() || clip.Contains(p);
-        if (inClip && r.Contains(p) && TakesTaps(node)) hit = const_cast<Node*>(&node);
+        if (inClip && r.Contains(p) && TakesTaps(node))
+            hit = const_cast<Node*>(&node);
         if (node.GetComponent<ScrollView>() != nullptr) {
             clip = clip.Empty() ? r : clip.Intersect(r);
-            if (clip.Empty()) return;
+            if (clip.Empty())
+                return;
         }
     }
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i), p, clip, hit);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        Walk(*node.Child(i), p, clip, hit);
 }
 
 void CollectSprites(const Node& node, std::vector<SpriteRenderer*>& out) {
-    if (!node.ActiveSelf() || node.IsDestroyed() || node.IsUi()) return;
+    if (!node.ActiveSelf() || node.IsDestroyed() || node.IsUi())
+        return;
     for (const auto& c : node.Components()) {
         if (auto* s = dynamic_cast<SpriteRenderer*>(c.get());
             s != nullptr && s->enabled && !s->IsDestroyed() && s->Tappable()) {
             out.push_back(s);
         }
     }
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectSprites(*node.Child(i), out);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        CollectSprites(*node.Child(i), out);
 }
 
 }  // namespace
@@ -68,37 +78,53 @@ SpriteRenderer* InputRouter::HitWorld(const Scene& scene, Vector2 canvasPoint) {
     SpriteRenderer* best = nullptr;
     for (SpriteRenderer* s : sprites) {
         // Later in tree order wins among equals, as it is drawn on top.
-        if (s->HitTest(w.xy()) && (best == nullptr || s->sortingOrder >= best->sortingOrder)) best = s;
+        if (s->HitTest(w.xy()) && (best == nullptr || s->sortingOrder >= best->sortingOrder))
+            best = s;
     }
     return best;
 }
 
 bool InputRouter::Alive(const Scene& scene, const Node* node) {
-    if (node == nullptr) return false;
+    if (node == nullptr)
+        return false;
     std::vector<const Node*> stack{&scene.Root()};
     while (!stack.empty()) {
         const Node* n = stack.back();
         stack.pop_back();
-        if (n == node) return !n->IsDestroyed() && n->ActiveInHierarchy();
-        for (std::size_t i = 0; i < n->ChildCount(); ++i) stack.push_back(n->Child(i));
+        if (n == node)
+            return !n->IsDestroyed() && n->ActiveInHierarchy();
+        for (std::size_t i = 0; i < n->ChildCount(); ++i)
+            stack.push_back(n->Child(i));
     }
     return false;
 }
 
 ScrollView* InputRouter::Scroll(const Scene& scene) const {
-    if (!Alive(scene, pressed_)) return nullptr;
+    if (!Alive(scene, pressed_))
+        return nullptr;
     return pressed_->GetComponentInParent<ScrollView>();
 }
 
 void InputRouter::Handle(Scene& scene, const InputEvent& event, const Letterbox& fit) {
     const Vector2 p = fit.ToCanvas(event.position);
     switch (event.kind) {
-        case InputEvent::Kind::PointerDown: Down(scene, p); break;
-        case InputEvent::Kind::PointerMove: Move(scene, p); break;
-        case InputEvent::Kind::PointerUp: Up(scene, p); break;
-        case InputEvent::Kind::KeyDown: scene.GetPlatform().keyboard.Press(event.key); break;
-        case InputEvent::Kind::KeyUp: scene.GetPlatform().keyboard.Release(event.key); break;
-        default: break;
+        case InputEvent::Kind::PointerDown:
+            Down(scene, p);
+            break;
+        case InputEvent::Kind::PointerMove:
+            Move(scene, p);
+            break;
+        case InputEvent::Kind::PointerUp:
+            Up(scene, p);
+            break;
+        case InputEvent::Kind::KeyDown:
+            scene.GetPlatform().keyboard.Press(event.key);
+            break;
+        case InputEvent::Kind::KeyUp:
+            scene.GetPlatform().keyboard.Release(event.key);
+            break;
+        default:
+            break;
     }
 }
 
@@ -109,19 +135,23 @@ void InputRouter::Down(Scene& scene, Vector2 p) {
     pressed_ = HitUi(scene, p);
     sprite_ = nullptr;
     if (pressed_ == nullptr) {
-        if (SpriteRenderer* s = HitWorld(scene, p)) sprite_ = &s->GetNode();
+        if (SpriteRenderer* s = HitWorld(scene, p))
+            sprite_ = &s->GetNode();
     }
     data_ = PointerEventData{p, p, {0.0f, 0.0f}};
     last_ = p;
-    if (ScrollView* scroll = Scroll(scene)) scroll->OnInitializePotentialDrag(data_);
+    if (ScrollView* scroll = Scroll(scene))
+        scroll->OnInitializePotentialDrag(data_);
 }
 
 void InputRouter::Move(Scene& scene, Vector2 p) {
-    if (!down_) return;
+    if (!down_)
+        return;
     data_.position = p;
     if (!dragging_) {
         const Vector2 moved = p - data_.pressPosition;
-        if (std::hypot(moved.x, moved.y) < dragThreshold) return;
+        if (std::hypot(moved.x, moved.y) < dragThreshold)
+            return;
         dragging_ = true;
         tapCancelled_ = true;  // a drag is not a tap
         if (ScrollView* scroll = Scroll(scene)) {
@@ -134,26 +164,31 @@ void InputRouter::Move(Scene& scene, Vector2 p) {
     }
     data_.delta = p - last_;
     last_ = p;
-    if (ScrollView* scroll = Scroll(scene)) scroll->OnDrag(data_);
+    if (ScrollView* scroll = Scroll(scene))
+        scroll->OnDrag(data_);
 }
 
 void InputRouter::Up(Scene& scene, Vector2 p) {
-    if (!down_) return;
+    if (!down_)
+        return;
     down_ = false;
     data_.position = p;
     if (dragging_) {
         data_.delta = p - last_;
-        if (ScrollView* scroll = Scroll(scene)) scroll->OnEndDrag(data_);
+        if (ScrollView* scroll = Scroll(scene))
+            scroll->OnEndDrag(data_);
     } else if (!tapCancelled_ && Alive(scene, pressed_)) {
         // Released on the button it went down on.
         Button* button = pressed_->GetComponentInParent<Button>();
         Node* under = HitUi(scene, p);
-        if (button != nullptr && under != nullptr && under->GetComponentInParent<Button>() == button) {
+        if (button != nullptr && under != nullptr &&
+            under->GetComponentInParent<Button>() == button) {
             button->Click();
         }
     } else if (!tapCancelled_ && Alive(scene, sprite_)) {
         SpriteRenderer* sprite = HitWorld(scene, p);
-        if (sprite != nullptr && &sprite->GetNode() == sprite_) sprite->onTap.Raise();
+        if (sprite != nullptr && &sprite->GetNode() == sprite_)
+            sprite->onTap.Raise();
     }
     pressed_ = nullptr;
     sprite_ = nullptr;

@@ -16,7 +16,7 @@ class SpriteRenderer;
 // down on clicks it; a pointer that moves far enough drags the scroll view under it; a tap on
 // the world (where no user interface took it) goes to the topmost tappable sprite.
 class InputRouter {
-public:
+  public:
     // Canvas pixels a pointer must move before a press becomes a drag.
     float dragThreshold = 18.0f;
 
@@ -28,7 +28,7 @@ public:
     // The topmost tappable sprite under a canvas point, or null.
     static SpriteRenderer* HitWorld(const Scene& scene, Vector2 canvasPoint);
 
-private:
+  private:
     void Down(Scene& scene, Vector2 p);
     void Move(Scene& scene, Vector2 p);
     void Up(Scene& scene, Vector2 p);
@@ -40,8 +40,8 @@ private:
     bool down_ = false;
     bool dragging_ = false;
     bool tapCancelled_ = false;
-    Node* pressed_ = nullptr;   // the UI node hit at the press
-    Node* sprite_ = nullptr;    // the world node hit at the press
+    Node* pressed_ = nullptr;  // the UI node hit at the press
+    Node* sprite_ = nullptr;   // the world node hit at the press
     PointerEventData data_;
     Vector2 last_;
 };

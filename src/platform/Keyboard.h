@@ -7,7 +7,7 @@ namespace cauldron {
 
 // Which keys are held and which went down this frame, by name ("S", "Space", ...).
 class Keyboard {
-public:
+  public:
     void Press(const std::string& key);
     void Release(const std::string& key);
     // Forgets this frame's presses; called when a frame ends.
@@ -16,7 +16,7 @@ public:
     bool IsHeld(const std::string& key) const { return held_.contains(key); }
     bool WentDown(const std::string& key) const { return pressedThisFrame_.contains(key); }
 
-private:
+  private:
     std::set<std::string> held_;
     std::set<std::string> pressedThisFrame_;
 };

@@ -4,6 +4,8 @@
 
 namespace cauldron {
 
-int Label::CharacterCount() const { return RichText::VisibleLength(text); }
+int Label::CharacterCount() const {
+    return RichText::VisibleLength(text);
+}
 
 }  // namespace cauldron

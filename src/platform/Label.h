@@ -10,7 +10,7 @@ namespace cauldron {
 
 // A rich-text label filling its node's rectangle (see RichText for the tags).
 class Label : public ComponentOf<Label> {
-public:
+  public:
     std::string text;
     Color color = Color::Black();
     float fontSize = 40.0f;  // canvas pixels

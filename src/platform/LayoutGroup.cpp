@@ -11,7 +11,8 @@ void LayoutGroup::Arrange() {
     float at = padding;
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         Node& child = *node.Child(i);
-        if (!child.ActiveSelf() || child.IsDestroyed()) continue;
+        if (!child.ActiveSelf() || child.IsDestroyed())
+            continue;
         RectTransform& r = child.rect;
         const Vector2 size = r.sizeDelta;
         if (direction == Direction::Horizontal) {
@@ -28,7 +29,8 @@ void LayoutGroup::Arrange() {
             at += size.y * r.localScale.y + spacing;
         }
     }
-    if (!fitContent) return;
+    if (!fitContent)
+        return;
     const float length = std::max(0.0f, at - spacing + padding);
     RectTransform& own = node.rect;
     // The content grows from its start: its pivot and anchors sit at the start edge.

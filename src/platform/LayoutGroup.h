@@ -8,7 +8,7 @@ namespace cauldron {
 // grows the node to hold them (a list's content under a scroll view). Runs every frame, so rows
 // added, removed or hidden take their places at once.
 class LayoutGroup : public ComponentOf<LayoutGroup> {
-public:
+  public:
     enum class Direction { Horizontal, Vertical };
     Direction direction = Direction::Horizontal;
     float spacing = 16.0f;

@@ -12,7 +12,9 @@ struct Letterbox {
     Vector2 offset;
 
     static Letterbox Fit(Vector2 canvas, Vector2 output);
-    Vector2 ToOutput(Vector2 canvasPoint) const { return {canvasPoint.x * scale + offset.x, canvasPoint.y * scale + offset.y}; }
+    Vector2 ToOutput(Vector2 canvasPoint) const {
+        return {canvasPoint.x * scale + offset.x, canvasPoint.y * scale + offset.y};
+    }
     Vector2 ToCanvas(Vector2 outputPoint) const {
         return {(outputPoint.x - offset.x) / scale, (outputPoint.y - offset.y) / scale};
     }

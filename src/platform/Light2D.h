@@ -7,7 +7,7 @@ namespace cauldron {
 
 // A soft glow of light around its node, added over the world (the fire's glow on the wall).
 class Light2D : public ComponentOf<Light2D> {
-public:
+  public:
     Color color = Color::White();
     float intensity = 1.0f;
     float radius = 2.0f;  // world units

@@ -10,7 +10,7 @@ namespace cauldron {
 // Named float parameters that drive how a sprite on the same node is drawn (the water's wave
 // height and speed). Unknown names read as 0.
 class Material : public ComponentOf<Material> {
-public:
+  public:
     void SetFloat(const std::string& name, float value) { values_[name] = value; }
     float GetFloat(const std::string& name) const {
         auto it = values_.find(name);
@@ -18,7 +18,7 @@ public:
     }
     bool HasFloat(const std::string& name) const { return values_.contains(name); }
 
-private:
+  private:
     std::map<std::string, float> values_;
 };
 

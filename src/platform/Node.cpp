@@ -7,23 +7,28 @@
 
 namespace cauldron {
 
-Node::Node(Scene& scene, std::string name, bool ui) : scene_(scene), name_(std::move(name)), ui_(ui) {
-    if (ui_) rect = RectTransform::Stretch();
+Node::Node(Scene& scene, std::string name, bool ui)
+    : scene_(scene), name_(std::move(name)), ui_(ui) {
+    if (ui_)
+        rect = RectTransform::Stretch();
 }
 
 Node::~Node() = default;
 
 std::size_t Node::SiblingIndex() const {
-    if (parent_ == nullptr) return 0;
+    if (parent_ == nullptr)
+        return 0;
     const auto& s = parent_->children_;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i].get() == this) return i;
+        if (s[i].get() == this)
+            return i;
     }
     return 0;
 }
 
 void Node::SetSiblingIndex(std::size_t index) {
-    if (parent_ == nullptr) return;
+    if (parent_ == nullptr)
+        return;
     auto& s = parent_->children_;
     const std::size_t from = SiblingIndex();
     index = std::min(index, s.size() - 1);
@@ -33,10 +38,13 @@ void Node::SetSiblingIndex(std::size_t index) {
 }
 
 void Node::SetAsLastSibling() {
-    if (parent_ != nullptr) SetSiblingIndex(parent_->children_.size() - 1);
+    if (parent_ != nullptr)
+        SetSiblingIndex(parent_->children_.size() - 1);
 }
 
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Node& Node::Adopt(std::unique_ptr<Node> child) {
     child->parent_ = this;
@@ -62,15 +70,19 @@ Node& Node::AddUiChild(std::string name) {
 }
 
 void Node::SetParent(Node& parent) {
-    if (&parent == parent_ || &parent == this) return;
+    if (&parent == parent_ || &parent == this)
+        return;
     for (const Node* n = &parent; n != nullptr; n = n->parent_) {
-        if (n == this) return;  // would hang a node below itself
+        if (n == this)
+            return;  // would hang a node below itself
     }
     const bool wasActive = ActiveInHierarchy();
     parent.Adopt(Detach());
     const bool isActive = ActiveInHierarchy();
-    if (wasActive && !isActive) scene_.OnDeactivated(*this);
-    if (!wasActive && isActive) scene_.OnActivated(*this);
+    if (wasActive && !isActive)
+        scene_.OnDeactivated(*this);
+    if (!wasActive && isActive)
+        scene_.OnActivated(*this);
 }
 
 Node* Node::Find(std::string_view path) const {
@@ -84,7 +96,8 @@ Node* Node::Find(std::string_view path) const {
             std::size_t index = 0;
             const std::string_view digits = segment.substr(1, segment.size() - 2);
             auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-            if (ec != std::errc() || end != digits.data() + digits.size()) return nullptr;
+            if (ec != std::errc() || end != digits.data() + digits.size())
+                return nullptr;
             next = node->Child(index);
         } else {
             for (const auto& child : node->children_) {
@@ -94,38 +107,45 @@ Node* Node::Find(std::string_view path) const {
                 }
             }
         }
-        if (next == nullptr) return nullptr;
+        if (next == nullptr)
+            return nullptr;
         node = next;
     }
     return const_cast<Node*>(node);
 }
 
 std::string Node::Path() const {
-    if (parent_ == nullptr) return "";
+    if (parent_ == nullptr)
+        return "";
     std::string segment = name_;
     bool unique = !name_.empty();
     if (unique) {
         int same = 0;
-        for (const auto& s : parent_->children_) same += s->name_ == name_ ? 1 : 0;
+        for (const auto& s : parent_->children_)
+            same += s->name_ == name_ ? 1 : 0;
         unique = same == 1;
     }
-    if (!unique) segment = "[" + std::to_string(SiblingIndex()) + "]";
+    if (!unique)
+        segment = "[" + std::to_string(SiblingIndex()) + "]";
     const std::string above = parent_->Path();
     return above.empty() ? segment : above + "/" + segment;
 }
 
 bool Node::ActiveInHierarchy() const {
     for (const Node* n = this; n != nullptr; n = n->parent_) {
-        if (!n->active_ || n->destroyed_) return false;
+        if (!n->active_ || n->destroyed_)
+            return false;
     }
     return true;
 }
 
 void Node::SetActive(bool active) {
-    if (active_ == active) return;
+    if (active_ == active)
+        return;
     const bool parentActive = parent_ == nullptr || parent_->ActiveInHierarchy();
     active_ = active;
-    if (!parentActive) return;
+    if (!parentActive)
+        return;
     if (active) {
         scene_.OnActivated(*this);
     } else {
@@ -134,7 +154,8 @@ void Node::SetActive(bool active) {
 }
 
 Vector3 Node::WorldPosition() const {
-    if (parent_ == nullptr) return transform.localPosition;
+    if (parent_ == nullptr)
+        return transform.localPosition;
     const Vector3 base = parent_->WorldPosition();
     const Vector3 scale = parent_->WorldScale();
     const Vector3 p = transform.localPosition;
@@ -181,7 +202,8 @@ static Placement Place(const Node& node, Vector2 canvasSize) {
     } else {
         p.laidOut = {0.0f, 0.0f, canvasSize.x, canvasSize.y};
     }
-    if (!node.IsUi()) return p;
+    if (!node.IsUi())
+        return p;
     const Rect r = node.rect.Resolve(p.laidOut);
     const Vector2 scale = node.rect.localScale;
     if (scale.x != 1.0f || scale.y != 1.0f) {

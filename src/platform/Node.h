@@ -20,7 +20,7 @@ class Scene;
 // for sprites, a rectangle for the user interface) and the components on it. Nodes are made
 // and destroyed through their scene; a parent owns its children.
 class Node {
-public:
+  public:
     Node(Scene& scene, std::string name, bool ui);
     ~Node();
     Node(const Node&) = delete;
@@ -77,7 +77,8 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed())
+                return t;
         }
         return nullptr;
     }
@@ -91,35 +92,41 @@ public:
     template <typename T>
     T* GetComponentInParent() const {
         for (const Node* n = this; n != nullptr; n = n->parent_) {
-            if (T* t = n->GetComponent<T>()) return t;
+            if (T* t = n->GetComponent<T>())
+                return t;
         }
         return nullptr;
     }
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !ActiveInHierarchy())
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (const auto& child : children_) {
-            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->GetComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !ActiveInHierarchy()) return;
+        if (!includeInactive && !ActiveInHierarchy())
+            return;
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) {
                 out.push_back(t);
             }
         }
-        for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+        for (const auto& child : children_)
+            child->GetComponentsInChildren(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     Scene& GetScene() const { return scene_; }
     bool IsDestroyed() const { return destroyed_; }
 
-private:
+  private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     Node& Adopt(std::unique_ptr<Node> child);

@@ -17,7 +17,8 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Spawn() {
-    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    if (static_cast<int>(particles_.size()) >= maxParticles)
+        return;
     const Vector3 origin = GetNode().WorldPosition();
     Particle p;
     p.position = {origin.x + random_.Range(-0.5f, 0.5f) * emitBox.x,
@@ -34,7 +35,8 @@ void ParticleSystem::Spawn() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) Spawn();
+    for (int i = 0; i < count; ++i)
+        Spawn();
 }
 
 void ParticleSystem::Update() {

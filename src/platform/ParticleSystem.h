@@ -13,7 +13,7 @@ namespace cauldron {
 // Small pictures emitted from a box around the node that fly, fall and fade: fire, steam,
 // sparks and bursts. Simulated in game time.
 class ParticleSystem : public ComponentOf<ParticleSystem> {
-public:
+  public:
     // One live particle, in world units.
     struct Particle {
         Vector2 position;
@@ -51,7 +51,7 @@ public:
     void Clear() { particles_.clear(); }
     const std::vector<Particle>& Particles() const { return particles_; }
 
-private:
+  private:
     void Spawn();
     RandomSource random_{1u};
     std::vector<Particle> particles_;

@@ -18,7 +18,7 @@ class AdService;
 // The services the game reaches the machine through, handed to the scene by whoever runs it
 // (the app, or a test harness). The pointed-to services outlive the scene.
 class Platform {
-public:
+  public:
     GameClock clock;
     RandomSource random;
     // Random numbers for looks only (particles), kept apart so effects never shift the game's.

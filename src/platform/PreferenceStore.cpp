@@ -17,7 +17,8 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, DebugLog* log)
 
 void PreferenceStore::Load() {
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
+    if (!std::filesystem::exists(file_, ec))
+        return;
     std::ifstream in(file_, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
@@ -30,7 +31,8 @@ void PreferenceStore::Load() {
             for (const auto& [key, value] : doc.items()) {
                 if (value.is_number_integer()) {
                     const auto n = value.get<long long>();
-                    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+                    if (n < std::numeric_limits<int>::min() ||
+                        n > std::numeric_limits<int>::max()) {
                         problem = "\"" + key + "\" is out of range";
                         break;
                     }
@@ -46,7 +48,8 @@ void PreferenceStore::Load() {
     } catch (const nlohmann::json::exception& e) {
         problem = e.what();
     }
-    if (problem.empty()) return;
+    if (problem.empty())
+        return;
     values_.clear();
     char stamp[32];
     const std::time_t now = std::time(nullptr);
@@ -57,42 +60,49 @@ void PreferenceStore::Load() {
     aside += std::string(".unreadable-") + stamp;
     std::filesystem::rename(file_, aside, ec);
     if (log_ != nullptr) {
-        log_->Log("Settings file " + file_.string() + " is unreadable (" + problem +
-                  "); kept as " + aside.string() + ", starting with defaults");
+        log_->Log("Settings file " + file_.string() + " is unreadable (" + problem + "); kept as " +
+                  aside.string() + ", starting with defaults");
     }
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    if (it == values_.end())
+        return defaultValue;
+    if (const int* v = std::get_if<int>(&it->second))
+        return *v;
     return defaultValue;
 }
 
 std::string PreferenceStore::GetString(const std::string& key,
                                        const std::string& defaultValue) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    if (it == values_.end())
+        return defaultValue;
+    if (const std::string* v = std::get_if<std::string>(&it->second))
+        return *v;
     return defaultValue;
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
     auto it = values_.find(key);
-    if (it != values_.end() && it->second == std::variant<int, std::string>(value)) return;
+    if (it != values_.end() && it->second == std::variant<int, std::string>(value))
+        return;
     values_[key] = value;
     Changed();
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
     auto it = values_.find(key);
-    if (it != values_.end() && it->second == std::variant<int, std::string>(value)) return;
+    if (it != values_.end() && it->second == std::variant<int, std::string>(value))
+        return;
     values_[key] = value;
     Changed();
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-    if (values_.erase(key) > 0) Changed();
+    if (values_.erase(key) > 0)
+        Changed();
 }
 
 void PreferenceStore::DeleteAll() {
@@ -100,7 +110,9 @@ void PreferenceStore::DeleteAll() {
     Changed();
 }
 
-void PreferenceStore::Changed() { Save(); }
+void PreferenceStore::Changed() {
+    Save();
+}
 
 bool PreferenceStore::Save() {
     nlohmann::json doc = nlohmann::json::object();
@@ -114,8 +126,10 @@ bool PreferenceStore::Save() {
     std::string error;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    if (AtomicFile::Write(file_, doc.dump(2) + "\n", error)) return true;
-    if (log_ != nullptr) log_->Log("Settings not saved: " + error);
+    if (AtomicFile::Write(file_, doc.dump(2) + "\n", error))
+        return true;
+    if (log_ != nullptr)
+        log_->Log("Settings not saved: " + error);
     return false;
 }
 

@@ -13,7 +13,7 @@ namespace cauldron {
 // an absent key. Kept as one JSON object in `prefs.json` (key to number or string) and rewritten
 // atomically after every change, so a crash loses nothing that was set.
 class PreferenceStore {
-public:
+  public:
     // Reads the file when there is one. An unreadable file is moved aside (the log says where)
     // and the store starts empty rather than losing it on the next write.
     PreferenceStore(std::filesystem::path file, DebugLog* log);
@@ -31,7 +31,7 @@ public:
     bool Save();
     const std::filesystem::path& File() const { return file_; }
 
-private:
+  private:
     void Load();
     void Changed();
 

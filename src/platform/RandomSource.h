@@ -8,7 +8,7 @@ namespace cauldron {
 // The game's random numbers. Seeded from the clock unless a seed is given (tests and scripted
 // runs give one, so a run can be repeated).
 class RandomSource {
-public:
+  public:
     RandomSource();
     explicit RandomSource(std::uint32_t seed) { Seed(seed); }
     void Seed(std::uint32_t seed) { engine_.seed(seed); }
@@ -21,7 +21,7 @@ public:
     // A float in [0, 1].
     float Value() { return Range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -18,7 +18,8 @@ struct Style {
 // we know (then it is shown as written).
 std::size_t ApplyTag(std::string_view text, std::size_t i, std::vector<Style>& stack) {
     const std::size_t end = text.find('>', i);
-    if (end == std::string_view::npos) return 0;
+    if (end == std::string_view::npos)
+        return 0;
     const std::string_view tag = text.substr(i + 1, end - i - 1);
     const std::size_t length = end - i + 1;
     Style top = stack.back();
@@ -26,14 +27,16 @@ std::size_t ApplyTag(std::string_view text, std::size_t i, std::vector<Style>& s
         top.bold = true;
     } else if (tag.starts_with("color=")) {
         auto c = Color::FromHex(tag.substr(6));
-        if (!c) return 0;
+        if (!c)
+            return 0;
         top.hasColor = true;
         top.color = *c;
     } else if (tag.starts_with("size=")) {
         std::string value(tag.substr(5));
         char* rest = nullptr;
         const float n = std::strtof(value.c_str(), &rest);
-        if (rest == value.c_str() || n <= 0.0f) return 0;
+        if (rest == value.c_str() || n <= 0.0f)
+            return 0;
         if (std::string_view(rest) == "%") {
             top.sizeFactor = n / 100.0f;
             top.size = 0.0f;
@@ -43,7 +46,8 @@ std::size_t ApplyTag(std::string_view text, std::size_t i, std::vector<Style>& s
             return 0;
         }
     } else if (tag == "/b" || tag == "/color" || tag == "/size") {
-        if (stack.size() > 1) stack.pop_back();
+        if (stack.size() > 1)
+            stack.pop_back();
         return length;
     } else {
         return 0;
@@ -62,7 +66,8 @@ void Walk(std::string_view text, OnText&& onText) {
             const Style before = stack.back();
             const std::size_t length = ApplyTag(text, i, stack);
             if (length > 0) {
-                if (i > start) onText(text.substr(start, i - start), before);
+                if (i > start)
+                    onText(text.substr(start, i - start), before);
                 i += length;
                 start = i;
                 continue;
@@ -70,13 +75,15 @@ void Walk(std::string_view text, OnText&& onText) {
         }
         ++i;
     }
-    if (start < text.size()) onText(text.substr(start), stack.back());
+    if (start < text.size())
+        onText(text.substr(start), stack.back());
 }
 
 int CountCodePoints(std::string_view s) {
     int n = 0;
     for (unsigned char c : s) {
-        if ((c & 0xC0) != 0x80) ++n;
+        if ((c & 0xC0) != 0x80)
+            ++n;
     }
     return n;
 }

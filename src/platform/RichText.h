@@ -11,7 +11,7 @@ namespace cauldron {
 // Rich text as labels carry it: plain text with <color=#rrggbb>, <b>, <size=N> tags and their
 // closing forms. Unknown tags stay in the text as written.
 class RichText {
-public:
+  public:
     // A stretch of text with one style.
     struct Run {
         std::string text;

@@ -7,7 +7,8 @@ namespace cauldron {
 
 void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     RoutineTask* task = h.promise().task;
-    if (task == nullptr) return;
+    if (task == nullptr)
+        return;
     if (h.promise().parent) {
         task->current = h.promise().parent;
         task->wake = RoutineTask::Wake::Now;

@@ -13,7 +13,8 @@ struct RoutineTask;
 // A timed routine: a coroutine a component starts that waits between its steps.
 //
 //     Routine Blink(Image* image) {
-//         for (;;) { image->color.a = 0; co_await Wait{0.5}; image->color.a = 1; co_await Wait{0.5}; }
+//         for (;;) { image->color.a = 0; co_await Wait{0.5}; image->color.a = 1; co_await
+//         Wait{0.5}; }
 //     }
 //     StartRoutine(Blink(image));
 //
@@ -23,7 +24,7 @@ struct RoutineTask;
 // scheduler's loop rather than by one coroutine resuming the next, so long chains of routines
 // that finish at once cannot grow the stack.
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = co::coroutine_handle<promise_type>;
 
@@ -68,9 +69,10 @@ public:
     void await_suspend(Handle awaiting);
     void await_resume();
 
-private:
+  private:
     void Reset() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
     Handle handle_;

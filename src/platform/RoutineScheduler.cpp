@@ -12,8 +12,10 @@ namespace {
 constexpr double kTimeSlack = 1e-7;
 
 bool Due(const RoutineTask& task, const GameClock& clock) {
-    if (task.finished || task.cancelled || task.running) return false;
-    if (clock.Frame() < task.wakeFrame) return false;
+    if (task.finished || task.cancelled || task.running)
+        return false;
+    if (clock.Frame() < task.wakeFrame)
+        return false;
     switch (task.wake) {
         case RoutineTask::Wake::Now:
         case RoutineTask::Wake::Frame:
@@ -34,7 +36,8 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 int RoutineScheduler::Start(const void* owner, Routine routine) {
-    if (!routine.Valid()) return 0;
+    if (!routine.Valid())
+        return 0;
     auto task = std::make_unique<RoutineTask>();
     task->scheduler = this;
     task->owner = owner;
@@ -48,7 +51,8 @@ int RoutineScheduler::Start(const void* owner, Routine routine) {
     if (ref.finished || ref.cancelled) {
         const int id = ref.id;
         (void)id;
-        if (depth_ == 0) Sweep();
+        if (depth_ == 0)
+            Sweep();
         return 0;
     }
     return ref.id;
@@ -59,8 +63,10 @@ void RoutineScheduler::Suspend(Routine::Handle h, RoutineTask::Wake wake, double
     task->current = h;
     task->wake = wake;
     task->wakeFrame = clock_.Frame() + 1;
-    if (wake == RoutineTask::Wake::GameTime) task->wakeAt = clock_.Time() + seconds;
-    if (wake == RoutineTask::Wake::RealTime) task->wakeAt = clock_.RealTime() + seconds;
+    if (wake == RoutineTask::Wake::GameTime)
+        task->wakeAt = clock_.Time() + seconds;
+    if (wake == RoutineTask::Wake::RealTime)
+        task->wakeAt = clock_.RealTime() + seconds;
 }
 
 void RoutineScheduler::Run(RoutineTask& task) {
@@ -72,34 +78,41 @@ void RoutineScheduler::Run(RoutineTask& task) {
         task.wakeFrame = clock_.Frame() + 1;
         Routine::Handle h = task.current;
         h.resume();
-        if (task.cancelled) break;
+        if (task.cancelled)
+            break;
         if (task.finished) {
             error = task.top.GetHandle().promise().error;
             break;
         }
-        if (task.wake != RoutineTask::Wake::Now) break;
+        if (task.wake != RoutineTask::Wake::Now)
+            break;
     }
     --depth_;
     task.running = false;
     if (error) {
         task.cancelled = true;
-        if (depth_ == 0) Sweep();
+        if (depth_ == 0)
+            Sweep();
         std::rethrow_exception(error);
     }
 }
 
 void RoutineScheduler::Stop(int id) {
     for (auto& task : tasks_) {
-        if (task->id == id) task->cancelled = true;
+        if (task->id == id)
+            task->cancelled = true;
     }
-    if (depth_ == 0) Sweep();
+    if (depth_ == 0)
+        Sweep();
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
     for (auto& task : tasks_) {
-        if (task->owner == owner) task->cancelled = true;
+        if (task->owner == owner)
+            task->cancelled = true;
     }
-    if (depth_ == 0) Sweep();
+    if (depth_ == 0)
+        Sweep();
 }
 
 void RoutineScheduler::Tick() {
@@ -109,7 +122,8 @@ void RoutineScheduler::Tick() {
     try {
         for (std::size_t i = 0; i < count && i < tasks_.size(); ++i) {
             RoutineTask& task = *tasks_[i];
-            if (Due(task, clock_)) Run(task);
+            if (Due(task, clock_))
+                Run(task);
         }
     } catch (...) {
         --depth_;
@@ -135,9 +149,8 @@ std::size_t RoutineScheduler::Count(const void* owner) const {
 }
 
 std::size_t RoutineScheduler::Count() const {
-    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) {
-        return !t->finished && !t->cancelled;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->finished && !t->cancelled; }));
 }
 
 }  // namespace cauldron

@@ -13,7 +13,7 @@ namespace cauldron {
 // Runs the routines of every component: starts them, resumes those whose wait is over once a
 // frame, and ends them when their owner stops them or goes away.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const GameClock& clock) : clock_(clock) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -37,7 +37,7 @@ public:
     // Used by the awaiters.
     void Suspend(Routine::Handle h, RoutineTask::Wake wake, double seconds) const;
 
-private:
+  private:
     void Run(RoutineTask& task);
     void Sweep();
 

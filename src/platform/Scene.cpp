@@ -13,9 +13,11 @@ namespace {
 // With `activeOnly`, children that are hidden themselves are left out; the node itself is
 // always taken, since it is the one being shown or hidden.
 void Collect(Node& node, std::vector<Component*>& out, bool activeOnly, bool top = true) {
-    if (activeOnly && !top && !node.ActiveSelf()) return;
+    if (activeOnly && !top && !node.ActiveSelf())
+        return;
     for (const auto& c : node.Components()) {
-        if (!c->IsDestroyed()) out.push_back(c.get());
+        if (!c->IsDestroyed())
+            out.push_back(c.get());
     }
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         Collect(*node.Child(i), out, activeOnly, false);
@@ -31,11 +33,13 @@ Scene::Scene(Platform& platform)
 
 Scene::~Scene() {
     // Routines go first: their frames may refer to components.
-    for (Component* c : components_) routines_.StopAll(c);
+    for (Component* c : components_)
+        routines_.StopAll(c);
     // Components that registered themselves somewhere (a class-wide instance) let go of it.
     const std::vector<Component*> all = components_;
     for (Component* c : all) {
-        if (c->awake_ && !c->destroyed_) c->OnDestroy();
+        if (c->awake_ && !c->destroyed_)
+            c->OnDestroy();
         c->destroyed_ = true;
     }
     components_.clear();
@@ -47,12 +51,14 @@ void Scene::OnAttached(Component& component) {
     if (started_ && component.GetNode().ActiveInHierarchy()) {
         component.awake_ = true;
         component.Awake();
-        if (component.enabled && !component.IsDestroyed()) component.OnEnable();
+        if (component.enabled && !component.IsDestroyed())
+            component.OnEnable();
     }
 }
 
 void Scene::Register(Component& component) {
-    if (component.registered_) return;
+    if (component.registered_)
+        return;
     component.registered_ = true;
     component.sequence_ = nextSequence_++;
     components_.push_back(&component);
@@ -60,69 +66,83 @@ void Scene::Register(Component& component) {
 }
 
 void Scene::SortIfNeeded() {
-    if (!unsorted_) return;
+    if (!unsorted_)
+        return;
     std::stable_sort(components_.begin(), components_.end(), [](Component* a, Component* b) {
-        if (a->order != b->order) return a->order < b->order;
+        if (a->order != b->order)
+            return a->order < b->order;
         return a->sequence_ < b->sequence_;
     });
     unsorted_ = false;
 }
 
 void Scene::Start() {
-    if (started_) return;
+    if (started_)
+        return;
     started_ = true;
     SortIfNeeded();
     const std::vector<Component*> all = components_;
     for (Component* c : all) {
-        if (c->IsDestroyed() || c->awake_ || !c->GetNode().ActiveInHierarchy()) continue;
+        if (c->IsDestroyed() || c->awake_ || !c->GetNode().ActiveInHierarchy())
+            continue;
         c->awake_ = true;
         c->Awake();
-        if (c->enabled && !c->IsDestroyed()) c->OnEnable();
+        if (c->enabled && !c->IsDestroyed())
+            c->OnEnable();
     }
     for (Component* c : all) {
-        if (c->IsDestroyed() || c->started_ || !c->awake_ || !c->IsActiveAndEnabled()) continue;
+        if (c->IsDestroyed() || c->started_ || !c->awake_ || !c->IsActiveAndEnabled())
+            continue;
         c->started_ = true;
         c->Start();
     }
 }
 
 void Scene::OnActivated(Node& node) {
-    if (!started_) return;
+    if (!started_)
+        return;
     std::vector<Component*> found;
     Collect(node, found, true);
     for (Component* c : found) {
-        if (c->IsDestroyed() || !c->GetNode().ActiveInHierarchy()) continue;
+        if (c->IsDestroyed() || !c->GetNode().ActiveInHierarchy())
+            continue;
         if (!c->awake_) {
             c->awake_ = true;
             c->Awake();
         }
-        if (c->enabled && !c->IsDestroyed()) c->OnEnable();
+        if (c->enabled && !c->IsDestroyed())
+            c->OnEnable();
     }
 }
 
 void Scene::OnDeactivated(Node& node) {
-    if (!started_) return;
+    if (!started_)
+        return;
     std::vector<Component*> found;
     Collect(node, found, true);
     for (Component* c : found) {
         // A hidden object's routines end, as they do when it is destroyed.
         routines_.StopAll(c);
-        if (c->awake_ && c->enabled) c->OnDisable();
+        if (c->awake_ && c->enabled)
+            c->OnDisable();
     }
 }
 
 void Scene::Frame(double realSeconds) {
-    if (!started_) Start();
+    if (!started_)
+        Start();
     platform_.clock.Advance(realSeconds);
     SortIfNeeded();
     const std::vector<Component*> all = components_;
     for (Component* c : all) {
-        if (c->started_ || !c->awake_ || !c->IsActiveAndEnabled()) continue;
+        if (c->started_ || !c->awake_ || !c->IsActiveAndEnabled())
+            continue;
         c->started_ = true;
         c->Start();
     }
     for (Component* c : all) {
-        if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+        if (!c->started_ || !c->IsActiveAndEnabled())
+            continue;
         c->Update();
     }
     routines_.Tick();
@@ -151,7 +171,8 @@ Node& Scene::Instantiate(const Node& original, Node& parent) {
     std::function<void(const Node&, Node&)> copyChildren = [&](const Node& from, Node& to) {
         for (std::size_t i = 0; i < from.ChildCount(); ++i) {
             const Node& child = *from.Child(i);
-            if (child.IsDestroyed()) continue;
+            if (child.IsDestroyed())
+                continue;
             Node& made = to.Adopt(CopyNode(*this, child, child.IsUi(), map));
             copyChildren(child, made);
         }
@@ -163,7 +184,8 @@ Node& Scene::Instantiate(const Node& original, Node& parent) {
     std::function<void(const Node&)> copyComponents = [&](const Node& from) {
         Node* to = map.Map(const_cast<Node*>(&from));
         for (const auto& c : from.Components()) {
-            if (c->IsDestroyed()) continue;
+            if (c->IsDestroyed())
+                continue;
             auto clone = c->Clone();
             clone->node_ = to;
             map.Add(c.get(), clone.get());
@@ -171,18 +193,23 @@ Node& Scene::Instantiate(const Node& original, Node& parent) {
             to->components_.push_back(std::move(clone));
         }
         for (std::size_t i = 0; i < from.ChildCount(); ++i) {
-            if (!from.Child(i)->IsDestroyed()) copyComponents(*from.Child(i));
+            if (!from.Child(i)->IsDestroyed())
+                copyComponents(*from.Child(i));
         }
     };
     copyComponents(original);
-    for (auto& [from, to] : copies) to->RemapReferences(map);
-    for (auto& [from, to] : copies) Register(*to);
+    for (auto& [from, to] : copies)
+        to->RemapReferences(map);
+    for (auto& [from, to] : copies)
+        Register(*to);
     if (started_) {
         for (auto& [from, to] : copies) {
-            if (to->IsDestroyed() || !to->GetNode().ActiveInHierarchy()) continue;
+            if (to->IsDestroyed() || !to->GetNode().ActiveInHierarchy())
+                continue;
             to->awake_ = true;
             to->Awake();
-            if (to->enabled && !to->IsDestroyed()) to->OnEnable();
+            if (to->enabled && !to->IsDestroyed())
+                to->OnEnable();
         }
     }
     return made;
@@ -196,7 +223,8 @@ Node& Scene::Instantiate(const Node& original, Vector3 worldPoint) {
 }
 
 void Scene::Destroy(Node& node, double delay) {
-    if (&node == root_.get()) return;
+    if (&node == root_.get())
+        return;
     pendingDestroy_.push_back({&node, platform_.clock.Time() + std::max(0.0, delay)});
 }
 
@@ -206,24 +234,30 @@ void Scene::FlushDestroyed() {
         const double now = platform_.clock.Time();
         std::vector<Node*> due;
         std::erase_if(pendingDestroy_, [&](const PendingDestroy& p) {
-            if (p.at > now + 1e-9) return false;
+            if (p.at > now + 1e-9)
+                return false;
             due.push_back(p.node);
             return true;
         });
-        if (due.empty()) return;
+        if (due.empty())
+            return;
         // A node may be due twice, or sit below another due node: destroy each once.
         std::vector<Node*> tops;
         for (Node* n : due) {
             bool below = false;
             for (Node* other : due) {
-                if (other == n) continue;
+                if (other == n)
+                    continue;
                 for (const Node* a = n->Parent(); a != nullptr; a = a->Parent()) {
-                    if (a == other) below = true;
+                    if (a == other)
+                        below = true;
                 }
             }
-            if (!below && std::find(tops.begin(), tops.end(), n) == tops.end()) tops.push_back(n);
+            if (!below && std::find(tops.begin(), tops.end(), n) == tops.end())
+                tops.push_back(n);
         }
-        for (Node* n : tops) DestroyNow(*n);
+        for (Node* n : tops)
+            DestroyNow(*n);
     }
 }
 
@@ -238,7 +272,8 @@ void Scene::DestroyNow(Node& node) {
         }
     }
     for (Component* c : found) {
-        if (c->awake_) c->OnDestroy();
+        if (c->awake_)
+            c->OnDestroy();
         c->destroyed_ = true;
         routines_.StopAll(c);
     }
@@ -248,12 +283,14 @@ void Scene::DestroyNow(Node& node) {
     // Anything still waiting to be destroyed below this node goes with it.
     std::erase_if(pendingDestroy_, [&](const PendingDestroy& p) {
         for (const Node* a = p.node; a != nullptr; a = a->Parent()) {
-            if (a == &node) return true;
+            if (a == &node)
+                return true;
         }
         return false;
     });
     node.destroyed_ = true;
-    if (node.Parent() != nullptr) node.Detach();  // the unique_ptr returned here frees it
+    if (node.Parent() != nullptr)
+        node.Detach();  // the unique_ptr returned here frees it
 }
 
 Vector2 Scene::WorldToCanvas(Vector3 world) const {

@@ -21,7 +21,7 @@ class Platform;
 // to top, centred on the origin; the user interface is laid out on a reference canvas of
 // `canvasSize` pixels with y down. The renderer fits that canvas into the window.
 class Scene {
-public:
+  public:
     explicit Scene(Platform& platform);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -58,9 +58,12 @@ public:
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_) {
-            if (c->IsDestroyed()) continue;
-            if (!includeInactive && !c->GetNode().ActiveInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (c->IsDestroyed())
+                continue;
+            if (!includeInactive && !c->GetNode().ActiveInHierarchy())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c))
+                return t;
         }
         return nullptr;
     }
@@ -77,7 +80,7 @@ public:
     void OnActivated(Node& node);
     void OnDeactivated(Node& node);
 
-private:
+  private:
     struct PendingDestroy {
         Node* node;
         double at;

@@ -25,9 +25,11 @@ struct WorldItem {
 };
 
 void CollectWorld(const Node& node, std::vector<WorldItem>& out, std::size_t& index) {
-    if (!node.ActiveSelf() || node.IsDestroyed() || node.IsUi()) return;
+    if (!node.ActiveSelf() || node.IsDestroyed() || node.IsUi())
+        return;
     for (const auto& c : node.Components()) {
-        if (!c->enabled || c->IsDestroyed()) continue;
+        if (!c->enabled || c->IsDestroyed())
+            continue;
         if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
             out.push_back({s->sortingOrder, index++, s});
         } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
@@ -36,11 +38,12 @@ void CollectWorld(const Node& node, std::vector<WorldItem>& out, std::size_t& in
             out.push_back({l->sortingOrder, index++, l});
         }
     }
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectWorld(*node.Child(i), out, index);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        CollectWorld(*node.Child(i), out, index);
 }
 
 class Drawer {
-public:
+  public:
     Drawer(const Scene& scene, Canvas& canvas, const Letterbox& fit)
         : scene_(scene), canvas_(canvas), fit_(fit) {}
 
@@ -52,30 +55,39 @@ public:
             return a.sortingOrder < b.sortingOrder;
         });
         for (const WorldItem& item : items) {
-            if (auto* s = dynamic_cast<const SpriteRenderer*>(item.component)) Sprite(*s);
-            if (auto* p = dynamic_cast<const ParticleSystem*>(item.component)) Particles(*p);
-            if (auto* l = dynamic_cast<const Light2D*>(item.component)) Light(*l);
+            if (auto* s = dynamic_cast<const SpriteRenderer*>(item.component))
+                Sprite(*s);
+            if (auto* p = dynamic_cast<const ParticleSystem*>(item.component))
+                Particles(*p);
+            if (auto* l = dynamic_cast<const Light2D*>(item.component))
+                Light(*l);
         }
     }
 
     void Ui(const Node& node, Rect clip) {
-        if (!node.ActiveSelf() || node.IsDestroyed()) return;
+        if (!node.ActiveSelf() || node.IsDestroyed())
+            return;
         if (node.IsUi()) {
             const Rect rect = fit_.ToOutput(node.CanvasRect());
             for (const auto& c : node.Components()) {
-                if (!c->enabled || c->IsDestroyed()) continue;
-                if (auto* image = dynamic_cast<const Image*>(c.get())) Picture(*image, rect, clip);
-                if (auto* label = dynamic_cast<const Label*>(c.get())) Text(*label, rect, clip);
+                if (!c->enabled || c->IsDestroyed())
+                    continue;
+                if (auto* image = dynamic_cast<const Image*>(c.get()))
+                    Picture(*image, rect, clip);
+                if (auto* label = dynamic_cast<const Label*>(c.get()))
+                    Text(*label, rect, clip);
             }
             if (node.GetComponent<ScrollView>() != nullptr) {
                 clip = clip.Empty() ? rect : clip.Intersect(rect);
-                if (clip.Empty()) return;  // nothing of the content can show
+                if (clip.Empty())
+                    return;  // nothing of the content can show
             }
         }
-        for (std::size_t i = 0; i < node.ChildCount(); ++i) Ui(*node.Child(i), clip);
+        for (std::size_t i = 0; i < node.ChildCount(); ++i)
+            Ui(*node.Child(i), clip);
     }
 
-private:
+  private:
     Rect WorldRect(Vector3 centre, Vector2 size) const {
         const float ppu = scene_.PixelsPerUnit();
         const Vector2 c = scene_.WorldToCanvas(centre);
@@ -85,7 +97,8 @@ private:
     }
 
     void Sprite(const SpriteRenderer& s) {
-        if (s.picture.empty() || s.color.a <= 0.0f) return;
+        if (s.picture.empty() || s.color.a <= 0.0f)
+            return;
         const Node& node = s.GetNode();
         const Vector3 scale = node.WorldScale();
         PictureDraw d;
@@ -99,7 +112,8 @@ private:
     }
 
     void Particles(const ParticleSystem& p) {
-        if (p.picture.empty()) return;
+        if (p.picture.empty())
+            return;
         for (const ParticleSystem::Particle& particle : p.Particles()) {
             const float t = particle.lifetime > 0.0f ? particle.age / particle.lifetime : 1.0f;
             const float size = particle.size * (1.0f + (p.endSizeFactor - 1.0f) * t);
@@ -107,15 +121,18 @@ private:
             d.picture = p.picture;
             d.dest = WorldRect({particle.position.x, particle.position.y, 0.0f}, {size, size});
             d.tint = particle.color;
-            if (p.fadeOut) d.tint.a *= 1.0f - t;
+            if (p.fadeOut)
+                d.tint.a *= 1.0f - t;
             d.rotationDegrees = -particle.rotation;
             d.blend = p.additive ? BlendMode::Additive : BlendMode::Alpha;
-            if (d.tint.a > 0.0f) canvas_.Draw(d);
+            if (d.tint.a > 0.0f)
+                canvas_.Draw(d);
         }
     }
 
     void Light(const Light2D& l) {
-        if (l.intensity <= 0.0f) return;
+        if (l.intensity <= 0.0f)
+            return;
         PictureDraw d;
         d.picture = cauldron::Picture{"fx/glow.svg"};
         const float diameter = l.radius * 2.0f;
@@ -131,7 +148,8 @@ private:
             if (image.picture.empty() && image.color.a > 0.0f && image.fillAmount > 0.0f) {
                 // An image without a picture is a plain panel of its colour.
                 Rect r = rect;
-                if (image.fillMethod == FillMethod::Horizontal) r.w *= image.fillAmount;
+                if (image.fillMethod == FillMethod::Horizontal)
+                    r.w *= image.fillAmount;
                 if (image.fillMethod == FillMethod::Vertical) {
                     r.y += r.h * (1.0f - image.fillAmount);
                     r.h *= image.fillAmount;
@@ -165,7 +183,8 @@ private:
     }
 
     void Text(const Label& label, const Rect& rect, const Rect& clip) {
-        if (label.text.empty() || label.color.a <= 0.0f || label.maxVisibleCharacters == 0) return;
+        if (label.text.empty() || label.color.a <= 0.0f || label.maxVisibleCharacters == 0)
+            return;
         TextDraw d;
         d.text = label.text;
         d.dest = rect;
@@ -203,11 +222,13 @@ void SceneRenderer::Render(const Scene& scene, Canvas& canvas) {
     const Rect game = fit_.ToOutput(Rect{0.0f, 0.0f, scene.canvasSize.x, scene.canvasSize.y});
     if (game.x > 0.5f) {
         canvas.Draw(RectDraw{{0.0f, 0.0f, game.x, out.y}, background, {}});
-        canvas.Draw(RectDraw{{game.x + game.w, 0.0f, out.x - game.x - game.w, out.y}, background, {}});
+        canvas.Draw(
+            RectDraw{{game.x + game.w, 0.0f, out.x - game.x - game.w, out.y}, background, {}});
     }
     if (game.y > 0.5f) {
         canvas.Draw(RectDraw{{0.0f, 0.0f, out.x, game.y}, background, {}});
-        canvas.Draw(RectDraw{{0.0f, game.y + game.h, out.x, out.y - game.y - game.h}, background, {}});
+        canvas.Draw(
+            RectDraw{{0.0f, game.y + game.h, out.x, out.y - game.y - game.h}, background, {}});
     }
     canvas.End();
 }

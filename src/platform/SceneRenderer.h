@@ -11,7 +11,7 @@ class Scene;
 // sorting order, then the user interface in tree order, the whole fitted into the canvas with
 // bars where the aspects differ.
 class SceneRenderer {
-public:
+  public:
     // The colour of the bars and of anything the scene leaves undrawn.
     Color background{0.08f, 0.05f, 0.04f, 1.0f};
 
@@ -20,7 +20,7 @@ public:
     const Letterbox& LastFit() const { return fit_; }
     static Letterbox FitFor(const Scene& scene, const Canvas& canvas);
 
-private:
+  private:
     Letterbox fit_;
 };
 

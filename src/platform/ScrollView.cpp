@@ -13,27 +13,35 @@ std::unique_ptr<Component> ScrollView::Clone() const {
 }
 
 void ScrollView::RemapReferences(const CloneMap& map) {
-    if (content != nullptr) content = map.Map(content);
+    if (content != nullptr)
+        content = map.Map(content);
 }
 
 void ScrollView::OnInitializePotentialDrag(const PointerEventData&) {}
 
 void ScrollView::OnBeginDrag(const PointerEventData&) {
-    if (content == nullptr) return;
+    if (content == nullptr)
+        return;
     dragging_ = true;
 }
 
 void ScrollView::OnDrag(const PointerEventData& e) {
-    if (content == nullptr || !dragging_) return;
-    if (horizontal) content->rect.anchoredPosition.x += e.delta.x;
-    if (vertical) content->rect.anchoredPosition.y += e.delta.y;
+    if (content == nullptr || !dragging_)
+        return;
+    if (horizontal)
+        content->rect.anchoredPosition.x += e.delta.x;
+    if (vertical)
+        content->rect.anchoredPosition.y += e.delta.y;
     Clamp();
 }
 
-void ScrollView::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollView::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollView::Clamp() {
-    if (content == nullptr) return;
+    if (content == nullptr)
+        return;
     const Rect view = GetNode().CanvasRect();
     const Rect c = content->CanvasRect();
     Vector2& pos = content->rect.anchoredPosition;
@@ -51,16 +59,19 @@ void ScrollView::Clamp() {
 }
 
 Vector2 ScrollView::NormalizedPosition() const {
-    if (content == nullptr) return {};
+    if (content == nullptr)
+        return {};
     const Rect view = GetNode().CanvasRect();
     const Rect c = content->CanvasRect();
     const float rangeX = c.w - view.w;
     const float rangeY = c.h - view.h;
-    return {rangeX > 0 ? (view.x - c.x) / rangeX : 0.0f, rangeY > 0 ? (view.y - c.y) / rangeY : 0.0f};
+    return {rangeX > 0 ? (view.x - c.x) / rangeX : 0.0f,
+            rangeY > 0 ? (view.y - c.y) / rangeY : 0.0f};
 }
 
 void ScrollView::SetNormalizedPosition(Vector2 position) {
-    if (content == nullptr) return;
+    if (content == nullptr)
+        return;
     const Rect view = GetNode().CanvasRect();
     const Rect c = content->CanvasRect();
     const float rangeX = std::max(0.0f, c.w - view.w);

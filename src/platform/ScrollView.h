@@ -11,7 +11,7 @@ class Node;
 // A scrolling list: the player drags its `content` node inside the view's own rectangle, which
 // also clips what is drawn. The drag handlers are virtual so that a view can hand drags on.
 class ScrollView : public ComponentOf<ScrollView> {
-public:
+  public:
     Node* content = nullptr;
     bool horizontal = true;
     bool vertical = false;
@@ -31,11 +31,11 @@ public:
     std::unique_ptr<Component> Clone() const override;
     void RemapReferences(const CloneMap& map) override;
 
-protected:
+  protected:
     // Keeps the content inside the view: it cannot be dragged past either end.
     void Clamp();
 
-private:
+  private:
     bool dragging_ = false;
 };
 

@@ -5,8 +5,10 @@
 namespace cauldron {
 
 void Slider::SetValue(float value) {
-    const float clamped = std::clamp(value, std::min(minValue, maxValue), std::max(minValue, maxValue));
-    if (clamped == value_) return;
+    const float clamped =
+        std::clamp(value, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (clamped == value_)
+        return;
     value_ = clamped;
     onValueChanged.Raise(value_);
 }

@@ -7,7 +7,7 @@ namespace cauldron {
 
 // A value the player sets by dragging a handle between `minValue` and `maxValue`.
 class Slider : public ComponentOf<Slider> {
-public:
+  public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool interactable = true;
@@ -21,7 +21,7 @@ public:
 
     Event<float> onValueChanged;
 
-private:
+  private:
     float value_ = 0.0f;
 };
 

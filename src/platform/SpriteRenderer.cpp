@@ -8,7 +8,8 @@
 namespace cauldron {
 
 bool SpriteRenderer::HitTest(Vector2 worldPoint) const {
-    if (!Tappable()) return false;
+    if (!Tappable())
+        return false;
     const Vector3 c = GetNode().WorldPosition();
     const Vector3 s = GetNode().WorldScale();
     const float radius = tapRadius * std::max(std::fabs(s.x), std::fabs(s.y));

@@ -11,7 +11,7 @@ namespace cauldron {
 // A picture in the world, centred on its node, `size` world units large before the node's
 // scale. With a tap area it can be tapped: a tap released on it raises `onTap`.
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
-public:
+  public:
     Picture picture;
     Color color = Color::White();
     Vector2 size{1.0f, 1.0f};

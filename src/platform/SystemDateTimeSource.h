@@ -6,7 +6,7 @@ namespace cauldron {
 
 // The machine's clock and time zone.
 class SystemDateTimeSource : public DateTimeSource {
-public:
+  public:
     DateTime NowLocal() const override;
     DateTime NowUtc() const override;
 };

@@ -4,9 +4,15 @@ namespace cauldron {
 
 // Where a label's text sits inside its rectangle.
 enum class TextAlignment {
-    TopLeft, Top, TopRight,
-    Left, Center, Right,
-    BottomLeft, Bottom, BottomRight,
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
 };
 
 }  // namespace cauldron

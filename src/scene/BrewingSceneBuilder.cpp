@@ -44,10 +44,11 @@ SpriteRenderer& AddSprite(Node& parent, const char* name, const char* picture, V
 
 // One plate slot: the dish, and on its child 0's child 0 the picture of what lies on it.
 BoilingIngridients::StaticUITemplates MakePlate(Node& parent, const std::string& name, float x,
-                                               float y, float width, bool shown) {
+                                                float y, float width, bool shown) {
     Node& plate = parent.AddChild(name);
     const float height = width * L::kPlateSize.y / L::kPlateSize.x;
-    plate.rect = RectTransform::At({0.0f, 0.0f}, {x - width * 0.5f, y - height * 0.5f}, {width, height});
+    plate.rect =
+        RectTransform::At({0.0f, 0.0f}, {x - width * 0.5f, y - height * 0.5f}, {width, height});
     plate.rect.pivot = {0.0f, 0.0f};
     auto& dish = plate.AddComponent<Image>();
     dish.picture = Picture{"cauldron/plate.svg"};
@@ -65,7 +66,7 @@ BoilingIngridients::StaticUITemplates MakePlate(Node& parent, const std::string&
 }
 
 std::vector<BoilingIngridients::StaticUITemplates> MakePlates(Node& parent, int level, int count,
-                                                             bool shown) {
+                                                              bool shown) {
     std::vector<BoilingIngridients::StaticUITemplates> slots;
     const float span = count <= 2 ? 300.0f : 600.0f;
     const float width = count >= 5 ? 140.0f : L::kPlateSize.x;
@@ -74,8 +75,9 @@ std::vector<BoilingIngridients::StaticUITemplates> MakePlates(Node& parent, int 
         const float x = L::kResult.x - span * 0.5f + span * t;
         // A gentle arc: the middle plates sit a little higher on the belly.
         const float lift = 40.0f * (1.0f - (2.0f * t - 1.0f) * (2.0f * t - 1.0f));
-        slots.push_back(MakePlate(parent, "Plate" + std::to_string(level) + "_" + std::to_string(i + 1),
-                                  x, L::kPlateY - lift, width, shown));
+        slots.push_back(MakePlate(parent,
+                                  "Plate" + std::to_string(level) + "_" + std::to_string(i + 1), x,
+                                  L::kPlateY - lift, width, shown));
     }
     return slots;
 }
@@ -129,7 +131,8 @@ void BrewingSceneBuilder::Build(SceneContext& ctx) {
     // The pot.
     Node& cauldron = world.AddChild("Cauldron");
     ctx.cauldron = &cauldron;
-    auto& pot = AddSprite(cauldron, "Pot", "cauldron/cauldron_1.svg", L::kCauldron, L::kCauldronSize, 1);
+    auto& pot =
+        AddSprite(cauldron, "Pot", "cauldron/cauldron_1.svg", L::kCauldron, L::kCauldronSize, 1);
     auto& water = AddSprite(cauldron, "Water", "cauldron/water.svg", L::kWater, L::kWaterSize, 2);
     water.color = Color{0.36f, 0.55f, 0.5f, 1.0f};
     AddSprite(cauldron, "Fire", "cauldron/fire_off.svg", L::kFire, L::kFireSize, 3);
@@ -195,12 +198,13 @@ void BrewingSceneBuilder::Build(SceneContext& ctx) {
     bars.Child(2)->SetActive(false);
 
     // The boil button: shown on the larger cauldrons once two ingredients lie on the plates.
-    Node& boilButton = UiKit::IconButton(
-        brewing, "BoilButton",
-        RectTransform::At({0.0f, 0.0f},
-                          {L::kBoilButton.x - L::kBoilButtonSize * 0.5f, L::kBoilButton.y - L::kBoilButtonSize * 0.5f},
-                          {L::kBoilButtonSize, L::kBoilButtonSize}),
-        "ui/boil.svg");
+    Node& boilButton =
+        UiKit::IconButton(brewing, "BoilButton",
+                          RectTransform::At({0.0f, 0.0f},
+                                            {L::kBoilButton.x - L::kBoilButtonSize * 0.5f,
+                                             L::kBoilButton.y - L::kBoilButtonSize * 0.5f},
+                                            {L::kBoilButtonSize, L::kBoilButtonSize}),
+                          "ui/boil.svg");
     boilButton.rect.pivot = {0.0f, 0.0f};
     {
         // The first child carries the press animation: a quick squash of the medallion.
@@ -218,19 +222,22 @@ void BrewingSceneBuilder::Build(SceneContext& ctx) {
     brew.BoilButton = &boilButton;
 
     // The result card: child 0 the potion's picture, child 1 its name; a tap takes it.
-    Node& result = UiKit::Panel(
-        brewing, "Result",
-        RectTransform::At({0.0f, 0.0f},
-                          {L::kResult.x - L::kResultSize.x * 0.5f, L::kResult.y - L::kResultSize.y * 0.5f},
-                          L::kResultSize));
+    Node& result = UiKit::Panel(brewing, "Result",
+                                RectTransform::At({0.0f, 0.0f},
+                                                  {L::kResult.x - L::kResultSize.x * 0.5f,
+                                                   L::kResult.y - L::kResultSize.y * 0.5f},
+                                                  L::kResultSize));
     result.rect.pivot = {0.0f, 0.0f};
-    UiKit::Picture(result, "Picture", RectTransform::At({0.5f, 0.0f}, {0.0f, 60.0f}, {240.0f, 240.0f}), "");
+    UiKit::Picture(result, "Picture",
+                   RectTransform::At({0.5f, 0.0f}, {0.0f, 60.0f}, {240.0f, 240.0f}), "");
     result.Child(0)->rect.pivot = {0.5f, 0.0f};
-    Node& name = UiKit::Text(result, "Name", RectTransform::At({0.5f, 0.0f}, {0.0f, 310.0f}, {520.0f, 80.0f}), "",
+    Node& name = UiKit::Text(result, "Name",
+                             RectTransform::At({0.5f, 0.0f}, {0.0f, 310.0f}, {520.0f, 80.0f}), "",
                              UiKit::kTitleText * 0.8f);
     name.rect.pivot = {0.5f, 0.0f};
     name.GetComponent<Label>()->bold = true;
-    Node& hint = UiKit::Text(result, "Hint", RectTransform::At({0.5f, 0.0f}, {0.0f, 392.0f}, {520.0f, 56.0f}),
+    Node& hint = UiKit::Text(result, "Hint",
+                             RectTransform::At({0.5f, 0.0f}, {0.0f, 392.0f}, {520.0f, 56.0f}),
                              "Tap to take it", UiKit::kBodyText * 0.9f);
     hint.rect.pivot = {0.5f, 0.0f};
     result.AddComponent<Button>().AddListener([&brew] { brew.OnPotionTake(); });

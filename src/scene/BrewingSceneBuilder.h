@@ -8,7 +8,7 @@ struct SceneContext;
 // controller and plates on it, the plate slots of every level, the boil button, the progress
 // bar, the result card, the bubble mini-game with its bubble and burst templates.
 class BrewingSceneBuilder {
-public:
+  public:
     static void Build(SceneContext& ctx);
 };
 

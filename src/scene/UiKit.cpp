@@ -49,7 +49,8 @@ Node& UiKit::TextButton(Node& parent, const std::string& name, const RectTransfo
     image.slice = 40.0f;
     image.sliceSource = 40.0f / 256.0f;  // the share of the picture's width: 40 of 256
     node.AddComponent<Button>();
-    Node& label = Text(node, "Label", RectTransform::Stretch(24, 8, 24, 12), text, kBodyText, kLight);
+    Node& label =
+        Text(node, "Label", RectTransform::Stretch(24, 8, 24, 12), text, kBodyText, kLight);
     label.GetComponent<Label>()->bold = true;
     label.GetComponent<Label>()->wrap = false;
     return node;
@@ -66,7 +67,8 @@ Node& UiKit::IconButton(Node& parent, const std::string& name, const RectTransfo
 }
 
 Node& UiKit::CloseButton(Node& panel) {
-    return IconButton(panel, "Close", RectTransform::At({1.0f, 0.0f}, {24.0f, -24.0f}, {112.0f, 112.0f}),
+    return IconButton(panel, "Close",
+                      RectTransform::At({1.0f, 0.0f}, {24.0f, -24.0f}, {112.0f, 112.0f}),
                       "ui/close.svg");
 }
 
@@ -92,7 +94,8 @@ Node& UiKit::Picture(Node& parent, const std::string& name, const RectTransform&
     return node;
 }
 
-Node& UiKit::List(Node& parent, const std::string& name, const RectTransform& rect, bool horizontal) {
+Node& UiKit::List(Node& parent, const std::string& name, const RectTransform& rect,
+                  bool horizontal) {
     Node& view = parent.AddChild(name);
     view.rect = rect;
     auto& scroll = view.AddComponent<ScrollView>();
@@ -113,7 +116,8 @@ Node& UiKit::List(Node& parent, const std::string& name, const RectTransform& re
         content.rect.sizeDelta = {0.0f, 0.0f};
     }
     auto& layout = content.AddComponent<LayoutGroup>();
-    layout.direction = horizontal ? LayoutGroup::Direction::Horizontal : LayoutGroup::Direction::Vertical;
+    layout.direction =
+        horizontal ? LayoutGroup::Direction::Horizontal : LayoutGroup::Direction::Vertical;
     scroll.content = &content;
     return view;
 }

@@ -15,11 +15,11 @@ class Node;
 // scrolling lists. Sizes are canvas pixels on the 1080x1920 reference canvas; touch targets are
 // at least 96 px and body text at least 36 px.
 class UiKit {
-public:
-    static constexpr Color kInk{0.165f, 0.102f, 0.063f, 1.0f};        // text on parchment
-    static constexpr Color kLight{0.99f, 0.95f, 0.86f, 1.0f};         // text on wood or dark
+  public:
+    static constexpr Color kInk{0.165f, 0.102f, 0.063f, 1.0f};  // text on parchment
+    static constexpr Color kLight{0.99f, 0.95f, 0.86f, 1.0f};   // text on wood or dark
     static constexpr Color kGold{0.965f, 0.788f, 0.298f, 1.0f};
-    static constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};            // behind open menus
+    static constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};  // behind open menus
     static constexpr float kBodyText = 40.0f;
     static constexpr float kTitleText = 56.0f;
 

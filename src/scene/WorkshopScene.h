@@ -11,7 +11,7 @@ class GameContent;
 // alchemist, cauldron), the user interface, and wires the game's components to one another in
 // the order their start-up needs.
 class WorkshopScene {
-public:
+  public:
     using Refs = SceneContext;
     static Refs Build(Scene& scene, const GameContent& content);
 };

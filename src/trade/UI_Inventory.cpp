@@ -21,7 +21,6 @@ const char* Flag(bool value) {
     return value ? "True" : "False";
 }
 
-
 }  // namespace
 
 UI_Inventory::UI_Inventory(const UI_Inventory& other)
@@ -183,7 +182,8 @@ void UI_Inventory::OnBoilButtonPressed(int itemIndex) {
     } else {
         saveLoadManager.SaveGame();
         if (now >= 0) {
-            if (auto* count = Node::ChildComponent<Label>(UIInventoryItems[static_cast<std::size_t>(now)], 1)) {
+            if (auto* count = Node::ChildComponent<Label>(
+                    UIInventoryItems[static_cast<std::size_t>(now)], 1)) {
                 count->text = std::to_string(item.Quantity);
             }
         }

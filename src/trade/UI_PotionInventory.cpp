@@ -11,9 +11,7 @@
 
 namespace cauldron {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 UI_PotionInventory::UI_PotionInventory(const UI_PotionInventory& other)
     : ComponentOf<UI_PotionInventory>(other),

@@ -13,9 +13,7 @@
 
 namespace cauldron {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 UI_SellShop::UI_SellShop(const UI_SellShop& other)
     : ComponentOf<UI_SellShop>(other),

@@ -11,7 +11,8 @@ namespace {
 std::vector<std::string> Cues(const std::vector<std::string>& sounds) {
     std::vector<std::string> out;
     for (const auto& s : sounds) {
-        if (s != "BubbleTap") out.push_back(s);
+        if (s != "BubbleTap")
+            out.push_back(s);
     }
     return out;
 }
@@ -21,7 +22,8 @@ TEST(Brew, TwoIngredientsOfARecipeBrewItFromPlatesToTakenPotion) {
     FinalResultFormula& recipe = f.RecipeOf(1, 2);
     std::vector<FinalResultFormula*> taken;
     std::vector<int> cleared;
-    f.brew.OnPotionAddToInventory.Subscribe(nullptr, nullptr, [&](FinalResultFormula& r) { taken.push_back(&r); });
+    f.brew.OnPotionAddToInventory.Subscribe(nullptr, nullptr,
+                                            [&](FinalResultFormula& r) { taken.push_back(&r); });
     f.brew.OnClearPlates.Subscribe(nullptr, nullptr, [&](int n) { cleared.push_back(n); });
 
     std::vector<Item*> items = f.IngredientsOf(recipe);
@@ -80,13 +82,14 @@ TEST(Brew, MatchingAndPricing) {
     FinalResultFormula& two = probe.RecipeOf(1, 2);
     const std::string a = two.FirstIngridient->Name, b = two.SecondIngridient->Name;
     std::string lower = a;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     const std::vector<Case> cases = {
-        {{a, b}, {10, 15}, true, 27},            // 27.5 cut to 27
-        {{b, a}, {10, 15}, true, 27},            // any order
-        {{lower, b}, {10, 15}, false, 16},       // case matters; 60 % of 27 is 16.2
-        {{a, a}, {10, 10}, false, 13},           // the same twice is not the recipe
-        {{a, b}, {1, 2}, true, 3},               // 3.3000002 cut to 3
+        {{a, b}, {10, 15}, true, 27},                 // 27.5 cut to 27
+        {{b, a}, {10, 15}, true, 27},                 // any order
+        {{lower, b}, {10, 15}, false, 16},            // case matters; 60 % of 27 is 16.2
+        {{a, a}, {10, 10}, false, 13},                // the same twice is not the recipe
+        {{a, b}, {1, 2}, true, 3},                    // 3.3000002 cut to 3
         {{"Nothing", "Else"}, {333, 0}, false, 219},  // 366.3 -> 366, * 0.6 = 219.6 -> 219
     };
     for (const Case& c : cases) {
@@ -96,9 +99,11 @@ TEST(Brew, MatchingAndPricing) {
             f.brew.OnItemNameToAdd(c.names[i], c.values[i]);
         }
         ASSERT_NE(f.brew.finalResult, nullptr);
-        EXPECT_EQ(!f.brew.finalResult->IsUnsuccesfulPotion, c.matches) << c.names[0] << "+" << c.names[1];
+        EXPECT_EQ(!f.brew.finalResult->IsUnsuccesfulPotion, c.matches)
+            << c.names[0] << "+" << c.names[1];
         EXPECT_EQ(f.brew.finalResult->PotionPrice, c.price) << c.names[0] << "+" << c.names[1];
-        EXPECT_TRUE(std::is_sorted(f.brew.NameOfIngridients.begin(), f.brew.NameOfIngridients.end()));
+        EXPECT_TRUE(
+            std::is_sorted(f.brew.NameOfIngridients.begin(), f.brew.NameOfIngridients.end()));
     }
 }
 
@@ -134,7 +139,8 @@ TEST(Brew, BoilButtonOnThreeAndFourPlatesBrewsWhatLies) {
         EXPECT_EQ(BoilingIngridients::amountOfBoilPlates, plates) << level;
         const std::string prefix = "Canvas/Brewing/Plates/Plate" + std::to_string(plates - 1) + "_";
         EXPECT_TRUE(f.h.Shown(prefix + std::to_string(plates)));
-        EXPECT_EQ(f.h.Find("Canvas/Brewing/Plates/Plate1_1"), nullptr);  // level One's plates are gone
+        EXPECT_EQ(f.h.Find("Canvas/Brewing/Plates/Plate1_1"),
+                  nullptr);  // level One's plates are gone
 
         FinalResultFormula& two = f.RecipeOf(1, 2);
         f.Lay({two.FirstIngridient});
@@ -169,11 +175,14 @@ TEST(Brew, EventOrderAtTheEndOfAFailedBrewAndOfAnAdReward) {
         f.brew.OnPotionBoiled.Subscribe(nullptr, nullptr, [&](Component*) {
             order.push_back("boiled, quality " + std::to_string(f.brew.finalResult->QualityLvl));
         });
-        f.mini.GetCallBack.Subscribe(nullptr, nullptr, [&](Component*) { order.push_back("callback"); });
-        f.brew.OnUnsuccessfulPotionMake.Subscribe(nullptr, nullptr, [&](const std::vector<Item*>& items, int n) {
-            order.push_back("unsuccessful " + std::to_string(items.size()) + " " + std::to_string(n) +
-                            (f.h.Shown("Canvas/Brewing/Result") ? " shown" : " hidden"));
-        });
+        f.mini.GetCallBack.Subscribe(nullptr, nullptr,
+                                     [&](Component*) { order.push_back("callback"); });
+        f.brew.OnUnsuccessfulPotionMake.Subscribe(
+            nullptr, nullptr, [&](const std::vector<Item*>& items, int n) {
+                order.push_back("unsuccessful " + std::to_string(items.size()) + " " +
+                                std::to_string(n) +
+                                (f.h.Shown("Canvas/Brewing/Result") ? " shown" : " hidden"));
+            });
         FinalResultFormula& two = f.RecipeOf(1, 2);
         f.Lay({two.FirstIngridient, two.FirstIngridient});  // the same twice: a failed brew
         ASSERT_TRUE(f.brew.finalResult->IsUnsuccesfulPotion);
@@ -183,8 +192,9 @@ TEST(Brew, EventOrderAtTheEndOfAFailedBrewAndOfAnAdReward) {
             f.h.Wait(1.0);
             f.brew.GetReward(nullptr);
             // Revealed once for the reward, once more by the grading's callback.
-            EXPECT_EQ(order, (std::vector<std::string>{"unsuccessful 2 99 hidden", "unsuccessful 2 99 hidden",
-                                                        "callback", "boiled, quality 4"}));
+            EXPECT_EQ(order, (std::vector<std::string>{"unsuccessful 2 99 hidden",
+                                                       "unsuccessful 2 99 hidden", "callback",
+                                                       "boiled, quality 4"}));
             EXPECT_EQ(f.brew.finalResult->QualityLvl, 4);
             EXPECT_EQ(f.brew.current, f.brew.maximum);
             EXPECT_EQ(f.h.GetScene().Routines().Count(&f.brew), 0u);
@@ -199,7 +209,8 @@ TEST(Brew, EventOrderAtTheEndOfAFailedBrewAndOfAnAdReward) {
         }
         EXPECT_EQ(Cues(f.h.Sounds()), (std::vector<std::string>{"Win"}));
         EXPECT_TRUE(f.h.Shown("Canvas/Brewing/Result"));
-        EXPECT_EQ(f.h.Get<Label>("Canvas/Brewing/Result/Name").text, f.content.UnsuccessfulRecipe()->Name);
+        EXPECT_EQ(f.h.Get<Label>("Canvas/Brewing/Result/Name").text,
+                  f.content.UnsuccessfulRecipe()->Name);
 
         // A reward that arrives when no boil runs (the ad bubble outlived it) changes nothing.
         order.clear();

@@ -13,9 +13,9 @@ TEST(MiniGame, QualityBandsIncludingSinglePrecisionEdges) {
     };
     // With N = 10, three bad bubbles give 30.000002 in single precision: above 30; six give
     // 60.000004, above 60.
-    const std::vector<Case> cases = {{0, 10, 4}, {1, 10, 4}, {3, 10, 3}, {4, 10, 3}, {6, 10, 2},
-                                     {7, 10, 2}, {8, 10, 2}, {9, 10, 1}, {10, 10, 1}, {11, 10, 1},
-                                     {2, 7, 4}};
+    const std::vector<Case> cases = {{0, 10, 4},  {1, 10, 4},  {3, 10, 3}, {4, 10, 3},
+                                     {6, 10, 2},  {7, 10, 2},  {8, 10, 2}, {9, 10, 1},
+                                     {10, 10, 1}, {11, 10, 1}, {2, 7, 4}};
     for (const Case& c : cases) {
         const float share = (c.bad / c.n) * 100.0f;
         EXPECT_EQ(MiniGameWhenBoil::QualityForShare(share), c.quality) << c.bad << "/" << c.n;
@@ -63,7 +63,8 @@ TEST(MiniGame, UntappedRightBubblesThatBurstCountAsBadAndWrongOnesDoNot) {
     EXPECT_EQ(static_cast<float>(expired), f.mini.amountOfBadBubbles);
     EXPECT_GT(expired, 0);
     EXPECT_EQ(recipe.QualityLvl,
-              MiniGameWhenBoil::QualityForShare((f.mini.amountOfBadBubbles / f.mini.amountOfBubbles) * 100.0f));
+              MiniGameWhenBoil::QualityForShare(
+                  (f.mini.amountOfBadBubbles / f.mini.amountOfBubbles) * 100.0f));
     EXPECT_TRUE(f.mini.AllBubbles.empty());
 }
 
@@ -76,8 +77,10 @@ TEST(MiniGame, TappingWrongBubblesMakesThemBadAndBurstsBesideThem) {
     for (int i = 0; i < 60 * 200 && !f.h.Shown("Canvas/Brewing/Result"); ++i) {
         for (Node* bubble : f.mini.AllBubbles) {
             auto* b = bubble->GetComponent<BubbleBehaiviour>();
-            if (!bubble->ActiveInHierarchy() || b->scale.x <= 0.0f) continue;
-            if (!b->isRightColor) ++tappedWrong;
+            if (!bubble->ActiveInHierarchy() || b->scale.x <= 0.0f)
+                continue;
+            if (!b->isRightColor)
+                ++tappedWrong;
             const Vector3 at = bubble->WorldPosition();
             b->OnTap();
             EXPECT_FALSE(bubble->ActiveInHierarchy());
@@ -86,7 +89,9 @@ TEST(MiniGame, TappingWrongBubblesMakesThemBadAndBurstsBesideThem) {
                 Node* n = f.h.GetScene().Root().Child(k);
                 if (n->Name() == "BurstTemplate" && n->ActiveSelf()) {
                     const Vector3 p = n->WorldPosition();
-                    if (std::abs(p.x - (at.x - 1.0f)) < 1e-4f && std::abs(p.y - (at.y - 0.5f)) < 1e-4f) sawBurst = true;
+                    if (std::abs(p.x - (at.x - 1.0f)) < 1e-4f &&
+                        std::abs(p.y - (at.y - 0.5f)) < 1e-4f)
+                        sawBurst = true;
                 }
             }
         }
@@ -102,7 +107,8 @@ TEST(MiniGame, TheAdBubbleComesFirstAndOutlivesTheBoil) {
     auto adUp = [&] {
         for (std::size_t k = 0; k < f.h.GetScene().Root().ChildCount(); ++k) {
             Node* n = f.h.GetScene().Root().Child(k);
-            if (n->Name() == "AdBubble" && n->ActiveInHierarchy()) return n;
+            if (n->Name() == "AdBubble" && n->ActiveInHierarchy())
+                return n;
         }
         return static_cast<Node*>(nullptr);
     };

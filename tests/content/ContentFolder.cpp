@@ -35,7 +35,8 @@ ContentFolder::ContentFolder() {
         (std::filesystem::temp_directory_path() / "cauldron_content_XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    if (mkdtemp(buffer.data()) == nullptr)
+        throw std::runtime_error("no temporary folder");
     path_ = buffer.data();
 
     ingredients = {{"catalogue",
@@ -109,10 +110,12 @@ void ContentFolder::Write() const {
 
 void ContentFolder::WriteFile(const std::string& fileName, const nlohmann::json& document) const {
     const auto replaced = texts_.find(fileName);
-    if (replaced != texts_.end() && !replaced->second) return;
+    if (replaced != texts_.end() && !replaced->second)
+        return;
     std::ofstream out(path_ / fileName, std::ios::binary | std::ios::trunc);
     out << (replaced != texts_.end() ? *replaced->second : document.dump(2));
-    if (!out) throw std::runtime_error("cannot write " + fileName);
+    if (!out)
+        throw std::runtime_error("cannot write " + fileName);
 }
 
 }  // namespace cauldron::test

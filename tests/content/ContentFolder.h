@@ -13,7 +13,7 @@ namespace cauldron::test {
 // A small, valid data folder written to a fresh temporary directory, removed again on
 // destruction. Tests change one file's JSON before writing it to show one fault at a time.
 class ContentFolder {
-public:
+  public:
     ContentFolder();
     ~ContentFolder();
     ContentFolder(const ContentFolder&) = delete;
@@ -40,7 +40,7 @@ public:
         return (path_ / fileName).generic_string();
     }
 
-private:
+  private:
     void WriteFile(const std::string& fileName, const nlohmann::json& document) const;
 
     std::filesystem::path path_;

@@ -60,7 +60,7 @@ std::vector<const Item*> IngredientsOf(const FinalResultFormula& recipe) {
 }
 
 class ShippedContent : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         content_ = std::make_unique<GameContent>(ContentLoader::Load(kSourceDir / "data"));
     }
@@ -69,14 +69,16 @@ protected:
     static std::vector<const FinalResultFormula*> Successful() {
         std::vector<const FinalResultFormula*> recipes;
         for (const FinalResultFormula* r : content_->Recipes()) {
-            if (!r->IsUnsuccesfulPotion) recipes.push_back(r);
+            if (!r->IsUnsuccesfulPotion)
+                recipes.push_back(r);
         }
         return recipes;
     }
 
     static const FinalResultFormula* RecipeOfPotion(const Item* item) {
         const auto& potions = content_->PotionIngredients();
-        if (std::find(potions.begin(), potions.end(), item) == potions.end()) return nullptr;
+        if (std::find(potions.begin(), potions.end(), item) == potions.end())
+            return nullptr;
         return content_->FindRecipe(item->Name);
     }
 
@@ -114,7 +116,8 @@ TEST_F(ShippedContent, ShopPricesMakeAnEconomyAndNamesReadOnParchment) {
         // A raise shown before the first purchase would vanish at the first decay.
         EXPECT_EQ(item->Price, item->BasePrice);
         EXPECT_GE(Contrast(item->Color, parchment), 4.5);
-        if (item->BasePrice <= 40) ++cheap;
+        if (item->BasePrice <= 40)
+            ++cheap;
     }
     // Most of the shop is affordable many times over from the 500 starting coins.
     EXPECT_GE(cheap, 9);
@@ -180,7 +183,8 @@ TEST_F(ShippedContent, PotionsAsIngredientsAreBrewableFirstAndShownAsSuch) {
         SCOPED_TRACE(recipe->Name);
         for (const Item* item : IngredientsOf(*recipe)) {
             const FinalResultFormula* potion = RecipeOfPotion(item);
-            if (potion == nullptr) continue;
+            if (potion == nullptr)
+                continue;
             usedAsIngredient.insert(potion);
             // Level 1 is brewable from the shop alone; later potions build on earlier ones.
             EXPECT_LT(potion->lvlOfPoutine, recipe->lvlOfPoutine) << item->Name;
@@ -204,7 +208,8 @@ TEST_F(ShippedContent, HigherLevelsAreWorthTheLongerBoil) {
     // an ingredient counted at its own such value.
     std::map<const FinalResultFormula*, int> values;
     const auto valueOf = [&](const auto& self, const FinalResultFormula* recipe) -> int {
-        if (values.contains(recipe)) return values[recipe];
+        if (values.contains(recipe))
+            return values[recipe];
         int sum = 0;
         for (const Item* item : IngredientsOf(*recipe)) {
             const FinalResultFormula* potion = RecipeOfPotion(item);
@@ -288,7 +293,8 @@ TEST_F(ShippedContent, EveryCueHasItsClip) {
     }
     // The sound output plays clips from assets/sounds: a cue whose file is missing is silent.
     for (const SoundCue& cue : content_->Sounds()) {
-        EXPECT_TRUE(std::filesystem::is_regular_file(kSourceDir / "assets" / "sounds" / cue.clip)) << cue.clip;
+        EXPECT_TRUE(std::filesystem::is_regular_file(kSourceDir / "assets" / "sounds" / cue.clip))
+            << cue.clip;
     }
 }
 

@@ -26,7 +26,8 @@ struct Registry {
     }
     std::vector<std::string> Played() const {
         std::vector<std::string> out;
-        for (const auto& p : audio.History()) out.push_back(p.clip);
+        for (const auto& p : audio.History())
+            out.push_back(p.clip);
         return out;
     }
 };
@@ -37,7 +38,8 @@ TEST(AudioManager, PlaysByExactNameWithEachSoundsOwnSettings) {
     EXPECT_EQ(AudioManager::instance, r.first);
     r.first->Play("ButtonClick");
     r.first->Play("ButtonClick2");
-    for (const char* miss : {"buttonclick", "Button", "ButtonClick3", ""}) r.first->Play(miss);
+    for (const char* miss : {"buttonclick", "Button", "ButtonClick3", ""})
+        r.first->Play(miss);
     EXPECT_EQ(r.Played(), (std::vector<std::string>{"a.wav", "b.wav"}));  // first of equal names
     EXPECT_FLOAT_EQ(r.audio.History()[1].volume, 0.5f);
     EXPECT_FLOAT_EQ(r.audio.History()[1].pitch, 1.2f);
@@ -48,7 +50,8 @@ TEST(AudioManager, PlaysByExactNameWithEachSoundsOwnSettings) {
     EXPECT_TRUE(r.first->sounds[0].source->IsPlaying());
     r.first->Volume("ButtonClick", 0.1f);
     EXPECT_FLOAT_EQ(r.first->sounds[0].volume, 0.1f);
-    EXPECT_FLOAT_EQ(r.first->sounds[0].source->volume, 0.7f);  // the source keeps its start-up volume
+    EXPECT_FLOAT_EQ(r.first->sounds[0].source->volume,
+                    0.7f);  // the source keeps its start-up volume
 }
 
 TEST(AudioManager, ASecondRegistryRemovesItselfAndLeavesTheFirstAlone) {

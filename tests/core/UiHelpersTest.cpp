@@ -22,7 +22,8 @@ TEST(ButtonExtension, BindsTheParametersAsTheyWereWhenAdded) {
     int id = 7;
     ButtonExtension::AddEventListener<int>(button, id, [&](int v) { one.push_back(v); });
     id = 8;  // later changes do not reach the bound value
-    ButtonExtension::AddEventListener<int>(button, 3, 4, [&](int a, int b) { two.emplace_back(a, b); });
+    ButtonExtension::AddEventListener<int>(button, 3, 4,
+                                           [&](int a, int b) { two.emplace_back(a, b); });
     scene.Start();
     button.Click();
     EXPECT_EQ(one, (std::vector<int>{7}));
@@ -57,7 +58,8 @@ struct NestedLists {
     explicit NestedLists(bool innerVertical = false, bool withOuter = true) {
         Node& canvas = scene.Root().AddUiChild("Canvas");
         Node& outerNode = canvas.AddChild("Outer");
-        if (withOuter) outer = &outerNode.AddComponent<OuterScroll>();
+        if (withOuter)
+            outer = &outerNode.AddComponent<OuterScroll>();
         Node& level3 = outerNode.AddChild("Content");
         Node& level2 = level3.AddChild("Row");
         Node& level1 = level2.AddChild("Holder");

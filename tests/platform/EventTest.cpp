@@ -22,7 +22,8 @@ struct Listener {
     void AddLate(int) { event->Subscribe<&Listener::OnValue>(this); }
     void RaiseInner(int v) {
         calls->push_back(name + "-outer:" + std::to_string(v));
-        if (v == 1) event->Raise(2);
+        if (v == 1)
+            event->Raise(2);
     }
 };
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "TestPlatform.h"
 #include "platform/Node.h"
 #include "platform/Routine.h"
-#include "TestPlatform.h"
 
 namespace cauldron {
 namespace {
@@ -30,7 +30,8 @@ struct Recorder : ComponentOf<Recorder> {
     }
     Routine Outer(int depth) {
         // Many inner routines that finish at once must not grow the stack.
-        for (int i = 0; i < depth; ++i) co_await Inner(i);
+        for (int i = 0; i < depth; ++i)
+            co_await Inner(i);
         steps.push_back("outer done");
     }
     Routine StopsItself() {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "TestPlatform.h"
 #include "platform/Button.h"
 #include "platform/Node.h"
-#include "TestPlatform.h"
 
 namespace cauldron {
 namespace {
@@ -23,7 +23,8 @@ struct Probe : ComponentOf<Probe> {
     // Also called when the fixture's scene ends, after the journal is gone.
     void OnDestroy() override { Note("destroy "); }
     void Note(const char* what) {
-        if (journal != nullptr) journal->push_back(what + tag);
+        if (journal != nullptr)
+            journal->push_back(what + tag);
     }
     void RemapReferences(const CloneMap& map) override { partner = map.Map(partner); }
 };
@@ -31,7 +32,7 @@ struct Probe : ComponentOf<Probe> {
 using testing::SceneFixture;
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { journal = &log; }
     void TearDown() override { journal = nullptr; }
     std::vector<std::string> log;
@@ -75,7 +76,8 @@ TEST_F(SceneTest, InstantiateCopiesTheSubtreeAtTheEndOfTheParentAndRemapsReferen
     EXPECT_EQ(copy.Name(), "Row");
     ASSERT_NE(copy.Find("Label"), nullptr);
     EXPECT_EQ(copy.GetComponent<Probe>()->partner, copy.Find("Label"));
-    EXPECT_EQ(copy.GetComponent<Button>()->ListenerCount(), 0u);  // listeners stay with the original
+    EXPECT_EQ(copy.GetComponent<Button>()->ListenerCount(),
+              0u);  // listeners stay with the original
     EXPECT_EQ(log, (std::vector<std::string>{"awake row"}));
     EXPECT_EQ(copy.Path(), "List/[1]");
     EXPECT_EQ(row.Path(), "List/[0]");

@@ -15,8 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path FreshFolder(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("cauldron-test-" + name + "-" +
-                                                      std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("cauldron-test-" + name + "-" +
+                          std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -73,9 +74,7 @@ TEST(PreferenceStore, AFailedWriteLeavesTheOldFileWhole) {
 
 TEST(PreferenceStore, AnUnreadableFileIsKeptAsideNotOverwritten) {
     const fs::path dir = FreshFolder("prefs-bad");
-    {
-        std::ofstream(dir / "prefs.json") << "{\"Coins\": 12, broken";
-    }
+    { std::ofstream(dir / "prefs.json") << "{\"Coins\": 12, broken"; }
     DebugLog log;
     PreferenceStore prefs(dir / "prefs.json", &log);
     EXPECT_EQ(prefs.GetInt("Coins", 500), 500);
@@ -128,7 +127,8 @@ TEST(RandomSource, IntRangeExcludesTheTopAndFloatRangeReachesBothEnds) {
         EXPECT_LE(f, 1.5f);
     }
     RandomSource a(99), b(99);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
 }
 
 }  // namespace

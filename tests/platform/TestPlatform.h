@@ -14,7 +14,8 @@ struct SceneFixture {
 
     // Runs frames of `seconds` each.
     void Frames(int count, double seconds = 1.0 / 60.0) {
-        for (int i = 0; i < count; ++i) scene->Frame(seconds);
+        for (int i = 0; i < count; ++i)
+            scene->Frame(seconds);
     }
 };
 

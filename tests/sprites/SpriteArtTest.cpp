@@ -33,7 +33,8 @@ std::string ReadFile(const fs::path& path) {
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
 }
@@ -44,7 +45,7 @@ struct Pixel {
 
 // A picture rasterised the way the game does it, as straight RGBA pixels.
 class Raster {
-public:
+  public:
     Raster(const std::string& svg, int width, int height) {
         image_ = cauldron::sdl::PixelImage::RasterizeSvg(svg, width, height, error_);
     }
@@ -54,11 +55,11 @@ public:
     int Height() const { return image_->height; }
     Pixel At(int x, int y) const {
         const uint32_t p = image_->At(x, y);
-        return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff),
-                static_cast<int>(p >> 24)};
+        return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+                static_cast<int>(p & 0xff), static_cast<int>(p >> 24)};
     }
 
-private:
+  private:
     std::optional<cauldron::sdl::PixelImage> image_;
     std::string error_;
 };
@@ -103,10 +104,12 @@ TEST(SpriteArt, NineSlicePiecesStretchWithoutSeams) {
             const int by = piece.borderY ? static_cast<int>(piece.borderY * scale) + 1 : 0;
             int seams = 0;
             for (int y = 0; y < h; ++y) {
-                for (int x = bx; x < w - bx; ++x) seams += !Near(raster.At(x, y), raster.At(bx, y));
+                for (int x = bx; x < w - bx; ++x)
+                    seams += !Near(raster.At(x, y), raster.At(bx, y));
             }
             for (int x = 0; by && x < w; ++x) {
-                for (int y = by; y < h - by; ++y) seams += !Near(raster.At(x, y), raster.At(x, by));
+                for (int y = by; y < h - by; ++y)
+                    seams += !Near(raster.At(x, y), raster.At(x, by));
             }
             EXPECT_EQ(seams, 0);
         }
@@ -116,8 +119,8 @@ TEST(SpriteArt, NineSlicePiecesStretchWithoutSeams) {
 // These are tinted at run time by colour modulation, so any hue drawn into them would shift
 // every potion colour they show.
 TEST(SpriteArt, TintedPiecesAreColourless) {
-    for (const char* file : {"bubbles/bubble.svg", "bubbles/burst.svg", "bubbles/spark.svg",
-                             "ui/progress_fill.svg"}) {
+    for (const char* file :
+         {"bubbles/bubble.svg", "bubbles/burst.svg", "bubbles/spark.svg", "ui/progress_fill.svg"}) {
         SCOPED_TRACE(file);
         const Raster raster(ReadFile(kSprites / file), 128, 128);
         ASSERT_TRUE(raster.Ok()) << raster.Error();
@@ -125,7 +128,8 @@ TEST(SpriteArt, TintedPiecesAreColourless) {
         for (int y = 0; y < raster.Height(); ++y) {
             for (int x = 0; x < raster.Width(); ++x) {
                 const Pixel p = raster.At(x, y);
-                if (p.a == 0) continue;
+                if (p.a == 0)
+                    continue;
                 coloured += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 3;
             }
         }
@@ -141,14 +145,16 @@ TEST(SpriteArt, BottleLiquidFollowsItsMarkers) {
         std::string svg = ReadFile(kSprites / "potions" / (std::string(shape) + ".svg"));
         ASSERT_NE(svg.find("#ff00ff"), std::string::npos);
         ASSERT_NE(svg.find("#ff66ff"), std::string::npos);
-        for (std::string_view marker : {"#ff00ff", "#ff66ff", "#990099"}) ReplaceAll(svg, marker, "#00ff00");
+        for (std::string_view marker : {"#ff00ff", "#ff66ff", "#990099"})
+            ReplaceAll(svg, marker, "#00ff00");
         const Raster raster(svg, 128, 128);
         ASSERT_TRUE(raster.Ok()) << raster.Error();
         int opaque = 0, liquid = 0, magenta = 0;
         for (int y = 0; y < raster.Height(); ++y) {
             for (int x = 0; x < raster.Width(); ++x) {
                 const Pixel p = raster.At(x, y);
-                if (p.a < 128) continue;
+                if (p.a < 128)
+                    continue;
                 ++opaque;
                 liquid += p.g > 200 && p.r < 80 && p.b < 80;
                 magenta += p.r > 150 && p.b > 150 && p.g < 100;
@@ -163,7 +169,8 @@ std::vector<fs::path> OurPictures() {
     std::vector<fs::path> files;
     for (const char* folder : {"ingredients", "potions", "bubbles", "ui"}) {
         for (const auto& entry : fs::directory_iterator(kSprites / folder)) {
-            if (entry.path().extension() == ".svg") files.push_back(entry.path());
+            if (entry.path().extension() == ".svg")
+                files.push_back(entry.path());
         }
     }
     std::sort(files.begin(), files.end());
@@ -177,22 +184,24 @@ TEST(SpriteArt, PicturesUseOnlyWhatTheRasteriserDraws) {
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.string());
         const std::string svg = ReadFile(path);
-        for (std::string_view banned : {"<text", "<clipPath", "<mask", "<use", "<filter", "<pattern",
-                                        "<image", "rgba(", "hsl(", "font-"}) {
+        for (std::string_view banned : {"<text", "<clipPath", "<mask", "<use", "<filter",
+                                        "<pattern", "<image", "rgba(", "hsl(", "font-"}) {
             EXPECT_EQ(svg.find(banned), std::string::npos) << banned;
         }
         const std::string root = svg.substr(0, svg.find('>'));
         for (std::string_view attribute : {" width=", " height=", " viewBox="}) {
             EXPECT_NE(root.find(attribute), std::string::npos) << attribute;
         }
-        for (size_t at = svg.find("Gradient "); at != std::string::npos; at = svg.find("Gradient ", at + 1)) {
+        for (size_t at = svg.find("Gradient "); at != std::string::npos;
+             at = svg.find("Gradient ", at + 1)) {
             const std::string tag = svg.substr(at, svg.find('>', at) - at);
             EXPECT_NE(tag.find("gradientUnits=\"userSpaceOnUse\""), std::string::npos) << tag;
         }
         const bool bottle = path.parent_path().filename() == "potions" && path.stem() != "failed";
         if (!bottle) {
             for (std::string_view marker : {"#ff00ff", "#ff66ff", "#990099"}) {
-                EXPECT_EQ(svg.find(marker), std::string::npos) << marker << " is kept for bottle liquid";
+                EXPECT_EQ(svg.find(marker), std::string::npos)
+                    << marker << " is kept for bottle liquid";
             }
         }
         const Raster raster(svg, 96, 96);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 #include "app/ScriptRunner.h"
 #include "platform/Button.h"
@@ -13,9 +13,9 @@ namespace cauldron::testing {
 
 std::filesystem::path FreshTempFolder(const std::string& tag) {
     static std::atomic<int> counter{0};
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("cauldron-" + tag + "-" + std::to_string(::getpid()) + "-" +
-                      std::to_string(counter++));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("cauldron-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

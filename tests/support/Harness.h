@@ -18,7 +18,7 @@ namespace cauldron::testing {
 // taps named nodes, lets time pass, and reads the sounds played, the debug log and what is
 // shown.
 class Harness {
-public:
+  public:
     struct Options {
         std::uint32_t seed = 1;
         // 2026-12-23 12:00:00 UTC unless set.
@@ -49,16 +49,19 @@ public:
     template <typename T>
     T& Get(const std::string& path) const {
         Node* node = Find(path);
-        if (node == nullptr) throw std::runtime_error("no node at " + path);
+        if (node == nullptr)
+            throw std::runtime_error("no node at " + path);
         T* c = node->GetComponent<T>();
-        if (c == nullptr) throw std::runtime_error("no such component at " + path);
+        if (c == nullptr)
+            throw std::runtime_error("no such component at " + path);
         return *c;
     }
     // The one component of a kind in the scene.
     template <typename T>
     T& Find() const {
         T* c = session_->GetScene().FindObjectOfType<T>(true);
-        if (c == nullptr) throw std::runtime_error("no such component in the scene");
+        if (c == nullptr)
+            throw std::runtime_error("no such component in the scene");
         return *c;
     }
 
@@ -74,7 +77,7 @@ public:
     GameSession& Session() { return *session_; }
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
 
-private:
+  private:
     void Boot();
 
     Options options_;

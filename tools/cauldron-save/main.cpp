@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AtomicFile.h"
 #include "persistence/nrbf/CanonicalText.h"
 #include "persistence/nrbf/SaveCodec.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -67,8 +67,9 @@ int Write(const std::string& dumpPath, const std::string& path) {
     }
     const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
     std::string failure;
-    if (!cauldron::AtomicFile::Write(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                     failure)) {
+    if (!cauldron::AtomicFile::Write(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            failure)) {
         std::cerr << "cauldron-save: " << failure << "\n";
         return 1;
     }

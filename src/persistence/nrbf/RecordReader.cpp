@@ -110,7 +110,6 @@ constexpr std::array<std::uint32_t, PlaceCount> AllowedTypes() {
 
 constexpr std::array<std::uint32_t, PlaceCount> Allowed = AllowedTypes();
 
-
 std::size_t FixedWidth(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Char:

@@ -12,7 +12,7 @@ namespace cauldron {
 // (by exactly the frame's length), sounds recorded instead of played, input that the run
 // injects. It can draw on a canvas handed to it (a software bitmap) for screenshots.
 class HeadlessBackend : public Backend {
-public:
+  public:
     HeadlessBackend();
 
     void PollEvents(std::vector<InputEvent>& out) override;
@@ -26,7 +26,7 @@ public:
     void Inject(InputEvent event) { pending_.push_back(std::move(event)); }
     RecordingAudio& Recorder() { return audio_; }
 
-private:
+  private:
     double seconds_ = 0.0;
     Canvas* canvas_ = nullptr;
     std::deque<InputEvent> pending_;

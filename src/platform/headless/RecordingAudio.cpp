@@ -10,22 +10,28 @@ int RecordingAudio::Play(const std::string& clip, float volume, float pitch, boo
     return id;
 }
 
-void RecordingAudio::Stop(int voice) { voices_.erase(voice); }
+void RecordingAudio::Stop(int voice) {
+    voices_.erase(voice);
+}
 
 void RecordingAudio::Pause(int voice) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.paused = true;
+    if (auto it = voices_.find(voice); it != voices_.end())
+        it->second.paused = true;
 }
 
 void RecordingAudio::Resume(int voice) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.paused = false;
+    if (auto it = voices_.find(voice); it != voices_.end())
+        it->second.paused = false;
 }
 
 void RecordingAudio::SetVolume(int, float) {}
 
 bool RecordingAudio::IsPlaying(int voice) const {
     auto it = voices_.find(voice);
-    if (it == voices_.end() || it->second.paused) return false;
-    if (it->second.loop) return true;
+    if (it == voices_.end() || it->second.paused)
+        return false;
+    if (it->second.loop)
+        return true;
     const double now = clock_ ? clock_() : 0.0;
     return now - it->second.started < oneShotSeconds;
 }

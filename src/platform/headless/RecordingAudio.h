@@ -13,7 +13,7 @@ namespace cauldron {
 // and scripted runs can check what a player would have heard. A one-shot counts as playing for
 // `oneShotSeconds` of the run's clock; a loop until it is stopped.
 class RecordingAudio : public AudioOutput {
-public:
+  public:
     // One request to play.
     struct Played {
         std::string clip;
@@ -37,7 +37,7 @@ public:
 
     double oneShotSeconds = 0.5;
 
-private:
+  private:
     struct Voice {
         std::string clip;
         bool loop;
