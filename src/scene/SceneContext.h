@@ -17,6 +17,7 @@ class UI_SellShop;
 class UI_Shop;
 class GameContent;
 class Inventory;
+class MenuManager;
 class MiniGameWhenBoil;
 class Node;
 class PotioneInventory;
@@ -31,6 +32,7 @@ struct SceneContext {
     Node* canvas = nullptr;
     Node* systems = nullptr;  // holds the scene-wide components (stores, registry)
     AudioManager* audioManager = nullptr;
+    MenuManager* menus = nullptr;  // one menu open at a time
     Inventory* inventory = nullptr;
     PotioneInventory* potioneInventory = nullptr;
     Node* cauldron = nullptr;

@@ -1,8 +1,10 @@
 #include "scene/WorkshopScene.h"
 
+#include "brewing/ProgressOfMakingPotine.h"
 #include "content/GameContent.h"
 #include "core/AudioManager.h"
 #include "core/Inventory.h"
+#include "core/MenuManager.h"
 #include "core/PotioneInventory.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -38,6 +40,10 @@ void BuildSystems(SceneContext& ctx) {
         registry.sounds.push_back(Sound{cue.name, cue.clip, cue.volume, cue.pitch, nullptr});
     }
     ctx.audioManager = &registry;
+    // One menu at a time; the menus find it at start-up.
+    auto& menus = systems.AddComponent<MenuManager>();
+    menus.brewUnderWay = &ProgressOfMakingPotine::isAllPlatesPlaced;
+    ctx.menus = &menus;
 }
 
 void BuildWorld(SceneContext& ctx) {

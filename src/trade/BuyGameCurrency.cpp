@@ -5,6 +5,7 @@
 #include "brewing/CauldronUpgrade.h"
 #include "core/AudioManager.h"
 #include "core/GameCurrency.h"
+#include "core/MenuManager.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
@@ -28,6 +29,7 @@ bool BuyGameCurrency::CanGrow() const {
 }
 
 void BuyGameCurrency::Start() {
+    menus = MenuManager::Find(GetScene());
     Refresh();
 }
 
@@ -51,6 +53,8 @@ void BuyGameCurrency::Refresh() {
 }
 
 void BuyGameCurrency::OpenBuyBoilPartsMenu() {
+    if (menus != nullptr && !menus->Open(kMenu, [this] { Hide(); }))
+        return;
     Play("ButtonClick2");
     if (BoilPartsBuyMenu != nullptr)
         BoilPartsBuyMenu->SetActive(true);
@@ -59,6 +63,12 @@ void BuyGameCurrency::OpenBuyBoilPartsMenu() {
 
 void BuyGameCurrency::CloseBuyBoilPartsMenu() {
     Play("ButtonClick");
+    Hide();
+    if (menus != nullptr)
+        menus->Closed(kMenu);
+}
+
+void BuyGameCurrency::Hide() {
     if (BoilPartsBuyMenu != nullptr)
         BoilPartsBuyMenu->SetActive(false);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/MenuManager.h"
 #include "platform/Component.h"
 
 namespace cauldron {
@@ -36,6 +37,9 @@ class BuyGameCurrency : public ComponentOf<BuyGameCurrency> {
     Node* BuyButton = nullptr;
     // Shown once it cannot.
     Node* LargestCauldronNote = nullptr;
+    // Found at start-up; the other menus close when this one opens.
+    MenuManager* menus = nullptr;
+    static constexpr MenuManager::Menu kMenu{"BoilParts"};
 
     void Start() override;
 
@@ -48,6 +52,8 @@ class BuyGameCurrency : public ComponentOf<BuyGameCurrency> {
 
   private:
     void Play(const char* cue) const;
+    // Closes without the click.
+    void Hide();
     void Refresh();
     bool CanGrow() const;
 };

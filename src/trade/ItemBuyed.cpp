@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameCurrency.h"
+#include "core/MenuManager.h"
 #include "platform/Node.h"
 #include "trade/ItemPriceChanges.h"
 #include "trade/TutorialLink.h"
@@ -27,6 +28,7 @@ void ItemBuyed::Play(const char* cue) const {
 
 void ItemBuyed::Start() {
     UI_Shop = GetNode().GetComponent<cauldron::UI_Shop>();
+    menus = MenuManager::Find(GetScene());
     if (UI_Shop != nullptr)
         UI_Shop->OnItemBuyed.Subscribe<&ItemBuyed::OnItemBuyed>(this);
 }
@@ -38,6 +40,8 @@ void ItemBuyed::OnDestroy() {
 
 void ItemBuyed::OpenShop() {
     if (tutorial != nullptr && tutorial->InTutorial())
+        return;
+    if (menus != nullptr && !menus->Open(kMenu, [this] { Hide(); }))
         return;
     if (ShopUI != nullptr)
         ShopUI->SetActive(true);
@@ -54,6 +58,12 @@ void ItemBuyed::OpenShop() {
 
 void ItemBuyed::ClosseShop() {
     Play("ButtonClick");
+    Hide();
+    if (menus != nullptr)
+        menus->Closed(kMenu);
+}
+
+void ItemBuyed::Hide() {
     if (ShopUI != nullptr)
         ShopUI->SetActive(false);
     if (ShopButton != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Item.h"
+#include "core/MenuManager.h"
 #include "platform/Component.h"
 #include "trade/SaveRequest.h"
 
@@ -30,6 +31,9 @@ class ItemBuyed : public ComponentOf<ItemBuyed> {
     SaveRequest SaveLoadManager;
     ItemPriceChanges* itemPriceChanges = nullptr;
     const TutorialLink* tutorial = nullptr;
+    // Found at start-up; the other menus close when the shop opens.
+    MenuManager* menus = nullptr;
+    static constexpr MenuManager::Menu kMenu{"Shop"};
 
     void Start() override;
     void OnDestroy() override;
@@ -41,6 +45,8 @@ class ItemBuyed : public ComponentOf<ItemBuyed> {
 
   private:
     void Play(const char* cue) const;
+    // Closes without the click.
+    void Hide();
 };
 
 }  // namespace cauldron

@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "core/ButtonExtension.h"
 #include "core/GameCurrency.h"
+#include "core/MenuManager.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -65,6 +66,7 @@ void UI_SellShop::Play(const char* cue) const {
 void UI_SellShop::Start() {
     if (InventoryScrollView != nullptr)
         ItemTemplate = InventoryScrollView->Child(0);
+    menus = MenuManager::Find(GetScene());
 }
 
 Node* UI_SellShop::Row(int rowIndex) const {
@@ -86,6 +88,8 @@ void UI_SellShop::OpenSellShop() {
         return;
     // Opening twice would list every potion twice, and each row would pay again.
     if (SellShop != nullptr && SellShop->ActiveSelf())
+        return;
+    if (menus != nullptr && !menus->Open(kMenu, [this] { Hide(); }))
         return;
     if (tutorial != nullptr && tutorial->InTutorial())
         tutorial->OpenSellShop();
@@ -200,9 +204,15 @@ void UI_SellShop::OnExitButtonPressed(int rowIndex) {
 }
 
 void UI_SellShop::CloseSellShop() {
+    Play("ButtonClick");
+    Hide();
+    if (menus != nullptr)
+        menus->Closed(kMenu);
+}
+
+void UI_SellShop::Hide() {
     if (tutorial != nullptr && tutorial->InTutorial())
         tutorial->CloseSellShop();
-    Play("ButtonClick");
     if (SellShop != nullptr)
         SellShop->SetActive(false);
     for (Node* row : UIshopPotionList) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MenuManager.h"
 #include "core/Potion.h"
 #include "platform/Component.h"
 #include "platform/Picture.h"
@@ -46,6 +47,9 @@ class UI_SellShop : public ComponentOf<UI_SellShop> {
     std::vector<Node*> UIshopPotionList;
     SaveRequest saveLoadManager;
     const TutorialLink* tutorial = nullptr;
+    // Found at start-up; the other menus close when this one opens.
+    MenuManager* menus = nullptr;
+    static constexpr MenuManager::Menu kMenu{"SellShop"};
 
     void Start() override;
 
@@ -64,6 +68,8 @@ class UI_SellShop : public ComponentOf<UI_SellShop> {
 
   private:
     void Play(const char* cue) const;
+    // Closes without the click: the tutorial hears of it, the rows go.
+    void Hide();
     Node* Row(int rowIndex) const;
     Potion* PotionAt(int potionIndex) const;
 };

@@ -1,0 +1,47 @@
+#include "core/MenuManager.h"
+
+#include <utility>
+
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+
+namespace cauldron {
+
+MenuManager* MenuManager::Find(const Scene& scene) {
+    return scene.FindObjectOfType<MenuManager>(true);
+}
+
+bool MenuManager::Open(const Menu& menu, std::function<void()> hide) {
+    if (IsOpen(menu)) {
+        // Opened again while open (a second tap on its button): it stays the open menu.
+        hide_ = std::move(hide);
+        return true;
+    }
+    if (!open_.empty() && openMustBeAnswered_) {
+        GetPlatform().log.Log("Menu " + std::string(menu.name) + " refused: " + open_ + " is open");
+        return false;
+    }
+    if (menu.refusedWhileBrewing && brewUnderWay != nullptr && *brewUnderWay) {
+        GetPlatform().log.Log("Menu " + std::string(menu.name) + " refused: a brew is under way");
+        return false;
+    }
+    // Forget the old menu before hiding it, so that a Closed() it calls on the way finds
+    // nothing to undo.
+    std::function<void()> previous = std::move(hide_);
+    open_ = menu.name;
+    openMustBeAnswered_ = menu.mustBeAnswered;
+    hide_ = std::move(hide);
+    if (previous)
+        previous();
+    return true;
+}
+
+void MenuManager::Closed(const Menu& menu) {
+    if (!IsOpen(menu))
+        return;
+    open_.clear();
+    openMustBeAnswered_ = false;
+    hide_ = nullptr;
+}
+
+}  // namespace cauldron
