@@ -15,6 +15,15 @@ enum class FillMethod { Horizontal, Vertical, Radial };
 // How a picture's blend is applied: normal alpha blending, or added light.
 enum class BlendMode { Alpha, Additive };
 
+// A ripple running across a picture: each column of the picture moves up or down by
+// `amplitude` x the picture's drawn width x sin(frequency x u + phase), u going 0..1 from its
+// left edge to its right. An amplitude of 0 draws the picture still.
+struct WaveDistortion {
+    float amplitude = 0.0f;
+    float frequency = 0.0f;  // radians across the whole width
+    float phase = 0.0f;      // radians
+};
+
 // One picture to draw, already placed in output pixels.
 struct PictureDraw {
     Picture picture;
@@ -32,6 +41,8 @@ struct PictureDraw {
     float rotationDegrees = 0.0f;  // clockwise on screen, about the centre of `dest`
     BlendMode blend = BlendMode::Alpha;
     Rect clip;  // empty = no clipping
+    // Drawn only on whole, unturned, unsliced pictures; ignored otherwise.
+    WaveDistortion wave;
 };
 
 // One label to draw, already placed in output pixels.

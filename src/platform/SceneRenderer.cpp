@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Light2D.h"
+#include "platform/Material.h"
 #include "platform/Node.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Scene.h"
@@ -108,6 +109,11 @@ class Drawer {
         d.flipX = s.flipX != (scale.x < 0.0f);
         d.rotationDegrees = -node.transform.rotation;
         d.blend = s.additive ? BlendMode::Additive : BlendMode::Alpha;
+        if (const auto* m = node.GetComponent<Material>();
+            m != nullptr && m->enabled && m->shader == Shader::Wave) {
+            d.wave = WaveDistortion{m->GetFloat(Material::kWaveAmplitude),
+                                    m->GetFloat(Material::kWaveFrequency), m->WavePhase()};
+        }
         canvas_.Draw(d);
     }
 

@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 #include "scene/BrewingSceneBuilder.h"
+#include "scene/EffectsSceneBuilder.h"
 #include "scene/PersistenceSceneBuilder.h"
 #include "scene/TradeSceneBuilder.h"
 #include "scene/WorkshopLayout.h"
@@ -76,6 +77,7 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     Node& canvas = scene.Root().AddUiChild("Canvas");
     ctx.canvas = &canvas;
     BrewingSceneBuilder::Build(ctx);
+    EffectsSceneBuilder::Build(ctx);
     // The trade builder (wallet, panels, shops) comes here, after the cauldron exists.
     TradeSceneBuilder::Build(ctx);
     PersistenceSceneBuilder::Build(ctx);

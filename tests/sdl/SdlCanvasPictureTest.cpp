@@ -9,6 +9,7 @@
 
 #include "CanvasFixture.h"
 #include "platform/sdl/PixelImage.h"
+#include "platform/sdl/SdlDeleter.h"
 
 namespace cauldron::sdl::test {
 namespace {
@@ -369,6 +370,63 @@ TEST_F(PictureTest, EveryFrameStartsFromTheClearColourOrAnOpaqueBackdrop) {
         Frame(k.draw, grey);
         EXPECT_TRUE(LooksLike(At(kWidth / 4, kHeight / 2), k.left));
         EXPECT_TRUE(LooksLike(At(kWidth * 3 / 4, kHeight / 2), k.right));
+    }
+}
+
+// The water's ripple: a column a quarter of the way across rides a full amplitude up, one three
+// quarters across as far down, and the picture still meets itself without gaps. The window
+// draws through the renderer from textures rather than into the bitmap, so both are checked.
+TEST_F(PictureTest, AWaveMovesThePicturesColumnsUpAndDown) {
+    assets.SolidSprite("white.svg", "#ffffff");
+    SurfacePtr bitmap(
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(bitmap);
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(bitmap.get()));
+    ASSERT_TRUE(renderer);
+    SdlCanvas::Options options;
+    options.assets = assets.Root();
+    SdlCanvas throughRenderer(renderer.get(), options);
+    auto pixel = [&](int x, int y) {
+        const auto* row = static_cast<const std::uint8_t*>(bitmap->pixels) + y * bitmap->pitch;
+        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+        return Rgb{static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+                   static_cast<int>(p & 0xff)};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const PictureDraw&)> draw;
+        std::function<Rgb(int, int)> at;
+    };
+    const std::vector<Case> cases = {
+        {"into the bitmap", [&](const PictureDraw& d) { Frame([&](auto& c) { c.Draw(d); }); },
+         [&](int x, int y) { return At(x, y); }},
+        {"through the renderer",
+         [&](const PictureDraw& d) {
+             throughRenderer.Begin(Color::Black());
+             throughRenderer.Draw(d);
+             throughRenderer.End();
+         },
+         pixel},
+    };
+    // 100 x 40 at (50, 80); an amplitude of 0.05 of the width lifts by 5 pixels.
+    PictureDraw still = Pic("white.svg", {50, 80, 100, 40});
+    PictureDraw waved = still;
+    waved.wave = WaveDistortion{0.05f, 2.0f * 3.14159265f, 0.0f};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.draw(still);
+        EXPECT_TRUE(LooksLike(k.at(75, 78), kBlack));
+        EXPECT_TRUE(LooksLike(k.at(75, 81), kWhite));
+        k.draw(waved);
+        // Lifted a quarter across: its top at 75, its bottom at 115.
+        EXPECT_TRUE(LooksLike(k.at(75, 77), kWhite));
+        EXPECT_TRUE(LooksLike(k.at(75, 118), kBlack));
+        // Lowered three quarters across: its top at 85, its bottom at 125.
+        EXPECT_TRUE(LooksLike(k.at(125, 82), kBlack));
+        EXPECT_TRUE(LooksLike(k.at(125, 123), kWhite));
+        // No seam between the strips anywhere along the middle row.
+        for (int x = 51; x < 149; ++x)
+            ASSERT_TRUE(LooksLike(k.at(x, 100), kWhite)) << "at x " << x;
     }
 }
 

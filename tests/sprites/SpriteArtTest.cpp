@@ -119,8 +119,8 @@ TEST(SpriteArt, NineSlicePiecesStretchWithoutSeams) {
 // These are tinted at run time by colour modulation, so any hue drawn into them would shift
 // every potion colour they show.
 TEST(SpriteArt, TintedPiecesAreColourless) {
-    for (const char* file :
-         {"bubbles/bubble.svg", "bubbles/burst.svg", "bubbles/spark.svg", "ui/progress_fill.svg"}) {
+    for (const char* file : {"bubbles/bubble.svg", "bubbles/burst.svg", "bubbles/spark.svg",
+                             "ui/progress_fill.svg", "fx/ember.svg", "cauldron/boil_bubble.svg"}) {
         SCOPED_TRACE(file);
         const Raster raster(ReadFile(kSprites / file), 128, 128);
         ASSERT_TRUE(raster.Ok()) << raster.Error();

@@ -361,12 +361,42 @@ void PicturePainter::DrawWhole(const PictureDraw& draw, const Texture& tex) {
         if (src.w <= 0 || src.h <= 0 || part.w <= 0.0f || part.h <= 0.0f)
             return;
     }
+    if (fill >= 1.0f && draw.wave.amplitude != 0.0f && draw.rotationDegrees == 0.0f) {
+        DrawWaved(draw, tex, src, dst);
+        return;
+    }
     // A round picture shown whole and unstretched looks the same turned: most particles are
     // soft dots, and turning is by far the dearest way to draw a picture.
     const bool unturned = tex.round && fill >= 1.0f && dst.w == dst.h;
     // Rotate about the centre of the whole picture, also when only a part of it is drawn.
     Piece(draw, tex, src, part, unturned ? 0.0f : draw.rotationDegrees,
           SDL_FPoint{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f});
+}
+
+void PicturePainter::DrawWaved(const PictureDraw& draw, const Texture& tex, const SDL_Rect& src,
+                               const SDL_FRect& dst) {
+    // The picture goes down in narrow upright strips, each moved by the wave at its middle: the
+    // same few lines serve the bitmap and a window's renderer, and at a strip or two of pixels
+    // the steps are finer than the eye follows.
+    constexpr float kStripPixels = 2.0f;
+    const int strips = std::clamp(static_cast<int>(std::ceil(dst.w / kStripPixels)), 1, src.w);
+    const WaveDistortion& wave = draw.wave;
+    const float lift = wave.amplitude * dst.w;
+    for (int i = 0; i < strips; ++i) {
+        // Whole source columns, split evenly; the dest follows them exactly so strips meet.
+        const int x0 = src.x + i * src.w / strips;
+        const int x1 = src.x + (i + 1) * src.w / strips;
+        if (x1 <= x0)
+            continue;
+        const float left = dst.x + dst.w * static_cast<float>(x0 - src.x) / src.w;
+        const float right = dst.x + dst.w * static_cast<float>(x1 - src.x) / src.w;
+        const float u = (static_cast<float>(x0 + x1) * 0.5f - src.x) / src.w;
+        // Output y grows downwards; a positive wave lifts the column.
+        const float dy = -lift * std::sin(wave.frequency * u + wave.phase);
+        const SDL_Rect part{x0, src.y, x1 - x0, src.h};
+        const SDL_FRect to{left, dst.y + dy, right - left, dst.h};
+        Piece(draw, tex, part, to, 0.0f, SDL_FPoint{to.x + to.w * 0.5f, to.y + to.h * 0.5f});
+    }
 }
 
 void PicturePainter::DrawRadial(const PictureDraw& draw, const Texture& tex) {

@@ -20,7 +20,8 @@ namespace cauldron::sdl {
 
 // Draws picture commands on a renderer: rasterises each SVG at the size it is shown, keeps the
 // rasters in a cache bounded in bytes, and applies tint, blend, flip, rotation, clip, fill
-// amount and nine-slicing. A picture that cannot be read shows as a magenta and black checker.
+// amount, nine-slicing and waves. A picture that cannot be read shows as a magenta and black
+// checker.
 //
 // Given the bitmap of a software renderer, the painter composites pictures into it itself
 // (see PixelCompositor) and keeps its rasters as plain pixels; otherwise, or while the renderer
@@ -77,6 +78,9 @@ class PicturePainter {
     const Texture* Baked(const Texture& tex, const PictureDraw& draw);
 
     void DrawWhole(const PictureDraw& draw, const Texture& tex);
+    // The `src` part of the raster over `dst` with the draw's wave running across it.
+    void DrawWaved(const PictureDraw& draw, const Texture& tex, const SDL_Rect& src,
+                   const SDL_FRect& dst);
     void DrawRadial(const PictureDraw& draw, const Texture& tex);
     void DrawNineSlice(const PictureDraw& draw, const Texture& tex);
     void DrawChecker(const PictureDraw& draw);
