@@ -8,10 +8,12 @@
 
 #include "app/GameSession.h"
 #include "app/NodeLister.h"
+#include "app/ScriptClock.h"
 #include "app/ScriptRunner.h"
 #include "app/SdlFactory.h"
 #include "content/ContentError.h"
 #include "platform/DataFolder.h"
+#include "platform/SystemDateTimeSource.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace cauldron {
@@ -99,21 +101,36 @@ int App::Run(const Options& options) {
         backend = window.get();
     }
 
+    // A script may move the wall clock; the machine's clock otherwise.
+    SystemDateTimeSource machineClock;
+    std::unique_ptr<ScriptClock> scriptClock;
+    if (!options.script.empty()) {
+        scriptClock = std::make_unique<ScriptClock>(machineClock, headlessRun);
+        so.dates = scriptClock.get();
+    }
+    // A restart in a script starts the game as the command line did; its log goes on.
+    const ScriptRunner::Starter start = [&backend, &so] {
+        auto session = std::make_unique<GameSession>(*backend, so);
+        so.appendLog = true;
+        return session;
+    };
+
     try {
-        GameSession session(*backend, so);
+        std::unique_ptr<GameSession> session = start();
         if (options.listNodes) {
-            NodeLister::Print(session.GetScene(), std::cout);
+            NodeLister::Print(session->GetScene(), std::cout);
             return 0;
         }
         if (!commands.empty() || !options.script.empty()) {
-            return ScriptRunner::Run(session, commands, std::cout, std::cerr);
+            return ScriptRunner::Run(session, start, scriptClock.get(), commands, std::cout,
+                                     std::cerr);
         }
         if (headlessRun) {
             // Without a script a headless run shows one frame and ends: a start-up check.
-            session.Frame(ScriptRunner::kFrameSeconds, false);
+            session->Frame(ScriptRunner::kFrameSeconds, false);
             return 0;
         }
-        FrameLoop(session, *backend);
+        FrameLoop(*session, *backend);
         return 0;
     } catch (const ContentError& e) {
         std::cerr << e.what() << '\n';

@@ -16,7 +16,8 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     if (!DataFolder::Ensure(options_.dataFolder, error))
         throw std::runtime_error(error);
     if (!options_.logFile.empty()) {
-        logFile_.open(options_.logFile, std::ios::out | std::ios::trunc);
+        logFile_.open(options_.logFile,
+                      std::ios::out | (options_.appendLog ? std::ios::app : std::ios::trunc));
         if (!logFile_)
             throw std::runtime_error("cannot write log file " + options_.logFile.string());
         platform_.log.SetSink([this](const std::string& line) {

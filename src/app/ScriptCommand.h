@@ -1,17 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cauldron {
 
 // One line of a scenario script.
 struct ScriptCommand {
-    enum class Kind { Tap, Wait, Frames, Key, Shot, Echo, Quit };
+    enum class Kind { Tap, Wait, Frames, Key, Shot, Echo, Quit, Restart, Clock, Expect };
+    // What an `expect` line checks.
+    enum class Check { Shown, Hidden, Gone, Text, Coins, Log };
     Kind kind = Kind::Echo;
-    std::string text;    // the path, key name, file name or text to print
-    double seconds = 0;  // wait
-    int count = 0;       // frames
-    int line = 0;        // 1-based line in the script
+    Check check = Check::Shown;
+    std::string text;               // the path, key name, file name or text to print
+    std::string expected;           // expect text / log: the text looked for
+    std::vector<int> numbers;       // expect coins: any of these
+    double seconds = 0;             // wait
+    std::int64_t clockSeconds = 0;  // clock: how far to move it, back when negative
+    int count = 0;                  // frames
+    int line = 0;                   // 1-based line in the script
 };
 
 }  // namespace cauldron

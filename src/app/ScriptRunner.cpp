@@ -2,11 +2,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <ostream>
 
 #include "app/GameSession.h"
+#include "app/ScriptClock.h"
+#include "core/GameCurrency.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/Node.h"
+#include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 
@@ -20,6 +26,21 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
+}
+
+// The line without its comment; a '#' inside quotes is text.
+std::string_view WithoutComment(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (quoted && line[i] == '\\') {
+            ++i;
+        } else if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (line[i] == '#' && !quoted) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
 }
 
 bool ParseSeconds(std::string_view text, double& out) {
@@ -50,6 +71,337 @@ bool ParseSeconds(std::string_view text, double& out) {
     return true;
 }
 
+bool ParseInt(std::string_view text, std::int64_t& out) {
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// "+90m", "-2h", "30s", "1d": seconds, or false.
+bool ParseClockShift(std::string_view text, std::int64_t& out) {
+    if (text.size() < 2)
+        return false;
+    std::int64_t unit = 0;
+    switch (text.back()) {
+        case 's':
+            unit = 1;
+            break;
+        case 'm':
+            unit = 60;
+            break;
+        case 'h':
+            unit = 3600;
+            break;
+        case 'd':
+            unit = 86400;
+            break;
+        default:
+            return false;
+    }
+    std::int64_t amount = 0;
+    // A hundred years either way is more than any delay in the game and far from overflow.
+    if (!ParseInt(text.substr(0, text.size() - 1), amount) || amount > 100 * 366 * 86400LL ||
+        amount < -100 * 366 * 86400LL || std::llabs(amount * unit) > 100 * 366 * 86400LL) {
+        return false;
+    }
+    out = amount * unit;
+    return true;
+}
+
+// A text in double quotes, with \" \\ and \n; nothing may follow the closing quote.
+bool ParseQuoted(std::string_view text, std::string& out) {
+    if (text.size() < 2 || text.front() != '"')
+        return false;
+    out.clear();
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"')
+            return i + 1 == text.size();
+        if (c == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            if (next == 'n') {
+                out += '\n';
+            } else if (next == '"' || next == '\\') {
+                out += next;
+            } else {
+                return false;
+            }
+        } else {
+            out += c;
+        }
+    }
+    return false;
+}
+
+std::string Quote(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// Parses what follows "expect".
+bool ParseExpect(std::string_view arg, ScriptCommand& c, std::string& what) {
+    const std::size_t space = arg.find_first_of(" \t");
+    const std::string_view check = arg.substr(0, space);
+    const std::string_view rest =
+        space == std::string_view::npos ? std::string_view() : Trim(arg.substr(space + 1));
+    c.kind = ScriptCommand::Kind::Expect;
+    using Check = ScriptCommand::Check;
+    if (check == "shown" || check == "hidden" || check == "gone") {
+        c.check = check == "shown" ? Check::Shown : check == "hidden" ? Check::Hidden : Check::Gone;
+        if (rest.empty()) {
+            what = "expect " + std::string(check) + " needs the path of a node";
+            return false;
+        }
+        c.text = rest;
+        return true;
+    }
+    if (check == "text") {
+        c.check = Check::Text;
+        const std::size_t quote = rest.find('"');
+        c.text = Trim(rest.substr(0, quote));
+        if (quote == std::string_view::npos || c.text.empty() ||
+            !ParseQuoted(rest.substr(quote), c.expected)) {
+            what = "expect text needs a path and a text in double quotes";
+            return false;
+        }
+        return true;
+    }
+    if (check == "coins") {
+        c.check = Check::Coins;
+        std::string_view numbers = rest;
+        while (!numbers.empty()) {
+            const std::size_t gap = numbers.find_first_of(" \t");
+            std::int64_t n = 0;
+            if (!ParseInt(numbers.substr(0, gap), n) || n < INT32_MIN || n > INT32_MAX) {
+                what = "expect coins needs whole numbers, not \"" + std::string(rest) + "\"";
+                return false;
+            }
+            c.numbers.push_back(static_cast<int>(n));
+            numbers =
+                gap == std::string_view::npos ? std::string_view() : Trim(numbers.substr(gap));
+        }
+        if (c.numbers.empty()) {
+            what = "expect coins needs a number of coins";
+            return false;
+        }
+        return true;
+    }
+    if (check == "log") {
+        c.check = Check::Log;
+        if (!ParseQuoted(rest, c.expected)) {
+            what = "expect log needs a text in double quotes";
+            return false;
+        }
+        return true;
+    }
+    what = "unknown check \"" + std::string(check) +
+           "\" (known: shown, hidden, gone, text, coins, log)";
+    return false;
+}
+
+// The node itself, or the first node above it, that is switched off.
+const Node* HiddenAt(const Node& node) {
+    for (const Node* n = &node; n != nullptr; n = n->Parent()) {
+        if (!n->ActiveSelf())
+            return n;
+    }
+    return &node;
+}
+
+Node* Live(Scene& scene, const std::string& path) {
+    Node* node = scene.Find(path);
+    return node != nullptr && !node->IsDestroyed() ? node : nullptr;
+}
+
+bool Check(GameSession& session, const ScriptCommand& c, std::string& error) {
+    Scene& scene = session.GetScene();
+    using K = ScriptCommand::Check;
+    switch (c.check) {
+        case K::Shown:
+        case K::Hidden: {
+            Node* node = Live(scene, c.text);
+            if (node == nullptr) {
+                error = "expected " + c.text + (c.check == K::Shown ? " shown" : " hidden") +
+                        ", but there is no such node";
+                return false;
+            }
+            const bool shown = node->ActiveInHierarchy();
+            if (c.check == K::Shown && !shown) {
+                const Node* off = HiddenAt(*node);
+                error = "expected " + c.text + " shown, but it is hidden" +
+                        (off == node ? std::string() : " (" + off->Path() + " is hidden)");
+                return false;
+            }
+            if (c.check == K::Hidden && shown) {
+                error = "expected " + c.text + " hidden, but it is shown";
+                return false;
+            }
+            return true;
+        }
+        case K::Gone:
+            if (Node* node = Live(scene, c.text)) {
+                error = "expected " + c.text + " gone, but it is there (" +
+                        (node->ActiveInHierarchy() ? "shown" : "hidden") + ")";
+                return false;
+            }
+            return true;
+        case K::Text: {
+            Node* node = Live(scene, c.text);
+            if (node == nullptr) {
+                error = "expected text " + Quote(c.expected) + " at " + c.text +
+                        ", but there is no such node";
+                return false;
+            }
+            const Label* label = node->GetComponent<Label>();
+            if (label == nullptr) {
+                error = "expected text " + Quote(c.expected) + " at " + c.text +
+                        ", but that node has no text";
+                return false;
+            }
+            if (label->text != c.expected) {
+                error = "expected text " + Quote(c.expected) + " at " + c.text + ", found " +
+                        Quote(label->text);
+                return false;
+            }
+            return true;
+        }
+        case K::Coins: {
+            if (GameCurrency::Instance == nullptr) {
+                error = "expected coins, but the game has no wallet";
+                return false;
+            }
+            const int coins = GameCurrency::Instance->Coins;
+            for (int n : c.numbers) {
+                if (n == coins)
+                    return true;
+            }
+            std::string wanted;
+            for (std::size_t i = 0; i < c.numbers.size(); ++i)
+                wanted += (i == 0 ? "" : ", ") + std::to_string(c.numbers[i]);
+            error = "expected " + std::string(c.numbers.size() > 1 ? "one of " : "") + wanted +
+                    " coins, found " + std::to_string(coins);
+            return false;
+        }
+        case K::Log: {
+            const std::vector<std::string>& lines = session.GetPlatform().log.Lines();
+            for (const std::string& line : lines) {
+                if (line.find(c.expected) != std::string::npos)
+                    return true;
+            }
+            error = "no debug log line contains " + Quote(c.expected);
+            error +=
+                lines.empty() ? " (the log is empty)" : " (the last: " + Quote(lines.back()) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+// One run of a script: the session it drives and how to start a new one.
+class ScriptPlay {
+  public:
+    ScriptPlay(std::unique_ptr<GameSession>& session, const ScriptRunner::Starter& start,
+               ScriptClock* clock, std::ostream& out)
+        : session_(session), start_(start), clock_(clock), out_(out) {}
+
+    bool Execute(const ScriptCommand& c, std::string& error, bool& quit);
+
+  private:
+    void Step();
+    GameSession& S() { return *session_; }
+
+    std::unique_ptr<GameSession>& session_;
+    const ScriptRunner::Starter& start_;
+    ScriptClock* clock_;
+    std::ostream& out_;
+};
+
+void ScriptPlay::Step() {
+    const bool realTime = S().GetBackend().RealTime();
+    S().Frame(ScriptRunner::kFrameSeconds, realTime);
+    S().GetBackend().EndFrame(ScriptRunner::kFrameSeconds);
+    if (clock_ != nullptr)
+        clock_->Step(ScriptRunner::kFrameSeconds);
+}
+
+bool ScriptPlay::Execute(const ScriptCommand& c, std::string& error, bool& quit) {
+    Scene& scene = S().GetScene();
+    switch (c.kind) {
+        case ScriptCommand::Kind::Tap: {
+            Node* node = Live(scene, c.text);
+            if (node == nullptr) {
+                error = "no node at " + c.text;
+                return false;
+            }
+            if (!node->ActiveInHierarchy()) {
+                error = "node " + c.text + " is hidden";
+                return false;
+            }
+            if (auto* button = node->GetComponent<Button>()) {
+                button->Click();
+            } else if (auto* sprite = node->GetComponent<SpriteRenderer>();
+                       sprite && sprite->Tappable()) {
+                sprite->onTap.Raise();
+            } else {
+                error = "node " + c.text + " has nothing to tap (no button, no tappable sprite)";
+                return false;
+            }
+            Step();
+            return true;
+        }
+        case ScriptCommand::Kind::Wait: {
+            const long frames = std::lround(c.seconds / ScriptRunner::kFrameSeconds);
+            for (long i = 0; i < frames && !S().QuitRequested(); ++i)
+                Step();
+            return true;
+        }
+        case ScriptCommand::Kind::Frames:
+            for (int i = 0; i < c.count && !S().QuitRequested(); ++i)
+                Step();
+            return true;
+        case ScriptCommand::Kind::Key:
+            S().GetPlatform().keyboard.Press(c.text);
+            Step();
+            S().GetPlatform().keyboard.Release(c.text);
+            return true;
+        case ScriptCommand::Kind::Shot:
+            return S().Screenshot(c.text, error);
+        case ScriptCommand::Kind::Echo:
+            out_ << c.text << '\n' << std::flush;
+            return true;
+        case ScriptCommand::Kind::Restart:
+            // As a quit and a new start: saved on the way out, loaded on the way in. The old
+            // session goes first, so that no two games hold the data folder at once.
+            session_->RequestQuit();
+            session_.reset();
+            session_ = start_();
+            return true;
+        case ScriptCommand::Kind::Clock:
+            if (clock_ == nullptr) {
+                error = "this run has no clock to move";
+                return false;
+            }
+            clock_->Shift(c.clockSeconds);
+            return true;
+        case ScriptCommand::Kind::Expect:
+            return Check(S(), c, error);
+        case ScriptCommand::Kind::Quit:
+            quit = true;
+            return true;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& out,
@@ -62,10 +414,7 @@ bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& ou
         std::string_view line =
             script.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? script.size() + 1 : nl + 1;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
-            line = line.substr(0, hash);
-        }
-        line = Trim(line);
+        line = Trim(WithoutComment(line));
         if (line.empty())
             continue;
         const std::size_t space = line.find_first_of(" \t");
@@ -111,88 +460,43 @@ bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& ou
         } else if (word == "echo") {
             c.kind = ScriptCommand::Kind::Echo;
             c.text = arg;
-        } else if (word == "quit") {
+        } else if (word == "quit" || word == "restart") {
             if (!arg.empty())
-                return fail("quit takes nothing after it");
-            c.kind = ScriptCommand::Kind::Quit;
+                return fail(std::string(word) + " takes nothing after it");
+            c.kind = word == "quit" ? ScriptCommand::Kind::Quit : ScriptCommand::Kind::Restart;
+        } else if (word == "clock") {
+            c.kind = ScriptCommand::Kind::Clock;
+            if (!ParseClockShift(arg, c.clockSeconds)) {
+                return fail(
+                    "clock needs a time to move by, such as +90m, +2h, -30s or +1d, not \"" +
+                    std::string(arg) + "\"");
+            }
+        } else if (word == "expect") {
+            std::string what;
+            if (!ParseExpect(arg, c, what))
+                return fail(what);
         } else {
             return fail("unknown command \"" + std::string(word) +
-                        "\" (known: tap, wait, frames, key, shot, echo, quit)");
+                        "\" (known: tap, wait, frames, key, shot, echo, restart, clock, expect, "
+                        "quit)");
         }
         out.push_back(std::move(c));
     }
     return true;
 }
 
-void ScriptRunner::Step(GameSession& session) {
-    const bool realTime = session.GetBackend().RealTime();
-    session.Frame(kFrameSeconds, realTime);
-    session.GetBackend().EndFrame(kFrameSeconds);
-}
-
-bool ScriptRunner::Execute(GameSession& session, const ScriptCommand& c, std::ostream& out,
-                           std::string& error, bool& quit) {
-    Scene& scene = session.GetScene();
-    switch (c.kind) {
-        case ScriptCommand::Kind::Tap: {
-            Node* node = scene.Find(c.text);
-            if (node == nullptr) {
-                error = "no node at " + c.text;
-                return false;
-            }
-            if (!node->ActiveInHierarchy()) {
-                error = "node " + c.text + " is hidden";
-                return false;
-            }
-            if (auto* button = node->GetComponent<Button>()) {
-                button->Click();
-            } else if (auto* sprite = node->GetComponent<SpriteRenderer>();
-                       sprite && sprite->Tappable()) {
-                sprite->onTap.Raise();
-            } else {
-                error = "node " + c.text + " has nothing to tap (no button, no tappable sprite)";
-                return false;
-            }
-            Step(session);
-            return true;
-        }
-        case ScriptCommand::Kind::Wait: {
-            const long frames = std::lround(c.seconds / kFrameSeconds);
-            for (long i = 0; i < frames && !session.QuitRequested(); ++i)
-                Step(session);
-            return true;
-        }
-        case ScriptCommand::Kind::Frames:
-            for (int i = 0; i < c.count && !session.QuitRequested(); ++i)
-                Step(session);
-            return true;
-        case ScriptCommand::Kind::Key:
-            session.GetPlatform().keyboard.Press(c.text);
-            Step(session);
-            session.GetPlatform().keyboard.Release(c.text);
-            return true;
-        case ScriptCommand::Kind::Shot:
-            return session.Screenshot(c.text, error);
-        case ScriptCommand::Kind::Echo:
-            out << c.text << '\n' << std::flush;
-            return true;
-        case ScriptCommand::Kind::Quit:
-            quit = true;
-            return true;
-    }
-    return true;
-}
-
-int ScriptRunner::Run(GameSession& session, const std::vector<ScriptCommand>& commands,
+int ScriptRunner::Run(std::unique_ptr<GameSession>& session, const Starter& start,
+                      ScriptClock* clock, const std::vector<ScriptCommand>& commands,
                       std::ostream& out, std::ostream& err) {
+    ScriptPlay run(session, start, clock, out);
     for (const ScriptCommand& c : commands) {
         std::string error;
         bool quit = false;
-        if (!Execute(session, c, out, error, quit)) {
+        if (!run.Execute(c, error, quit)) {
             err << "line " << c.line << ": " << error << '\n';
             return 2;
         }
-        if (quit || session.QuitRequested())
+        if (quit || session->QuitRequested())
             return 0;
     }
     return 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,7 @@
 namespace cauldron {
 
 class GameSession;
+class ScriptClock;
 
 // Plays a scenario, one command a line:
 //   tap PATH     a tap released on that node (a button's click, or a tappable sprite)
@@ -18,25 +21,31 @@ class GameSession;
 //   key NAME     hold a key for one frame
 //   shot FILE    write a screenshot as PNG
 //   echo TEXT    print TEXT
+//   restart      quit (the game saves) and start again on the same data folder
+//   clock +90m   move the wall clock on (or back, with -) by seconds, minutes, hours or days
 //   quit         end the run
-// '#' starts a comment. A bad line, or a tap on a missing or hidden node, stops the run with
-// the line number and what is wrong.
+// and checks, each stopping the run with what was found instead when it does not hold:
+//   expect shown PATH / expect hidden PATH / expect gone PATH
+//   expect text PATH "TEXT"    the node's label reads exactly TEXT
+//   expect coins N [N ...]     the wallet holds N coins (or any of the numbers given)
+//   expect log "TEXT"          a debug log line of this start contains TEXT
+// '#' starts a comment outside quotes. A bad line, a tap on a missing or hidden node, or a
+// check that fails stops the run with the line number and what is wrong.
 class ScriptRunner {
   public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // Starts the game anew on the same data folder and options.
+    using Starter = std::function<std::unique_ptr<GameSession>()>;
 
     // The parsed commands, or false with "line N: what is wrong" in `error`.
     static bool Parse(std::string_view script, std::vector<ScriptCommand>& out, std::string& error);
 
-    // Runs the commands; returns 0 when the script ran to its end or to quit, 2 when a command
-    // failed (the reason is written to `err`).
-    static int Run(GameSession& session, const std::vector<ScriptCommand>& commands,
-                   std::ostream& out, std::ostream& err);
-
-  private:
-    static bool Execute(GameSession& session, const ScriptCommand& c, std::ostream& out,
-                        std::string& error, bool& quit);
-    static void Step(GameSession& session);
+    // Runs the commands on `session`, replacing it at each restart; `clock` (may be null) is
+    // the run's wall clock. Returns 0 when the script ran to its end or to quit, 2 when a
+    // command failed (the reason is written to `err`).
+    static int Run(std::unique_ptr<GameSession>& session, const Starter& start, ScriptClock* clock,
+                   const std::vector<ScriptCommand>& commands, std::ostream& out,
+                   std::ostream& err);
 };
 
 }  // namespace cauldron

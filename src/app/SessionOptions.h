@@ -18,6 +18,7 @@ struct SessionOptions {
     std::filesystem::path assetsFolder;   // sprites and sounds
     std::optional<std::uint32_t> seed;    // random numbers repeatable when set
     std::filesystem::path logFile;        // debug log lines, one a line; empty: not kept
+    bool appendLog = false;               // adds to the log file instead of starting it anew
     bool devKeys = false;                 // developer keys that alter progress
     DateTimeSource* dates = nullptr;      // "now"; the system clock when null
 };

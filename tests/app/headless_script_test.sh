@@ -15,11 +15,25 @@ wait 1.5
 key Space
 shot $work/headless.png
 echo done
+expect text Canvas/Menu/Shop/Caption "Shop"   # the button's caption
+tap Canvas/Menu/Shop
+expect shown Canvas/IngredientShop/Window
+expect log "/20"   # the date of the price timer's first time stamp
+tap Canvas/IngredientShop/Window/Panel/Close
+clock +3h
+restart
+echo again
+expect coins 7 500
+tap Canvas/Menu/Shop
+expect log "/20"
 quit
 echo never
 SCRIPT
-"$game" --headless --seed 7 --script "$work/good.txt" --data-dir "$work/data" > "$work/good.out"
-diff <(printf 'start\ndone\n') "$work/good.out"
+"$game" --headless --seed 7 --script "$work/good.txt" --data-dir "$work/data" \
+  --log "$work/good.log" > "$work/good.out"
+diff <(printf 'start\ndone\nagain\n') "$work/good.out"
+# The restarted game's log goes on after the first one's.
+[ "$(grep -c "/20" "$work/good.log")" -ge 2 ]
 python3 "$here/png_check.py" "$work/headless.png" 540 960
 
 expect_error() {  # script text, expected message
@@ -39,6 +53,28 @@ expect_error $'frames 1\ntap Canvas/NoSuchThing' 'line 2: no node at Canvas/NoSu
 expect_error $'tap Canvas/Brewing/Result' 'line 1: node Canvas/Brewing/Result is hidden'
 expect_error $'tap World/Background' 'has nothing to tap'
 expect_error $'shot picture.jpg' 'line 1: shot needs a file name ending in .png'
+expect_error $'clock 90' 'line 1: clock needs a time to move by'
+expect_error $'restart now' 'line 1: restart takes nothing after it'
+expect_error $'expect seen Canvas' 'line 1: unknown check "seen"'
+expect_error $'expect text Canvas/Menu/Shop/Label Shop' 'line 1: expect text needs a path and a text in double quotes'
+expect_error $'expect coins many' 'line 1: expect coins needs whole numbers'
+
+# A check that does not hold names its line and what it found instead.
+expect_error $'frames 1\nexpect shown Canvas/Brewing/Result' \
+  'line 2: expected Canvas/Brewing/Result shown, but it is hidden'
+expect_error $'expect shown Canvas/IngredientShop/Window/Panel/Close' \
+  'but it is hidden (Canvas/IngredientShop/Window is hidden)'
+expect_error $'expect shown Canvas/NoSuchThing' 'expected Canvas/NoSuchThing shown, but there is no such node'
+expect_error $'expect hidden Canvas/Menu/Shop' 'line 1: expected Canvas/Menu/Shop hidden, but it is shown'
+expect_error $'expect gone Canvas/Menu/Shop' 'line 1: expected Canvas/Menu/Shop gone, but it is there (shown)'
+expect_error $'expect text Canvas/TopBar/Coins/Amount "499"' \
+  'line 1: expected text "499" at Canvas/TopBar/Coins/Amount, found "500"'
+# A '#' inside quotes is text, not a comment.
+expect_error $'expect text Canvas/TopBar/Coins/Amount "#1" # a comment' 'expected text "#1" at'
+expect_error $'expect text Canvas/Menu/Shop "Shop"' 'but that node has no text'
+expect_error $'expect coins 499' 'line 1: expected 499 coins, found 500'
+expect_error $'expect coins 1 2' 'line 1: expected one of 1, 2 coins, found 500'
+expect_error $'expect log "nothing of the kind"' 'line 1: no debug log line contains "nothing of the kind"'
 
 # Every node is listed with whether it is shown.
 "$game" --headless --list-nodes --data-dir "$work/data" > "$work/nodes.txt"

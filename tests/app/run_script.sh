@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Plays one scenario script headless on a fresh data folder, as CTest runs every tests/**/*.script:
+# the script's expect lines are its checks. When NAME.dump sits beside NAME.script, every line
+# of it (blank lines and # comments aside) must also be in the save tool's dump of the save
+# file the run leaves behind.
+set -euo pipefail
+game=$1
+save_tool=$2
+script=$3
+work=$4
+rm -rf "$work"
+mkdir -p "$work/data"
+cd "$work"
+set +e
+"$game" --headless --seed 1 --script "$script" --data-dir "$work/data" --log "$work/log.txt"
+status=$?
+set -e
+if [ "$status" -ne 0 ]; then
+  echo "the game stopped with status $status; the last lines of its debug log ($work/log.txt):"
+  tail -n 15 "$work/log.txt" || true
+  exit 1
+fi
+dump_expect="${script%.script}.dump"
+if [ -f "$dump_expect" ]; then
+  "$save_tool" dump "$work/data/save.gamesave" > "$work/save.dump"
+  missing=0
+  while IFS= read -r line || [ -n "$line" ]; do
+    case "$line" in ''|'#'*) continue ;; esac
+    if ! grep -qxF -- "$line" "$work/save.dump"; then
+      echo "not in the save's dump: $line"
+      missing=1
+    fi
+  done < "$dump_expect"
+  if [ "$missing" -ne 0 ]; then
+    echo "the dump ($work/save.dump):"
+    cat "$work/save.dump"
+    exit 1
+  fi
+fi
