@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../tests/nrbf/SampleSaves.h"
-#include "persistence/nrbf/SaveCodec.h"
+#include "nrbf/SaveCodec.h"
 #include "platform/AtomicFile.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <span>
 #include <variant>
 
-#include "persistence/nrbf/SaveCodec.h"
+#include "nrbf/SaveCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace cauldron::nrbf;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "nrbf/SaveData.h"
 #include "persistence/RecordRef.h"
 #include "persistence/SavedRecordList.h"
-#include "persistence/nrbf/SaveData.h"
 
 namespace cauldron {
 

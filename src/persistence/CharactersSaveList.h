@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "nrbf/SaveData.h"
 #include "persistence/RecordRef.h"
 #include "persistence/SavedRecordList.h"
-#include "persistence/nrbf/SaveData.h"
 
 namespace cauldron {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "nrbf/CanonicalText.h"
 #include "nrbf/SampleSaves.h"
-#include "persistence/nrbf/CanonicalText.h"
 
 namespace cauldron::nrbf {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "nrbf/CanonicalText.h"
 #include "nrbf/NrbfTestSupport.h"
 #include "nrbf/SampleSaves.h"
-#include "persistence/nrbf/CanonicalText.h"
 
 namespace cauldron::nrbf {
 namespace {

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "persistence/nrbf/RecordReader.h"
-#include "persistence/nrbf/RecordWriter.h"
-#include "persistence/nrbf/SaveCodec.h"
+#include "nrbf/RecordReader.h"
+#include "nrbf/RecordWriter.h"
+#include "nrbf/SaveCodec.h"
 
 namespace cauldron::nrbf::testing {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "persistence/nrbf/SaveData.h"
+#include "nrbf/SaveData.h"
 
 namespace cauldron::nrbf::samples {
 

@@ -5,8 +5,8 @@
 
 #include "nrbf/NrbfTestSupport.h"
 #include "nrbf/SampleSaves.h"
-#include "persistence/nrbf/SaveGraphWriter.h"
-#include "persistence/nrbf/SaveSchema.h"
+#include "nrbf/SaveGraphWriter.h"
+#include "nrbf/SaveSchema.h"
 
 namespace cauldron::nrbf {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "content/GameContent.h"
+#include "nrbf/SaveCodec.h"
 #include "persistence/SaveLoadManager.h"
-#include "persistence/nrbf/SaveCodec.h"
 #include "support/Harness.h"
 #include "trade/ItemPriceChanges.h"
 #include "trade/UI_Inventory.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "persistence/nrbf/CanonicalText.h"
-#include "persistence/nrbf/SaveCodec.h"
+#include "nrbf/CanonicalText.h"
+#include "nrbf/SaveCodec.h"
 #include "platform/AtomicFile.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "persistence/nrbf/RecordReader.h"
+#include "nrbf/RecordReader.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
 
-#include "persistence/nrbf/DecodeFailure.h"
+#include "nrbf/DecodeFailure.h"
 
 namespace cauldron::nrbf {
 

@@ -7,11 +7,11 @@
 #include <variant>
 #include <vector>
 
-#include "persistence/nrbf/ByteReader.h"
-#include "persistence/nrbf/DecodeError.h"
-#include "persistence/nrbf/IdTable.h"
-#include "persistence/nrbf/Record.h"
-#include "persistence/nrbf/RecordTable.h"
+#include "nrbf/ByteReader.h"
+#include "nrbf/DecodeError.h"
+#include "nrbf/IdTable.h"
+#include "nrbf/Record.h"
+#include "nrbf/RecordTable.h"
 
 namespace cauldron::nrbf {
 

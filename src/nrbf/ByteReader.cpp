@@ -1,7 +1,7 @@
-#include "persistence/nrbf/ByteReader.h"
+#include "nrbf/ByteReader.h"
 
-#include "persistence/nrbf/DecodeFailure.h"
-#include "persistence/nrbf/Utf8.h"
+#include "nrbf/DecodeFailure.h"
+#include "nrbf/Utf8.h"
 
 namespace cauldron::nrbf {
 

@@ -1,4 +1,4 @@
-#include "persistence/nrbf/RecordWriter.h"
+#include "nrbf/RecordWriter.h"
 
 #include <type_traits>
 

@@ -1,4 +1,4 @@
-#include "persistence/nrbf/Record.h"
+#include "nrbf/Record.h"
 
 namespace cauldron::nrbf {
 

@@ -1,8 +1,8 @@
-#include "persistence/nrbf/ByteWriter.h"
+#include "nrbf/ByteWriter.h"
 
 #include <string>
 
-#include "persistence/nrbf/Utf8.h"
+#include "nrbf/Utf8.h"
 
 namespace cauldron::nrbf {
 

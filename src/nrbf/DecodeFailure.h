@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "persistence/nrbf/DecodeError.h"
+#include "nrbf/DecodeError.h"
 
 namespace cauldron::nrbf {
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "persistence/nrbf/ByteWriter.h"
-#include "persistence/nrbf/Record.h"
+#include "nrbf/ByteWriter.h"
+#include "nrbf/Record.h"
 
 namespace cauldron::nrbf {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "persistence/nrbf/SaveData.h"
+#include "nrbf/SaveData.h"
 
 namespace cauldron::nrbf {
 

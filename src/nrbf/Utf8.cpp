@@ -1,4 +1,4 @@
-#include "persistence/nrbf/Utf8.h"
+#include "nrbf/Utf8.h"
 
 namespace cauldron::nrbf {
 

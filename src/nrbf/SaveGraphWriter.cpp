@@ -1,11 +1,11 @@
-#include "persistence/nrbf/SaveGraphWriter.h"
+#include "nrbf/SaveGraphWriter.h"
 
 #include <array>
 #include <type_traits>
 
-#include "persistence/nrbf/Record.h"
-#include "persistence/nrbf/SaveSchema.h"
-#include "persistence/nrbf/Utf8.h"
+#include "nrbf/Record.h"
+#include "nrbf/SaveSchema.h"
+#include "nrbf/Utf8.h"
 
 namespace cauldron::nrbf {
 

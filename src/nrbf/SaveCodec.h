@@ -5,9 +5,9 @@
 #include <variant>
 #include <vector>
 
-#include "persistence/nrbf/DecodeError.h"
-#include "persistence/nrbf/EncodeError.h"
-#include "persistence/nrbf/SaveData.h"
+#include "nrbf/DecodeError.h"
+#include "nrbf/EncodeError.h"
+#include "nrbf/SaveData.h"
 
 namespace cauldron::nrbf {
 

@@ -1,10 +1,10 @@
-#include "persistence/nrbf/SaveGraphReader.h"
+#include "nrbf/SaveGraphReader.h"
 
 #include <algorithm>
 #include <string>
 #include <type_traits>
 
-#include "persistence/nrbf/ByteReader.h"
+#include "nrbf/ByteReader.h"
 
 namespace cauldron::nrbf {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <variant>
 
-#include "persistence/nrbf/SaveData.h"
-#include "persistence/nrbf/TextError.h"
+#include "nrbf/SaveData.h"
+#include "nrbf/TextError.h"
 
 namespace cauldron::nrbf {
 

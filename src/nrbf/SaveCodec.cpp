@@ -1,9 +1,9 @@
-#include "persistence/nrbf/SaveCodec.h"
+#include "nrbf/SaveCodec.h"
 
-#include "persistence/nrbf/DecodeFailure.h"
-#include "persistence/nrbf/RecordReader.h"
-#include "persistence/nrbf/SaveGraphReader.h"
-#include "persistence/nrbf/SaveGraphWriter.h"
+#include "nrbf/DecodeFailure.h"
+#include "nrbf/RecordReader.h"
+#include "nrbf/SaveGraphReader.h"
+#include "nrbf/SaveGraphWriter.h"
 
 namespace cauldron::nrbf {
 

@@ -1,4 +1,4 @@
-#include "persistence/nrbf/CanonicalText.h"
+#include "nrbf/CanonicalText.h"
 
 #include <charconv>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "persistence/nrbf/SaveSchema.h"
-#include "persistence/nrbf/Utf8.h"
+#include "nrbf/SaveSchema.h"
+#include "nrbf/Utf8.h"
 
 namespace cauldron::nrbf {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "persistence/nrbf/RecordTable.h"
-#include "persistence/nrbf/SaveData.h"
-#include "persistence/nrbf/SaveSchema.h"
+#include "nrbf/RecordTable.h"
+#include "nrbf/SaveData.h"
+#include "nrbf/SaveSchema.h"
 
 namespace cauldron::nrbf {
 

@@ -1,4 +1,4 @@
-#include "persistence/nrbf/RecordTable.h"
+#include "nrbf/RecordTable.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "persistence/nrbf/DecodeError.h"
+#include "nrbf/DecodeError.h"
 
 namespace cauldron::nrbf {
 

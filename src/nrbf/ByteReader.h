@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "persistence/nrbf/Utf8.h"
+#include "nrbf/Utf8.h"
 
 namespace cauldron::nrbf {
 

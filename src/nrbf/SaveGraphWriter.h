@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "persistence/nrbf/ByteWriter.h"
-#include "persistence/nrbf/EncodeError.h"
-#include "persistence/nrbf/FlatIndex.h"
-#include "persistence/nrbf/SaveData.h"
+#include "nrbf/ByteWriter.h"
+#include "nrbf/EncodeError.h"
+#include "nrbf/FlatIndex.h"
+#include "nrbf/SaveData.h"
 
 namespace cauldron::nrbf {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "persistence/nrbf/Record.h"
+#include "nrbf/Record.h"
 
 namespace cauldron::nrbf {
 
