@@ -6,21 +6,13 @@
 #include <system_error>
 
 #include "core/GameCurrency.h"
-#include "core/Inventory.h"
-#include "core/Potion.h"
-#include "core/PotioneInventory.h"
+#include "nrbf/SaveCodec.h"
 #include "persistence/SaveFile.h"
-#include "persistence/SaveFiller.h"
 #include "persistence/SaveNotice.h"
-#include "persistence/nrbf/SaveCodec.h"
 #include "platform/Canvas.h"
 #include "platform/DateTimeSource.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Scene.h"
-#include "trade/ItemPriceChanges.h"
-#include "trade/UI_Inventory.h"
-#include "trade/UI_PotionInventory.h"
 
 namespace cauldron {
 
@@ -32,15 +24,32 @@ const std::vector<T>& ElementsOf(const std::optional<std::vector<T>>& list) {
     return list ? *list : none;
 }
 
+// A new Save has its six lists empty: a list the scene lacks is written as empty.
+template <typename T>
+void WriteList(const std::shared_ptr<SavedRecordList<T>>& from, std::optional<std::vector<T>>& to) {
+    if (!to)
+        to.emplace();
+    if (from != nullptr)
+        from->Write(*to);
+}
+
+template <typename T>
+void ApplyList(const std::shared_ptr<SavedRecordList<T>>& to,
+               const std::optional<std::vector<T>>& from) {
+    if (to != nullptr)
+        to->Apply(ElementsOf(from));
+}
+
 }  // namespace
 
 void SaveLoadManager::Awake() {
-    itemInventory = GetScene().FindObjectOfType<UI_Inventory>(true);
-    potionInventory = GetScene().FindObjectOfType<UI_PotionInventory>(true);
     filePath = (GetPlatform().dataFolder / kFileName).string();
 }
 
 void SaveLoadManager::Update() {
+    // The start-up's loads are over once frames run.
+    read_ = false;
+    loaded_.reset();
     if (devKeys)
         PollDeveloperKeys();
 }
@@ -59,19 +68,14 @@ bool SaveLoadManager::SaveGame(const std::string&) {
             " could not be read or moved aside, and is kept as it is");
         return false;
     }
-    // A new Save has its six lists empty: what the scene lacks is written as empty.
+    // Written in this order, so that the "Saved cap" log lines come last.
     nrbf::Save save;
-    if (potionInventory != nullptr)
-        SaveFiller::SavePotiones(save, potionInventory->existingPotions);
-    if (potioneFormula != nullptr)
-        SaveFiller::SavePotioneInventory(save, potioneFormula->potioneList);
-    if (itemInventory != nullptr)
-        SaveFiller::SaveItems(save, itemInventory->existingInventoryItems);
-    SaveFiller::SaveCharacters(save, charactersSave.get());
-    SaveFiller::SaveAchivements(save, achivementsSave.get());
-    if (itemPriceChanges != nullptr) {
-        SaveFiller::SaveItemsCap(save, itemPriceChanges->itemsBuyedTimes, GetPlatform().log);
-    }
+    WriteList(potionsSave, save.PotioneData);
+    WriteList(recipesSave, save.PotioneInventoryData);
+    WriteList(itemsSave, save.ItemsData);
+    WriteList(charactersSave, save.CharacterData);
+    WriteList(achivementsSave, save.AchivementsData);
+    WriteList(itemsCapSave, save.ItemsCapData);
 
     auto encoded = nrbf::SaveCodec::Encode(save);
     if (auto* refused = std::get_if<nrbf::EncodeError>(&encoded)) {
@@ -83,6 +87,9 @@ bool SaveLoadManager::SaveGame(const std::string&) {
         Log("Save not written: " + error + "; the previous save file is kept");
         return false;
     }
+    // The file now holds the live state: a later load reads it anew.
+    read_ = false;
+    loaded_.reset();
     return true;
 }
 
@@ -134,149 +141,50 @@ void SaveLoadManager::SetAsideUnreadable(const std::string& reason) {
     }
 }
 
+const nrbf::Save* SaveLoadManager::LoadedSave() {
+    // Whatever replaced the file since it was read (a test, another copy of the game, the
+    // player) is read anew rather than answered from the earlier reading.
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(filePath, ec);
+    const auto stampNow = ec ? std::filesystem::file_time_type::min() : stamp;
+    if (!read_ || stampNow != readStamp_) {
+        loaded_ = ReadSave();
+        read_ = true;
+        readStamp_ = stampNow;
+    }
+    return loaded_ ? &*loaded_ : nullptr;
+}
+
 void SaveLoadManager::LoadGame(const std::string& typeLoad) {
-    std::optional<nrbf::Save> save = ReadSave();
-    if (!save)
+    const nrbf::Save* save = LoadedSave();
+    if (save == nullptr)
         return;
     if (typeLoad == "Potion") {
-        AddPotionesToList(*save);
+        ApplyList(potionsSave, save->PotioneData);
     } else if (typeLoad == "PotionInventory") {
-        AddPotionInventoryToList(*save);
+        ApplyList(recipesSave, save->PotioneInventoryData);
     } else if (typeLoad == "Item") {
+        // A file without the member keeps the ingredients as they are.
         if (save->ItemsData)
-            AddItemsToList(*save);
+            ApplyList(itemsSave, save->ItemsData);
     } else if (typeLoad == "Character") {
-        LoadCharacterData(*save);
+        ApplyList(charactersSave, save->CharacterData);
     } else if (typeLoad == "Achivements") {
-        LoadAchivementsData(*save);
+        ApplyList(achivementsSave, save->AchivementsData);
     } else if (typeLoad == "ItemsCap") {
-        LoadItemsCap(*save);
-    }
-}
-
-void SaveLoadManager::AddPotionesToList(const nrbf::Save& save) {
-    if (potionInventory == nullptr || potioneFormula == nullptr)
-        return;
-    for (const nrbf::PotioneSaveData& saved : ElementsOf(save.PotioneData)) {
-        if (!saved.Name)
-            continue;
-        if (auto potion = Potion::FromSave(potioneFormula->potioneList, *saved.Name,
-                                           saved.QualityLvl, saved.Price)) {
-            potionInventory->existingPotions.push_back(std::move(*potion));
-        }
-    }
-}
-
-void SaveLoadManager::AddPotionInventoryToList(const nrbf::Save& save) {
-    if (potioneFormula == nullptr)
-        return;
-    for (const nrbf::PotioneInventorySaveData& saved : ElementsOf(save.PotioneInventoryData)) {
-        if (!saved.Name)
-            continue;
-        for (FinalResultFormula* recipe : potioneFormula->potioneList) {
-            if (recipe == nullptr || recipe->Name != *saved.Name)
-                continue;
-            recipe->IsDiscovered = saved.IsDiscovered;
-            recipe->FristItemDiscovered = saved.FristItemDiscovered;
-            recipe->SecondItemDiscovered = saved.SecondItemDiscovered;
-            recipe->ThirdItemDiscovered = saved.ThirdItemDiscovered;
-            recipe->ForthItemDiscovered = saved.ForthItemDiscovered;
-            recipe->IsOneIngridientDiscovered = saved.OneIngridientDiscovered;
-        }
-    }
-}
-
-void SaveLoadManager::AddItemsToList(const nrbf::Save& save) {
-    if (itemInventory == nullptr || inventory == nullptr)
-        return;
-    std::vector<Item*>& owned = itemInventory->existingInventoryItems;
-    for (const nrbf::ItemsSaveData& saved : ElementsOf(save.ItemsData)) {
-        if (saved.Quantity <= 0 || !saved.Name)
-            continue;
-        for (Item* item : inventory->itemList) {
-            if (item == nullptr || item->Name != *saved.Name)
-                continue;
-            // One entry per ingredient: a name written twice (by another writer, or by hand)
-            // keeps its first quantity instead of making a second entry.
-            if (std::find(owned.begin(), owned.end(), item) != owned.end()) {
-                Log("Save file names " + item->Name + " twice; the first quantity is kept");
-                continue;
-            }
-            owned.push_back(item);
-            item->Quantity = saved.Quantity;
-        }
-    }
-}
-
-void SaveLoadManager::LoadCharacterData(const nrbf::Save& save) {
-    if (charactersSave != nullptr)
-        charactersSave->Apply(ElementsOf(save.CharacterData));
-}
-
-void SaveLoadManager::LoadAchivementsData(const nrbf::Save& save) {
-    if (achivementsSave != nullptr)
-        achivementsSave->Apply(ElementsOf(save.AchivementsData));
-}
-
-void SaveLoadManager::LoadItemsCap(const nrbf::Save& save) {
-    if (itemPriceChanges == nullptr)
-        return;
-    auto& counts = itemPriceChanges->itemsBuyedTimes;
-    for (const nrbf::ItemsCapSaveData& saved : ElementsOf(save.ItemsCapData)) {
-        Log(std::to_string(saved.Cap) + "Loaded cap");
-        // The map holds only catalogue ingredients with a count above zero; anything else in
-        // the file would price or decay nothing, or something twice.
-        if (!saved.Name || saved.Cap <= 0)
-            continue;
-        const bool known = inventory == nullptr ||
-                           std::any_of(inventory->itemList.begin(), inventory->itemList.end(),
-                                       [&](const Item* item) {
-                                           return item != nullptr && item->Name == *saved.Name;
-                                       });
-        if (!known)
-            continue;
-        counts.emplace(*saved.Name, saved.Cap);
+        ApplyList(itemsCapSave, save->ItemsCapData);
     }
 }
 
 void SaveLoadManager::ClearAllSavedData() {
-    if (inventory != nullptr) {
-        for (Item* item : inventory->allItemsList) {
-            if (item == nullptr)
-                continue;
-            item->Quantity = 0;
-            item->Price = item->BasePrice;
-            item->isItemInInventory = false;
-            item->PotionsWhereIngridient.clear();
-        }
+    // Ingredients, recipes, characters, achievements, then the potions; the purchase counts
+    // stay (their list clears nothing).
+    for (SavedRecordListBase* list : std::initializer_list<SavedRecordListBase*>{
+             itemsSave.get(), recipesSave.get(), charactersSave.get(), achivementsSave.get(),
+             potionsSave.get(), itemsCapSave.get()}) {
+        if (list != nullptr)
+            list->Clear();
     }
-    if (itemInventory != nullptr) {
-        for (Item* item : itemInventory->existingInventoryItems) {
-            if (item == nullptr)
-                continue;
-            item->Quantity = 0;
-            item->isItemInInventory = false;
-        }
-    }
-    if (potioneFormula != nullptr) {
-        for (FinalResultFormula* recipe : potioneFormula->potioneList) {
-            if (recipe == nullptr)
-                continue;
-            recipe->IsDiscovered = false;
-            recipe->IsRecipeInsantiated = false;
-            recipe->FristItemDiscovered = false;
-            recipe->SecondItemDiscovered = false;
-            recipe->ThirdItemDiscovered = false;
-            recipe->ForthItemDiscovered = false;
-            recipe->IsOneIngridientDiscovered = false;
-        }
-    }
-    if (charactersSave != nullptr)
-        charactersSave->Clear();
-    if (achivementsSave != nullptr)
-        achivementsSave->Clear();
-    if (potionInventory != nullptr)
-        potionInventory->existingPotions.clear();
     SaveGame("Clear");
 }
 
@@ -307,8 +215,8 @@ void SaveLoadManager::PollDeveloperKeys() {
         while (!PotionsToAddInDebug.empty()) {
             FinalResultFormula* recipe = PotionsToAddInDebug.front();
             PotionsToAddInDebug.erase(PotionsToAddInDebug.begin());
-            if (recipe != nullptr && potionInventory != nullptr)
-                potionInventory->AddPotioneToInventory(*recipe);
+            if (recipe != nullptr && addPotionToInventory)
+                addPotionToInventory(*recipe);
         }
         SaveGame("Debug");
     }

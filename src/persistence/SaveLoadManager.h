@@ -1,24 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/FinalResultFormula.h"
+#include "nrbf/SaveData.h"
 #include "persistence/SavedRecordList.h"
-#include "persistence/nrbf/SaveData.h"
 #include "platform/Component.h"
 
 namespace cauldron {
 
-class Inventory;
-class ItemPriceChanges;
-class PotioneInventory;
 class SaveNotice;
-class UI_Inventory;
-class UI_PotionInventory;
 
 // The one component that touches the save file. SaveGame writes the whole game from the live
 // records; LoadGame reads the whole file and applies the part that its word names; the
@@ -38,19 +35,21 @@ class SaveLoadManager : public ComponentOf<SaveLoadManager> {
     std::int32_t superSize = 1;
     // The number of the next developer screenshot; 0 at every run.
     std::int32_t shotIndex = 0;
-    // The achievements and the roster's characters, as the save sees them. Null until the
-    // achievements book and the roster join the scene: their lists are then written empty and
-    // their loads apply to nothing.
-    std::shared_ptr<SavedRecordList<nrbf::AchivementsSaveData>> achivementsSave;
+    // Hands one recipe's potion to the potion panel, for developer key Space.
+    std::function<void(FinalResultFormula&)> addPotionToInventory;
+
+    // The state the file holds, one list per member of the file, as the save sees it: the
+    // scene hands these in over the lists that the potion panel, the recipes, the ingredient
+    // panel, the roster, the achievements book and the shop's prices own. The manager knows
+    // nothing else of them. A list left null is written empty and its load applies nothing.
+    std::shared_ptr<SavedRecordList<nrbf::PotioneSaveData>> potionsSave;
+    std::shared_ptr<SavedRecordList<nrbf::PotioneInventorySaveData>> recipesSave;
+    std::shared_ptr<SavedRecordList<nrbf::ItemsSaveData>> itemsSave;
     std::shared_ptr<SavedRecordList<nrbf::CharacterSaveData>> charactersSave;
+    std::shared_ptr<SavedRecordList<nrbf::AchivementsSaveData>> achivementsSave;
+    std::shared_ptr<SavedRecordList<nrbf::ItemsCapSaveData>> itemsCapSave;
     // The save file's full path, set in the first start-up pass.
     std::string filePath;
-    Inventory* inventory = nullptr;
-    // The scene's ingredient and potion panels, found in the first start-up pass.
-    UI_Inventory* itemInventory = nullptr;
-    UI_PotionInventory* potionInventory = nullptr;
-    PotioneInventory* potioneFormula = nullptr;
-    ItemPriceChanges* itemPriceChanges = nullptr;
     // Where the player is told about an unreadable save file.
     SaveNotice* notice = nullptr;
     // Developer keys S, K, D, Space, P and U alter a player's progress at one key press, so they
@@ -64,7 +63,9 @@ class SaveLoadManager : public ComponentOf<SaveLoadManager> {
     // says why; the old file is then intact).
     bool SaveGame(const std::string& typeSave);
     // Applies the part of the file that the word names: "Potion", "PotionInventory", "Item",
-    // "Character", "Achivements" or "ItemsCap"; any other word applies nothing.
+    // "Character", "Achivements" or "ItemsCap"; any other word applies nothing. The file is
+    // read and decoded once for all the loads of the start-up; a save or the first frame after
+    // it ends that reading, so a later load sees the file as it is then.
     void LoadGame(const std::string& typeLoad);
     // Puts every saved record into its new-game state and writes the file.
     void ClearAllSavedData();
@@ -78,20 +79,19 @@ class SaveLoadManager : public ComponentOf<SaveLoadManager> {
     // The decoded file, or nothing when there is none to apply (no file, an empty one, or one
     // that could not be read and has been dealt with).
     std::optional<nrbf::Save> ReadSave();
+    // The reading the loads share: read at the first load, dropped by a save and after start.
+    const nrbf::Save* LoadedSave();
     void SetAsideUnreadable(const std::string& reason);
-
-    void AddPotionesToList(const nrbf::Save& save);
-    void AddPotionInventoryToList(const nrbf::Save& save);
-    void AddItemsToList(const nrbf::Save& save);
-    void LoadCharacterData(const nrbf::Save& save);
-    void LoadAchivementsData(const nrbf::Save& save);
-    void LoadItemsCap(const nrbf::Save& save);
 
     void PollDeveloperKeys();
     void TakeScreenshot();
     void Log(const std::string& line) const;
 
     bool holdWrites_ = false;
+    // Whether the file has been read for the loads, and what it held.
+    bool read_ = false;
+    std::filesystem::file_time_type readStamp_;
+    std::optional<nrbf::Save> loaded_;
 };
 
 }  // namespace cauldron

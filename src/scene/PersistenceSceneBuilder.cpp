@@ -1,15 +1,26 @@
 #include "scene/PersistenceSceneBuilder.h"
 
 #include "content/GameContent.h"
+#include "core/Inventory.h"
+#include "core/PotioneInventory.h"
 #include "persistence/Loader.h"
+#include "persistence/OwnedItemsSaveList.h"
+#include "persistence/OwnedPotionsSaveList.h"
+#include "persistence/PurchaseCountsSaveList.h"
+#include "persistence/RecipesSaveList.h"
 #include "persistence/SaveLoadManager.h"
 #include "persistence/SaveNotice.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
 #include "scene/SceneContext.h"
 #include "scene/TradeSceneBuilder.h"
 #include "scene/UiKit.h"
+#include "trade/ItemPriceChanges.h"
+#include "trade/UI_Inventory.h"
+#include "trade/UI_PotionInventory.h"
 
 namespace cauldron {
 
@@ -54,15 +65,41 @@ SaveNotice& Notice(Node& canvas) {
     return notice;
 }
 
+// The save manager sees the state it keeps only through these lists, over what the panels, the
+// recipes and the shop's prices own.
+void ConnectLists(const SceneContext& ctx, SaveLoadManager& manager) {
+    DebugLog* log = &ctx.scene->GetPlatform().log;
+    if (ctx.uiPotionInventory != nullptr && ctx.potioneInventory != nullptr) {
+        manager.potionsSave = std::make_shared<OwnedPotionsSaveList>(
+            ctx.uiPotionInventory->existingPotions, ctx.potioneInventory->potioneList);
+    }
+    if (ctx.uiPotionInventory != nullptr) {
+        UI_PotionInventory* panel = ctx.uiPotionInventory;
+        manager.addPotionToInventory = [panel](FinalResultFormula& recipe) {
+            panel->AddPotioneToInventory(recipe);
+        };
+    }
+    if (ctx.potioneInventory != nullptr)
+        manager.recipesSave = std::make_shared<RecipesSaveList>(ctx.potioneInventory->potioneList);
+    if (ctx.uiInventory != nullptr && ctx.inventory != nullptr) {
+        manager.itemsSave = std::make_shared<OwnedItemsSaveList>(
+            ctx.uiInventory->existingInventoryItems, ctx.inventory->itemList,
+            ctx.inventory->allItemsList, log);
+    }
+    if (ctx.itemPriceChanges != nullptr) {
+        manager.itemsCapSave = std::make_shared<PurchaseCountsSaveList>(
+            ctx.itemPriceChanges->itemsBuyedTimes,
+            ctx.inventory != nullptr ? &ctx.inventory->itemList : nullptr, log);
+    }
+}
+
 }  // namespace
 
 SaveLoadManager& PersistenceSceneBuilder::Build(SceneContext& ctx) {
     auto& manager = ctx.systems->AddChild("SaveLoadManager").AddComponent<SaveLoadManager>();
     manager.order = kSaveManagerOrder;
-    manager.inventory = ctx.inventory;
-    manager.potioneFormula = ctx.potioneInventory;
-    manager.itemPriceChanges = ctx.itemPriceChanges;
     manager.PotionsToAddInDebug = DebugPotions(*ctx.content);
+    ConnectLists(ctx, manager);
 
     auto& loader = ctx.systems->AddChild("Loader").AddComponent<Loader>();
     loader.order = kLoaderOrder;
