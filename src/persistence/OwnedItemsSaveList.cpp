@@ -24,7 +24,8 @@ void OwnedItemsSaveList::Apply(const std::vector<nrbf::ItemsSaveData>& saved) {
             // keeps its first quantity instead of making a second entry.
             if (std::find(owned_->begin(), owned_->end(), item) != owned_->end()) {
                 if (log_ != nullptr)
-                    log_->Log("Save file names " + item->Name + " twice; the first quantity is kept");
+                    log_->Log("Save file names " + item->Name +
+                              " twice; the first quantity is kept");
                 continue;
             }
             owned_->push_back(item);

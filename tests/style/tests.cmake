@@ -6,3 +6,11 @@ if(CLANG_FORMAT AND GIT AND EXISTS ${CMAKE_SOURCE_DIR}/.git)
 else()
   message(WARNING "format_check skipped: needs clang-format, git and a git checkout")
 endif()
+
+# The layers point down only, and the codec and the save manager know nothing above them.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  add_test(NAME layer_check COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-layers)
+else()
+  message(WARNING "layer_check skipped: needs python3")
+endif()
