@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/RunState.h"
 
 namespace cauldron {
 
@@ -13,10 +14,6 @@ class GameCurrency;
 // the art ends there and nothing leads to the fifth plate.
 class CauldronUpgrade : public ComponentOf<CauldronUpgrade> {
   public:
-    CauldronUpgrade() = default;
-    // A copy listens to nothing until it starts.
-    CauldronUpgrade(const CauldronUpgrade& other)
-        : ComponentOf<CauldronUpgrade>(other), plates(other.plates) {}
     ~CauldronUpgrade() override;
 
     // The plates whose level, slot lists and cauldron pictures the upgrade changes.
@@ -33,7 +30,8 @@ class CauldronUpgrade : public ComponentOf<CauldronUpgrade> {
 
   private:
     void Unsubscribe();
-    GameCurrency* wallet_ = nullptr;
+    // The wallet it listens to; a copy listens to nothing until it starts.
+    RunState<GameCurrency*> wallet_;
 };
 
 }  // namespace cauldron

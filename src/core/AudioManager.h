@@ -28,4 +28,11 @@ class AudioManager : public ComponentOf<AudioManager> {
     Sound* Find(const std::string& name);
 };
 
+// Plays a cue on the registry a component was wired to, or nothing when it has none (a
+// component built alone in a test): the one place the panels and menus play their cues.
+inline void PlayCue(AudioManager* registry, const std::string& cue) {
+    if (registry != nullptr)
+        registry->Play(cue);
+}
+
 }  // namespace cauldron

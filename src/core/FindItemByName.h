@@ -12,9 +12,6 @@ struct Item;
 // Looks an ingredient of the shop's catalogue up by its exact name.
 class FindItemByName : public ComponentOf<FindItemByName> {
   public:
-    FindItemByName() = default;
-    FindItemByName(const FindItemByName& other)
-        : ComponentOf<FindItemByName>(other), inventory(other.inventory) {}
     ~FindItemByName() override;
 
     // The registered look-up; cleared when it goes, as the wallet's is.

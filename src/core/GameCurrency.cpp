@@ -23,13 +23,6 @@ std::int32_t Saturated(std::int64_t value) {
 
 }  // namespace
 
-GameCurrency::GameCurrency(const GameCurrency& other)
-    : ComponentOf<GameCurrency>(other),
-      Coins(other.Coins),
-      BoilParts(other.BoilParts),
-      UICoins(other.UICoins),
-      UIBoilParts(other.UIBoilParts) {}
-
 GameCurrency::~GameCurrency() {
     if (Instance == this)
         Instance = nullptr;

@@ -16,8 +16,6 @@ class GameCurrency : public ComponentOf<GameCurrency> {
     // Boil parts that make one cauldron upgrade.
     static constexpr std::int32_t kBoilPartsPerLevel = 5;
 
-    GameCurrency() = default;
-    GameCurrency(const GameCurrency& other);
     ~GameCurrency() override;
 
     // The registered wallet. The scene's teardown frees components without OnDestroy, so the

@@ -14,11 +14,6 @@
 
 namespace cauldron {
 
-void BuyGameCurrency::Play(const char* cue) const {
-    if (audioManager != nullptr)
-        audioManager->Play(cue);
-}
-
 bool BuyGameCurrency::BoosterTaken() const {
     const PreferenceStore* prefs = GetPlatform().prefs;
     return prefs != nullptr && prefs->GetInt(kBoosterKey, 0) != 0;
@@ -55,14 +50,14 @@ void BuyGameCurrency::Refresh() {
 void BuyGameCurrency::OpenBuyBoilPartsMenu() {
     if (menus != nullptr && !menus->Open(kMenu, [this] { Hide(); }))
         return;
-    Play("ButtonClick2");
+    PlayCue(audioManager, "ButtonClick2");
     if (BoilPartsBuyMenu != nullptr)
         BoilPartsBuyMenu->SetActive(true);
     Refresh();
 }
 
 void BuyGameCurrency::CloseBuyBoilPartsMenu() {
-    Play("ButtonClick");
+    PlayCue(audioManager, "ButtonClick");
     Hide();
     if (menus != nullptr)
         menus->Closed(kMenu);
@@ -77,7 +72,7 @@ void BuyGameCurrency::BuyBoilParts() {
     GameCurrency* wallet = GameCurrency::Instance;
     if (wallet == nullptr || wallet->Coins < kBoilPartPrice || !CanGrow())
         return;
-    Play("BuyItem");
+    PlayCue(audioManager, "BuyItem");
     wallet->UseCoins(kBoilPartPrice);
     wallet->AddBoilPart(1);
     Refresh();
@@ -95,8 +90,8 @@ void BuyGameCurrency::OnStartBoosterBuy() {
     wallet->AddCoins(kBoosterCoins);
     // The gift's coins may be what lets the buy button work now.
     Refresh();
-    Play("Win");
-    Play("GiveCoins");
+    PlayCue(audioManager, "Win");
+    PlayCue(audioManager, "GiveCoins");
 }
 
 }  // namespace cauldron

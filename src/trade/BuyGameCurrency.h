@@ -4,6 +4,7 @@
 
 #include "core/MenuManager.h"
 #include "platform/Component.h"
+#include "platform/RunState.h"
 
 namespace cauldron {
 
@@ -38,7 +39,7 @@ class BuyGameCurrency : public ComponentOf<BuyGameCurrency> {
     // Shown once it cannot.
     Node* LargestCauldronNote = nullptr;
     // Found at start-up; the other menus close when this one opens.
-    MenuManager* menus = nullptr;
+    RunState<MenuManager*> menus;
     static constexpr MenuManager::Menu kMenu{"BoilParts"};
 
     void Start() override;
@@ -51,7 +52,6 @@ class BuyGameCurrency : public ComponentOf<BuyGameCurrency> {
     bool BoosterTaken() const;
 
   private:
-    void Play(const char* cue) const;
     // Closes without the click.
     void Hide();
     void Refresh();

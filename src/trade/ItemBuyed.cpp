@@ -11,21 +11,6 @@
 
 namespace cauldron {
 
-ItemBuyed::ItemBuyed(const ItemBuyed& other)
-    : ComponentOf<ItemBuyed>(other),
-      audioManager(other.audioManager),
-      UIInventory(other.UIInventory),
-      ShopUI(other.ShopUI),
-      ShopButton(other.ShopButton),
-      SaveLoadManager(other.SaveLoadManager),
-      itemPriceChanges(other.itemPriceChanges),
-      tutorial(other.tutorial) {}
-
-void ItemBuyed::Play(const char* cue) const {
-    if (audioManager != nullptr)
-        audioManager->Play(cue);
-}
-
 void ItemBuyed::Start() {
     UI_Shop = GetNode().GetComponent<cauldron::UI_Shop>();
     menus = MenuManager::Find(GetScene());
@@ -53,11 +38,11 @@ void ItemBuyed::OpenShop() {
     }
     if (UI_Shop != nullptr)
         UI_Shop->UpdateItemsUI();
-    Play("ButtonClick2");
+    PlayCue(audioManager, "ButtonClick2");
 }
 
 void ItemBuyed::ClosseShop() {
-    Play("ButtonClick");
+    PlayCue(audioManager, "ButtonClick");
     Hide();
     if (menus != nullptr)
         menus->Closed(kMenu);

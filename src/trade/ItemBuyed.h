@@ -3,6 +3,7 @@
 #include "core/Item.h"
 #include "core/MenuManager.h"
 #include "platform/Component.h"
+#include "platform/RunState.h"
 #include "trade/SaveRequest.h"
 
 namespace cauldron {
@@ -18,21 +19,18 @@ class UI_Shop;
 // prices follow, gives the player the unit and charges the price that results.
 class ItemBuyed : public ComponentOf<ItemBuyed> {
   public:
-    ItemBuyed() = default;
-    ItemBuyed(const ItemBuyed& other);
-
     AudioManager* audioManager = nullptr;
     UI_Inventory* UIInventory = nullptr;
     Node* ShopUI = nullptr;
     // The shop component on the same scene object, found at start-up.
-    cauldron::UI_Shop* UI_Shop = nullptr;
+    RunState<cauldron::UI_Shop*> UI_Shop;
     // Hidden while the shop is open.
     Node* ShopButton = nullptr;
     SaveRequest SaveLoadManager;
     ItemPriceChanges* itemPriceChanges = nullptr;
     const TutorialLink* tutorial = nullptr;
     // Found at start-up; the other menus close when the shop opens.
-    MenuManager* menus = nullptr;
+    RunState<MenuManager*> menus;
     static constexpr MenuManager::Menu kMenu{"Shop"};
 
     void Start() override;
@@ -44,7 +42,6 @@ class ItemBuyed : public ComponentOf<ItemBuyed> {
     void OnItemBuyed(Item& item);
 
   private:
-    void Play(const char* cue) const;
     // Closes without the click.
     void Hide();
 };

@@ -23,19 +23,6 @@ const char* Flag(bool value) {
 
 }  // namespace
 
-UI_Inventory::UI_Inventory(const UI_Inventory& other)
-    : ComponentOf<UI_Inventory>(other),
-      audioManager(other.audioManager),
-      InventoryScrollView(other.InventoryScrollView),
-      saveLoadManager(other.saveLoadManager),
-      inventory(other.inventory),
-      isAnimatingThrow(other.isAnimatingThrow) {}
-
-void UI_Inventory::Play(const char* cue) const {
-    if (audioManager != nullptr)
-        audioManager->Play(cue);
-}
-
 bool UI_Inventory::Refusing() const {
     return ProgressOfMakingPotine::isAllPlatesPlaced ||
            (isAnimatingThrow != nullptr && *isAnimatingThrow);
@@ -134,7 +121,7 @@ void UI_Inventory::OnDropButtonClicked(int itemIndex) {
                 Flag(isAnimatingThrow != nullptr && *isAnimatingThrow));
         return;
     }
-    Play("ButtonClick3");
+    PlayCue(audioManager, "ButtonClick3");
     const int position = PositionOf(itemIndex);
     log.Log(std::to_string(position) + "Drop button ");
     // An id without an entry cannot come from a live button; there is nothing to open.
@@ -165,7 +152,7 @@ void UI_Inventory::OnBoilButtonPressed(int itemIndex) {
     Node* menu = MenuOf(position);
     if (menu == nullptr)
         return;
-    Play("ButtonClick4");
+    PlayCue(audioManager, "ButtonClick4");
     Item& item = *existingInventoryItems[static_cast<std::size_t>(position)];
     item.Quantity -= 1;
     OnItemAddToBoil.Raise(item);
@@ -196,7 +183,7 @@ void UI_Inventory::OnExitBoilingButtonPressed(int itemIndex) {
     Node* menu = MenuOf(PositionOf(itemIndex));
     if (menu == nullptr || !menu->ActiveSelf())
         return;
-    Play("ButtonClick");
+    PlayCue(audioManager, "ButtonClick");
     menu->SetActive(false);
 }
 
@@ -208,7 +195,7 @@ void UI_Inventory::RemoveItemIfZero(int itemIndex) {
         Node* menu = entry != nullptr ? entry->Child(3) : nullptr;
         if (menu == nullptr || !menu->ActiveSelf())
             continue;
-        Play("ButtonClick");
+        PlayCue(audioManager, "ButtonClick");
         menu->SetActive(false);
     }
     const auto at = static_cast<std::size_t>(itemIndex);

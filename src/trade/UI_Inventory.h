@@ -6,6 +6,7 @@
 #include "core/Item.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/RunState.h"
 #include "trade/SaveRequest.h"
 
 namespace cauldron {
@@ -26,25 +27,21 @@ class UI_Inventory : public ComponentOf<UI_Inventory> {
   public:
     using BoilHandler = Event<Item&>;
 
-    UI_Inventory() = default;
-    // A copy shares no entries and no subscribers.
-    UI_Inventory(const UI_Inventory& other);
-
     // One unit was sent to the cauldron; its count already counts it as gone.
     BoilHandler OnItemAddToBoil;
-    Node* ItemTemplate = nullptr;
-    Node* g = nullptr;
+    RunState<Node*> ItemTemplate;
+    RunState<Node*> g;
     AudioManager* audioManager = nullptr;
     Node* InventoryScrollView = nullptr;
     SaveRequest saveLoadManager;
     // The owned ingredients, one element per entry, in entry order; the save writes it.
-    std::vector<Item*> existingInventoryItems;
+    RunState<std::vector<Item*>> existingInventoryItems;
     // Element k is the entry of existingInventoryItems[k].
-    std::vector<Node*> UIInventoryItems;
+    RunState<std::vector<Node*>> UIInventoryItems;
     Inventory* inventory = nullptr;
-    Button* dropButton = nullptr;
-    Button* boilButton = nullptr;
-    Button* exitBoiling = nullptr;
+    RunState<Button*> dropButton;
+    RunState<Button*> boilButton;
+    RunState<Button*> exitBoiling;
     // The alchemist's throw flag, once the alchemist plays one; the panel waits for the throw.
     const bool* isAnimatingThrow = nullptr;
 
@@ -67,7 +64,6 @@ class UI_Inventory : public ComponentOf<UI_Inventory> {
 
   private:
     bool Refusing() const;
-    void Play(const char* cue) const;
     Node& MakeEntry(Item& item);
     Node* MenuOf(int position) const;
 };

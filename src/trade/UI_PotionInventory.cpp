@@ -13,20 +13,6 @@ namespace cauldron {
 
 namespace {}  // namespace
 
-UI_PotionInventory::UI_PotionInventory(const UI_PotionInventory& other)
-    : ComponentOf<UI_PotionInventory>(other),
-      audioManager(other.audioManager),
-      InventoryScrollView(other.InventoryScrollView),
-      progressPotione(other.progressPotione),
-      qualityRank(other.qualityRank),
-      saveLoadManager(other.saveLoadManager),
-      tutorial(other.tutorial) {}
-
-void UI_PotionInventory::Play(const char* cue) const {
-    if (audioManager != nullptr)
-        audioManager->Play(cue);
-}
-
 Picture UI_PotionInventory::BadgeFor(std::int32_t qualityLvl) const {
     if (qualityLvl < 1 || static_cast<std::size_t>(qualityLvl) > qualityRank.size())
         return {};
@@ -102,7 +88,7 @@ void UI_PotionInventory::OnDropButtonClicked(int itemIndex) {
     Node* menu = MenuOf(itemIndex);
     if (menu == nullptr)
         return;
-    Play("ButtonClick3");
+    PlayCue(audioManager, "ButtonClick3");
     Potion& potion = existingPotions[static_cast<std::size_t>(itemIndex)];
     if (!potion.isBoilMenuListenerAdded) {
         boilButton = Node::ChildComponent<Button>(menu, 0);
@@ -128,7 +114,7 @@ void UI_PotionInventory::OnBoilButtonPressed(int itemIndex) {
     // A potion already sold or handed over is not the player's to send.
     if (!existingPotions[static_cast<std::size_t>(itemIndex)].isPotionInInventory)
         return;
-    Play("ButtonClick4");
+    PlayCue(audioManager, "ButtonClick4");
     existingPotions[static_cast<std::size_t>(itemIndex)].isPotionInInventory = false;
     RemovePotioneIfZero(itemIndex);
     saveLoadManager.SaveGame();
@@ -139,7 +125,7 @@ void UI_PotionInventory::OnExitButtonPressed(int itemIndex) {
     Node* menu = MenuOf(itemIndex);
     if (menu == nullptr)
         return;
-    Play("ButtonClick");
+    PlayCue(audioManager, "ButtonClick");
     menu->SetActive(false);
 }
 

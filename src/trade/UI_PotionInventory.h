@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Picture.h"
+#include "platform/RunState.h"
 #include "trade/SaveRequest.h"
 
 namespace cauldron {
@@ -30,26 +31,23 @@ class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
   public:
     using BoilHandler = Event<Potion&>;
 
-    UI_PotionInventory() = default;
-    UI_PotionInventory(const UI_PotionInventory& other);
-
     // A potion was taken out of the panel and sent to the cauldron.
     BoilHandler OnPotionAddedToBoil;
-    Node* ItemTemplate = nullptr;
-    Node* g = nullptr;
+    RunState<Node*> ItemTemplate;
+    RunState<Node*> g;
     AudioManager* audioManager = nullptr;
     Node* InventoryScrollView = nullptr;
     ProgressOfMakingPotine* progressPotione = nullptr;
     // Every potion placed here since the game started, in order of arrival; the ones still
     // owned have isPotionInInventory set, and only those are saved.
-    std::vector<Potion> existingPotions;
+    RunState<std::vector<Potion>> existingPotions;
     // Element k is the entry of existingPotions[k], whatever the entries' order on screen.
-    std::vector<Node*> UIInventoryItems;
+    RunState<std::vector<Node*>> UIInventoryItems;
     // The badge of quality n at n - 1.
     std::vector<Picture> qualityRank;
-    Button* dropButton = nullptr;
-    Button* boilButton = nullptr;
-    Button* exitButton = nullptr;
+    RunState<Button*> dropButton;
+    RunState<Button*> boilButton;
+    RunState<Button*> exitButton;
     SaveRequest saveLoadManager;
     const TutorialLink* tutorial = nullptr;
 
@@ -71,7 +69,6 @@ class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
     Picture BadgeFor(std::int32_t qualityLvl) const;
 
   private:
-    void Play(const char* cue) const;
     Node& MakeEntry(std::size_t position);
     Node* MenuOf(int position) const;
 };

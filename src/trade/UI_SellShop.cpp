@@ -16,16 +16,6 @@ namespace cauldron {
 
 namespace {}  // namespace
 
-UI_SellShop::UI_SellShop(const UI_SellShop& other)
-    : ComponentOf<UI_SellShop>(other),
-      audioManager(other.audioManager),
-      potionInventory(other.potionInventory),
-      QualityRank(other.QualityRank),
-      InventoryScrollView(other.InventoryScrollView),
-      SellShop(other.SellShop),
-      saveLoadManager(other.saveLoadManager),
-      tutorial(other.tutorial) {}
-
 std::int32_t UI_SellShop::SalePrice(std::int32_t potionPrice, std::int32_t qualityLvl) {
     float factor = 0.0f;
     switch (qualityLvl) {
@@ -56,11 +46,6 @@ std::int32_t UI_SellShop::SalePrice(std::int32_t potionPrice, std::int32_t quali
 
 std::string UI_SellShop::PriceText(std::int32_t price) {
     return std::to_string(price) + "$";
-}
-
-void UI_SellShop::Play(const char* cue) const {
-    if (audioManager != nullptr)
-        audioManager->Play(cue);
 }
 
 void UI_SellShop::Start() {
@@ -95,7 +80,7 @@ void UI_SellShop::OpenSellShop() {
         tutorial->OpenSellShop();
     if (ItemTemplate != nullptr)
         ItemTemplate->SetActive(true);
-    Play("ButtonClick2");
+    PlayCue(audioManager, "ButtonClick2");
     if (potionInventory != nullptr && ItemTemplate != nullptr && InventoryScrollView != nullptr) {
         int r = 0;
         for (std::size_t p = 0; p < potionInventory->existingPotions.size(); ++p) {
@@ -136,7 +121,7 @@ void UI_SellShop::OpenSellShop() {
 }
 
 void UI_SellShop::OnPotionClicked(int rowIndex, int potionIndex) {
-    Play("ButtonClick");
+    PlayCue(audioManager, "ButtonClick");
     Node* row = Row(rowIndex);
     Potion* potion = PotionAt(potionIndex);
     if (row == nullptr || potion == nullptr)
@@ -172,7 +157,7 @@ void UI_SellShop::OnSellButtonPressed(int potionIndex, int rowIndex) {
             row->Child(5)->SetActive(false);
         return;
     }
-    Play("GiveCoins");
+    PlayCue(audioManager, "GiveCoins");
     potion->isPotionInInventory = false;
     if (potionInventory != nullptr)
         potionInventory->RemovePotioneIfZero(potionIndex);
@@ -194,7 +179,7 @@ void UI_SellShop::OnSellButtonPressed(int potionIndex, int rowIndex) {
 }
 
 void UI_SellShop::OnExitButtonPressed(int rowIndex) {
-    Play("ButtonClick");
+    PlayCue(audioManager, "ButtonClick");
     Node* row = Row(rowIndex);
     if (row == nullptr)
         return;
@@ -204,7 +189,7 @@ void UI_SellShop::OnExitButtonPressed(int rowIndex) {
 }
 
 void UI_SellShop::CloseSellShop() {
-    Play("ButtonClick");
+    PlayCue(audioManager, "ButtonClick");
     Hide();
     if (menus != nullptr)
         menus->Closed(kMenu);
@@ -219,7 +204,7 @@ void UI_SellShop::Hide() {
         if (row != nullptr)
             GetScene().Destroy(*row);
     }
-    UIshopPotionList = {};
+    UIshopPotionList.clear();
 }
 
 }  // namespace cauldron

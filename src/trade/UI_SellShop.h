@@ -8,6 +8,7 @@
 #include "core/Potion.h"
 #include "platform/Component.h"
 #include "platform/Picture.h"
+#include "platform/RunState.h"
 #include "trade/SaveRequest.h"
 
 namespace cauldron {
@@ -28,27 +29,24 @@ class UI_PotionInventory;
 // sold mark.
 class UI_SellShop : public ComponentOf<UI_SellShop> {
   public:
-    UI_SellShop() = default;
-    UI_SellShop(const UI_SellShop& other);
-
     AudioManager* audioManager = nullptr;
     UI_PotionInventory* potionInventory = nullptr;
-    Node* SellMenu = nullptr;
-    Node* ItemTemplate = nullptr;
-    Node* g = nullptr;
-    Button* clickOnPotion = nullptr;
-    Button* sellButton = nullptr;
-    Button* exitButton = nullptr;
+    RunState<Node*> SellMenu;
+    RunState<Node*> ItemTemplate;
+    RunState<Node*> g;
+    RunState<Button*> clickOnPotion;
+    RunState<Button*> sellButton;
+    RunState<Button*> exitButton;
     // The badge of quality q at q - 1.
     std::vector<Picture> QualityRank;
     Node* InventoryScrollView = nullptr;
     Node* SellShop = nullptr;
     // The rows of the current opening, in row order.
-    std::vector<Node*> UIshopPotionList;
+    RunState<std::vector<Node*>> UIshopPotionList;
     SaveRequest saveLoadManager;
     const TutorialLink* tutorial = nullptr;
     // Found at start-up; the other menus close when this one opens.
-    MenuManager* menus = nullptr;
+    RunState<MenuManager*> menus;
     static constexpr MenuManager::Menu kMenu{"SellShop"};
 
     void Start() override;
@@ -67,7 +65,6 @@ class UI_SellShop : public ComponentOf<UI_SellShop> {
     static std::string PriceText(std::int32_t price);
 
   private:
-    void Play(const char* cue) const;
     // Closes without the click: the tutorial hears of it, the rows go.
     void Hide();
     Node* Row(int rowIndex) const;

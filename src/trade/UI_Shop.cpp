@@ -22,20 +22,8 @@ constexpr Color kBase{0.0f, 1.0f, 0.0f, 1.0f};
 
 }  // namespace
 
-UI_Shop::UI_Shop(const UI_Shop& other)
-    : ComponentOf<UI_Shop>(other),
-      audioManager(other.audioManager),
-      InventoryScrollView(other.InventoryScrollView),
-      inventory(other.inventory),
-      ItemDetailedMenu(other.ItemDetailedMenu) {}
-
 std::string UI_Shop::PriceText(std::int32_t price) {
     return std::to_string(price) + "$";
-}
-
-void UI_Shop::Play(const char* cue) const {
-    if (audioManager != nullptr)
-        audioManager->Play(cue);
 }
 
 void UI_Shop::AddItem(Item& item) {
@@ -110,7 +98,7 @@ void UI_Shop::OnItemClicked(int index) {
         GetPlatform().log.Log("No Enough Coins!");
         return;
     }
-    Play("ButtonClick");
+    PlayCue(audioManager, "ButtonClick");
     if (ItemDetailedMenu == nullptr)
         return;
     if (auto* name = Node::ChildComponent<Label>(ItemDetailedMenu, 1)) {
@@ -127,14 +115,14 @@ void UI_Shop::OnItemClicked(int index) {
 void UI_Shop::OnBuyButtonPressed(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= shopItemsList.size())
         return;
-    Play("BuyItem");
+    PlayCue(audioManager, "BuyItem");
     if (ItemDetailedMenu != nullptr)
         ItemDetailedMenu->SetActive(false);
     OnItemBuyed.Raise(*shopItemsList[static_cast<std::size_t>(index)]);
 }
 
 void UI_Shop::OnExitButtonPressed(int) {
-    Play("ButtonClick");
+    PlayCue(audioManager, "ButtonClick");
     if (ItemDetailedMenu != nullptr)
         ItemDetailedMenu->SetActive(false);
 }

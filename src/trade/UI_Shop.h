@@ -6,6 +6,7 @@
 #include "core/Item.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/RunState.h"
 
 namespace cauldron {
 
@@ -26,24 +27,21 @@ class UI_Shop : public ComponentOf<UI_Shop> {
   public:
     using ItemHandler = Event<Item&>;
 
-    UI_Shop() = default;
-    UI_Shop(const UI_Shop& other);
-
     AudioManager* audioManager = nullptr;
     // Raised by the buy button before anything is paid, counted or given.
     ItemHandler OnItemBuyed;
     Node* InventoryScrollView = nullptr;
     Inventory* inventory = nullptr;
     Node* ItemDetailedMenu = nullptr;
-    Node* ItemTemplate = nullptr;
-    Node* g = nullptr;
-    Button* clickItemButton = nullptr;
-    Button* buyItemButton = nullptr;
-    Button* exitYesNoMenuButton = nullptr;
+    RunState<Node*> ItemTemplate;
+    RunState<Node*> g;
+    RunState<Button*> clickItemButton;
+    RunState<Button*> buyItemButton;
+    RunState<Button*> exitYesNoMenuButton;
     // The shop's ingredients in display order: cheapest first as the prices stood at start-up.
-    std::vector<Item*> shopItemsList;
+    RunState<std::vector<Item*>> shopItemsList;
     // Row i shows shopItemsList[i].
-    std::vector<Node*> UIshopItemsList;
+    RunState<std::vector<Node*>> UIshopItemsList;
 
     // Builds the rows once; later price changes keep the order.
     void Start() override;
@@ -60,7 +58,6 @@ class UI_Shop : public ComponentOf<UI_Shop> {
     static std::string PriceText(std::int32_t price);
 
   private:
-    void Play(const char* cue) const;
 };
 
 }  // namespace cauldron
