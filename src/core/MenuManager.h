@@ -21,6 +21,7 @@ namespace cauldron {
 //     `Hide` takes the menu off the screen at once and quietly (no cue), as if the player had
 //     closed it; it runs when another menu opens in its place.
 //   - when it closes by its own button:  if (menus != nullptr) menus->Closed(kMenu);
+//     (a menu whose component can go while it is open says so from OnDestroy too).
 // Open closes the menu that is open and answers true; it answers false, leaving things as they
 // are and writing a debug line, when a rule refuses: the open menu must be answered first, or
 // the new menu waits for the brew to end. A scene without a manager refuses nothing.
