@@ -1,5 +1,6 @@
 #include "content/ContentLoader.h"
 
+#include "content/CharactersReader.h"
 #include "content/ContentFile.h"
 #include "content/IngredientsReader.h"
 #include "content/PotionIngredientLinker.h"
@@ -14,6 +15,7 @@ GameContent ContentLoader::Load(const std::filesystem::path& dataFolder) {
     const ContentFile recipes = ContentFile::Read(dataFolder, kRecipesFile);
     const ContentFile scene = ContentFile::Read(dataFolder, kSceneFile);
     const ContentFile sounds = ContentFile::Read(dataFolder, kSoundsFile);
+    const ContentFile characters = ContentFile::Read(dataFolder, kCharactersFile);
 
     GameContent content;
     IngredientsReader::Read(ingredients, content);
@@ -21,6 +23,7 @@ GameContent ContentLoader::Load(const std::filesystem::path& dataFolder) {
     PotionIngredientLinker::Link(ingredients, recipes, content);
     content.SetScene(SceneReader::Read(scene));
     content.SetSounds(SoundsReader::Read(sounds));
+    CharactersReader::Read(characters, content);
     return content;
 }
 

@@ -20,6 +20,20 @@ FinalResultFormula* GameContent::FindRecipe(std::string_view name) const {
     return nullptr;
 }
 
+Character* GameContent::FindCharacter(std::string_view name) const {
+    for (Character* character : characters_) {
+        if (character->CharacterName == name)
+            return character;
+    }
+    return nullptr;
+}
+
+Character& GameContent::AddCharacter(Character character) {
+    characterStorage_.push_back(std::make_unique<Character>(std::move(character)));
+    characters_.push_back(characterStorage_.back().get());
+    return *characters_.back();
+}
+
 Item& GameContent::AddCatalogueItem(Item item) {
     items_.push_back(std::make_unique<Item>(std::move(item)));
     catalogue_.push_back(items_.back().get());

@@ -9,6 +9,8 @@
 #include "content/SoundCue.h"
 #include "core/FinalResultFormula.h"
 #include "core/Item.h"
+#include "quests/Character.h"
+#include "quests/QuestGiverContent.h"
 
 namespace cauldron {
 
@@ -36,15 +38,26 @@ class GameContent {
     // The sound registry's entries in authored order.
     const std::vector<SoundCue>& Sounds() const { return sounds_; }
 
+    // Every visiting character in roster order, "Zombie" first: the roster's allCharacters.
+    const std::vector<Character*>& Characters() const { return characters_; }
+    // One entry per character, in the same order.
+    const std::vector<QuestGiverContent>& QuestGivers() const { return questGivers_; }
+
     // The ingredient of either list with exactly this name; nullptr when there is none.
     Item* FindIngredient(std::string_view name) const;
     // The recipe with exactly this name; nullptr when there is none.
     FinalResultFormula* FindRecipe(std::string_view name) const;
+    // The character with exactly this name; nullptr when there is none.
+    Character* FindCharacter(std::string_view name) const;
 
     // Building steps, used by the loader and by tests that assemble a few records by hand.
     Item& AddCatalogueItem(Item item);
     Item& AddPotionIngredient(Item item);
     FinalResultFormula& AddRecipe(FinalResultFormula recipe);
+    Character& AddCharacter(Character character);
+    void SetQuestGivers(std::vector<QuestGiverContent> questGivers) {
+        questGivers_ = std::move(questGivers);
+    }
     void SetScene(const SceneValues& scene) { scene_ = scene; }
     void SetSounds(std::vector<SoundCue> sounds) { sounds_ = std::move(sounds); }
 
@@ -55,6 +68,9 @@ class GameContent {
     std::vector<Item*> potionIngredients_;
     std::vector<FinalResultFormula*> recipes_;
     FinalResultFormula* unsuccessful_ = nullptr;
+    std::vector<std::unique_ptr<Character>> characterStorage_;
+    std::vector<Character*> characters_;
+    std::vector<QuestGiverContent> questGivers_;
     SceneValues scene_;
     std::vector<SoundCue> sounds_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ class CharactersSaveList : public SavedRecordList<nrbf::CharacterSaveData> {
     static constexpr std::string_view kFirstCharacter = "Zombie";
 
     explicit CharactersSaveList(Records& records) : records_(&records) {}
+
+    // Where a saved stage that names no stage is reported; nothing is reported when unset.
+    std::function<void(const std::string&)> log;
 
     void Write(std::vector<nrbf::CharacterSaveData>& out) const override {
         for (const auto& entry : *records_) {
@@ -55,6 +59,9 @@ class CharactersSaveList : public SavedRecordList<nrbf::CharacterSaveData> {
                     if (auto stage = StageNamed(c.taskStages, *s.TaskState)) {
                         c.taskStages = *stage;
                         RecordRef::SetText(c.TaskState, s.TaskState);
+                    } else if (log) {
+                        log("Character " + *s.Name + ": task stage \"" + *s.TaskState +
+                            "\" names no stage; kept " + RecordRef::Text(c.TaskState).value_or(""));
                     }
                 }
             }

@@ -15,6 +15,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "scene/QuestsSceneBuilder.h"
 #include "scene/SceneContext.h"
 #include "scene/TradeSceneBuilder.h"
 #include "scene/UiKit.h"
@@ -107,6 +108,7 @@ SaveLoadManager& PersistenceSceneBuilder::Build(SceneContext& ctx) {
 
     manager.notice = &Notice(*ctx.canvas);
     TradeSceneBuilder::ConnectSaves(ctx, [&manager] { manager.SaveGame("Game"); });
+    QuestsSceneBuilder::ConnectSaves(ctx, manager, [&manager] { manager.SaveGame("Game"); });
     return manager;
 }
 

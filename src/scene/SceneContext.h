@@ -1,8 +1,12 @@
 #pragma once
 
+#include <vector>
+
 namespace cauldron {
 
 class AudioManager;
+class CharacterScrollSelect;
+class TaskManager;
 class BoilingIngridients;
 class BuyGameCurrency;
 class CauldronUpgrade;
@@ -56,6 +60,10 @@ struct SceneContext {
     TutorialLink* tutorialLink = nullptr;
     // The row of menu medallions under the top bar; room for five, Shop and Sell come first.
     Node* menuBar = nullptr;
+
+    // The visitors (QuestsSceneBuilder): the roster and one quest giver per character.
+    CharacterScrollSelect* characterScroll = nullptr;
+    std::vector<TaskManager*> questGivers;
 };
 
 }  // namespace cauldron

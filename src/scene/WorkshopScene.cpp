@@ -12,6 +12,7 @@
 #include "scene/BrewingSceneBuilder.h"
 #include "scene/EffectsSceneBuilder.h"
 #include "scene/PersistenceSceneBuilder.h"
+#include "scene/QuestsSceneBuilder.h"
 #include "scene/TradeSceneBuilder.h"
 #include "scene/WorkshopLayout.h"
 
@@ -80,6 +81,7 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     EffectsSceneBuilder::Build(ctx);
     // The trade builder (wallet, panels, shops) comes here, after the cauldron exists.
     TradeSceneBuilder::Build(ctx);
+    QuestsSceneBuilder::Build(ctx);
     PersistenceSceneBuilder::Build(ctx);
     return ctx;
 }

@@ -94,6 +94,41 @@ ContentFolder::ContentFolder() {
                         {"pitch", 1.0}});
     }
     sounds = {{"sounds", cues}};
+
+    // Two characters: the Zombie, whose one task opens the Knight, and the Knight with two tasks.
+    auto task = [](const std::string& title, const std::string& potion, int level) {
+        return json{
+            {"NameOfTask", title},
+            {"TaskRequirements", {{{"RequiredPotion", potion}, {"RequirementLevel", level}}}},
+            {"TaskRewards", {{{"RewardItem", "Toad Eye"}, {"RewardAmount", 1}}}},
+            {"CoinReward", 100},
+            {"TaskDelayInMinutes", 5}};
+    };
+    auto dialogue = [](const std::string& word) {
+        return json{{"sentences", {word + " one", word + " two"}},
+                    {"sentencesAtFinish", {word + " thanks"}},
+                    {"sentencesAtReload", {word + " waits", word + " reminds"}}};
+    };
+    json zombieTask = task("Cold Feet", "Sunrise Tonic", 0);
+    zombieTask["CharacterToOpen"] = "Knight";
+    characters = {
+        {"characters",
+         {{{"CharacterName", "Zombie"},
+           {"QuestGiver", "Zombie"},
+           {"CharacterIcon", "characters/zombie.svg"},
+           {"TypingClip", "TypingLoop.wav"},
+           {"tasks", {zombieTask}},
+           {"dialogues", {dialogue("Zombie"), {{"sentencesAtReload", {"Zombie rests"}}}}}},
+          {{"CharacterName", "Knight"},
+           {"QuestGiver", "Knight"},
+           {"CharacterIcon", "characters/knight.svg"},
+           {"TypingClip", "TypingLoop.wav"},
+           {"TypingPitch", 1.2},
+           {"tasks", {task("Courage", "Sunrise Tonic", 2), task("Night", "Night Draught", 0)}},
+           {"dialogues",
+            {dialogue("Knight"),
+             dialogue("Knight"),
+             {{"sentencesAtReload", {"Knight rests"}}}}}}}}};
 }
 
 ContentFolder::~ContentFolder() {
@@ -106,6 +141,7 @@ void ContentFolder::Write() const {
     WriteFile("recipes.json", recipes);
     WriteFile("scene.json", scene);
     WriteFile("sounds.json", sounds);
+    WriteFile("characters.json", characters);
 }
 
 void ContentFolder::WriteFile(const std::string& fileName, const nlohmann::json& document) const {

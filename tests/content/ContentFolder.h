@@ -24,8 +24,9 @@ class ContentFolder {
     nlohmann::json recipes;
     nlohmann::json scene;
     nlohmann::json sounds;
+    nlohmann::json characters;
 
-    // Writes all four files, honouring the replacements and removals below.
+    // Writes all five files, honouring the replacements and removals below.
     void Write() const;
     // Write() puts this text into the file instead of its document.
     void Replace(const std::string& fileName, std::string text) {

@@ -26,10 +26,21 @@ TEST(SaveContents, AGameWithNothingOwnedStillWritesEveryRecipe) {
     EXPECT_TRUE(save.PotioneData->empty());
     EXPECT_TRUE(save.ItemsData->empty());
     EXPECT_TRUE(save.ItemsCapData->empty());
-    // There is no roster and no achievements book yet: their lists are there, and empty.
+    // There is no achievements book yet: its list is there, and empty. Every character is
+    // written, met or not, in roster order, with the new-game state.
     ASSERT_TRUE(save.CharacterData && save.AchivementsData);
-    EXPECT_TRUE(save.CharacterData->empty());
     EXPECT_TRUE(save.AchivementsData->empty());
+    std::vector<std::string> characters;
+    for (const nrbf::CharacterSaveData& c : *save.CharacterData) {
+        characters.push_back(c.Name.value_or(""));
+        EXPECT_EQ(c.TaskID, 1);
+        EXPECT_EQ(c.TaskState, std::optional<std::string>("AtStart"));
+        EXPECT_EQ(c.IsDiscovered, c.Name == std::optional<std::string>("Zombie"));
+    }
+    std::vector<std::string> roster;
+    for (const Character* c : w.Content().Characters())
+        roster.push_back(c->CharacterName);
+    EXPECT_EQ(characters, roster);
 
     std::vector<std::string> recipes;
     for (const FinalResultFormula* r : w.Content().Recipes())

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "quests/Character.h"
+#include "trade/SaveRequest.h"
+
+namespace cauldron {
+
+class AudioManager;
+class Button;
+class Node;
+class TutorialLink;
+
+// The roster of the characters the player has met, inside the quest panel, and the quest
+// panel's opening and closing. A row's tap tells every quest giver which character to show.
+//
+// A row (and the template, the first child of the scroll content) has child 0 the portrait
+// image and child 1 the button that selects the character.
+class CharacterScrollSelect : public ComponentOf<CharacterScrollSelect> {
+  public:
+    using CharacterHandler = Event<const std::string&>;
+
+    CharacterScrollSelect() = default;
+    // A copy shares no rows and no subscribers.
+    CharacterScrollSelect(const CharacterScrollSelect& other);
+
+    AudioManager* audioManager = nullptr;
+    // (CharacterName): the quest panel shows that character.
+    CharacterHandler OnCharacterSelected;
+    // (sender): the quest panel was closed.
+    Event<Component*> OnTaskUIClose;
+    Node* InventoryScrollView = nullptr;
+    SaveRequest saveLoadManager;
+    Node* ItemTemplate = nullptr;
+    Node* g = nullptr;
+    Button* selectCharacterButton = nullptr;
+    // Every character of the game in roster order; the save walks it.
+    std::vector<Character*> allCharacters;
+    // The characters in the roster, in row order.
+    std::vector<Character*> discoveredCharacters;
+    Node* wholeTaskUI = nullptr;
+    const TutorialLink* tutorial = nullptr;
+    // The character chosen last.
+    std::string CurrentSelectedChar;
+
+    void Start() override;
+
+    // The click action of roster row `characterID`.
+    void CharacterSelected(int characterID);
+    // The quests button.
+    void OpenTaskUI();
+    // The quest panel's close button.
+    void CloseTaskUI();
+    // A task's reward brings a new character to the roster. A character already there is not
+    // added again: its row would only repeat.
+    void OnNewCharacterDiscovered(Character& character);
+
+  private:
+    void Play(const char* cue) const;
+    void MakeRow(int position);
+};
+
+}  // namespace cauldron

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "quests/TaskManager.h"
+
+namespace cauldron {
+
+// The quest giver who plays the Warrior.
+class Warrior : public QuestGiverOf<Warrior> {
+  public:
+    // The same voice as textTyping, kept under the name every quest giver gives it.
+    AudioSource* textTypingSound = nullptr;
+
+    void Start() override;
+};
+
+}  // namespace cauldron
