@@ -63,7 +63,8 @@ Requierment ReadRequirement(const JsonEntry& entry, const GameContent& content) 
         entry.Fail("RequiredPotion", Quoted(name) + " names no recipe");
     if (requirement.RequiredPotion->IsUnsuccesfulPotion)
         entry.Fail("RequiredPotion", Quoted(name) + " is the failed brew, which no one wants");
-    requirement.RequirementLevel = entry.Has("RequirementLevel") ? entry.Int("RequirementLevel") : 0;
+    requirement.RequirementLevel =
+        entry.Has("RequirementLevel") ? entry.Int("RequirementLevel") : 0;
     if (requirement.RequirementLevel < 0 || requirement.RequirementLevel > 4) {
         entry.Fail("RequirementLevel",
                    entry.Shown("RequirementLevel") + " is outside 0..4 (0 takes any quality)");
@@ -86,8 +87,7 @@ Reward ReadReward(const JsonEntry& entry, const GameContent& content) {
     return reward;
 }
 
-Task ReadTask(const JsonEntry& entry, const GameContent& content,
-              std::vector<std::string>& opens) {
+Task ReadTask(const JsonEntry& entry, const GameContent& content, std::vector<std::string>& opens) {
     Task task;
     task.NameOfTask = entry.Text("NameOfTask");
     const nlohmann::json& requirements = entry.List("TaskRequirements");
@@ -161,8 +161,9 @@ void ReadCharacter(const JsonEntry& entry, GameContent& content, std::set<std::s
     if (!kinds.insert(giver.kind).second)
         entry.Fail("QuestGiver", Quoted(giver.kind) + " already plays another character");
     if ((giver.kind == kFirstCharacter) != (character.CharacterName == kFirstCharacter)) {
-        entry.Fail("QuestGiver", "the character \"Zombie\" and the quest giver \"Zombie\" go "
-                                 "together: that quest giver loads every character's progress");
+        entry.Fail("QuestGiver",
+                   "the character \"Zombie\" and the quest giver \"Zombie\" go "
+                   "together: that quest giver loads every character's progress");
     }
     giver.typingClip = entry.RelativePath("TypingClip");
     giver.typingPitch = entry.Has("TypingPitch") ? entry.Number("TypingPitch") : 1.0f;
@@ -181,12 +182,11 @@ void ReadCharacter(const JsonEntry& entry, GameContent& content, std::set<std::s
     if (tasks.empty())
         entry.Fail("tasks", "lists no task; the last one repeats, so there must be one");
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-        const JsonEntry task(entry.File(),
-                             entry.Label() + ": " +
-                                 JsonEntry::LabelFor("task", tasks[i], "NameOfTask", i),
-                             tasks[i],
-                             {"NameOfTask", "TaskRequirements", "TaskRewards", "CoinReward",
-                              "BoilParts", "CharacterToOpen", "TaskDelayInMinutes"});
+        const JsonEntry task(
+            entry.File(),
+            entry.Label() + ": " + JsonEntry::LabelFor("task", tasks[i], "NameOfTask", i), tasks[i],
+            {"NameOfTask", "TaskRequirements", "TaskRewards", "CoinReward", "BoilParts",
+             "CharacterToOpen", "TaskDelayInMinutes"});
         std::vector<std::string> opens;
         giver.characterTasks.push_back(ReadTask(task, content, opens));
         for (const std::string& name : opens) {
@@ -201,10 +201,9 @@ void ReadCharacter(const JsonEntry& entry, GameContent& content, std::set<std::s
                                     "line is shown while the last task waits");
     }
     for (std::size_t i = 0; i < dialogues.size(); ++i) {
-        const JsonEntry dialogue(entry.File(),
-                                 entry.Label() + ": dialogue #" + std::to_string(i + 1),
-                                 dialogues[i],
-                                 {"sentences", "sentencesAtFinish", "sentencesAtReload"});
+        const JsonEntry dialogue(
+            entry.File(), entry.Label() + ": dialogue #" + std::to_string(i + 1), dialogues[i],
+            {"sentences", "sentencesAtFinish", "sentencesAtReload"});
         giver.characterDialogueInTasks.push_back(ReadDialogue(dialogue, i < tasks.size()));
     }
     giver.lastTask = giver.characterTasks.back();
@@ -222,11 +221,10 @@ void CharactersReader::Read(const ContentFile& file, GameContent& content) {
     std::vector<QuestGiverContent> givers;
     std::vector<PendingOpen> pending;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const JsonEntry entry(file, JsonEntry::LabelFor("character", list[i], "CharacterName", i),
-                              list[i],
-                              {"CharacterName", "QuestGiver", "CharacterIcon", "TypingClip",
-                               "TypingPitch", "TypingVolume", "TextTypeSpeed", "tasks",
-                               "dialogues"});
+        const JsonEntry entry(
+            file, JsonEntry::LabelFor("character", list[i], "CharacterName", i), list[i],
+            {"CharacterName", "QuestGiver", "CharacterIcon", "TypingClip", "TypingPitch",
+             "TypingVolume", "TextTypeSpeed", "tasks", "dialogues"});
         ReadCharacter(entry, content, kinds, givers, pending);
     }
     if (content.FindCharacter(kFirstCharacter) == nullptr)

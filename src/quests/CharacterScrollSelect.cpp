@@ -34,6 +34,7 @@ void CharacterScrollSelect::Play(const char* cue) const {
 }
 
 void CharacterScrollSelect::Start() {
+    menus = MenuManager::Find(GetScene());
     if (InventoryScrollView == nullptr)
         return;
     ItemTemplate = InventoryScrollView->Child(0);
@@ -68,7 +69,8 @@ void CharacterScrollSelect::CharacterSelected(int characterID) {
         return;
     Play("ButtonClick");
     // Copied: a subscriber may add a character, which moves the list's storage.
-    const std::string name = discoveredCharacters[static_cast<std::size_t>(characterID)]->CharacterName;
+    const std::string name =
+        discoveredCharacters[static_cast<std::size_t>(characterID)]->CharacterName;
     OnCharacterSelected.Raise(name);
     CurrentSelectedChar = name;
 }
@@ -79,6 +81,8 @@ void CharacterScrollSelect::OpenTaskUI() {
             return;
         tutorial->OpenQuests();
     }
+    if (menus != nullptr && !menus->Open(kMenu, [this] { Hide(); }))
+        return;
     if (wholeTaskUI != nullptr)
         wholeTaskUI->SetActive(true);
     Play("ButtonClick2");
@@ -88,6 +92,12 @@ void CharacterScrollSelect::OpenTaskUI() {
 
 void CharacterScrollSelect::CloseTaskUI() {
     Play("ButtonClick");
+    Hide();
+    if (menus != nullptr)
+        menus->Closed(kMenu);
+}
+
+void CharacterScrollSelect::Hide() {
     if (wholeTaskUI != nullptr)
         wholeTaskUI->SetActive(false);
     OnTaskUIClose.Raise(this);

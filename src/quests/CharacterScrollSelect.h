@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MenuManager.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "quests/Character.h"
@@ -46,6 +47,9 @@ class CharacterScrollSelect : public ComponentOf<CharacterScrollSelect> {
     const TutorialLink* tutorial = nullptr;
     // The character chosen last.
     std::string CurrentSelectedChar;
+    // Found at start-up; the other menus close when the quest panel opens.
+    MenuManager* menus = nullptr;
+    static constexpr MenuManager::Menu kMenu{"Quests"};
 
     void Start() override;
 
@@ -61,6 +65,8 @@ class CharacterScrollSelect : public ComponentOf<CharacterScrollSelect> {
 
   private:
     void Play(const char* cue) const;
+    // Closes the quest panel without the click, as another menu opening in its place does.
+    void Hide();
     void MakeRow(int position);
 };
 

@@ -178,10 +178,9 @@ void TaskManager::FillQueue(std::queue<std::string>& queue,
     const std::int32_t id = character->TaskID;
     if (id < 1 || static_cast<std::size_t>(id) > characterDialogueInTasks.size())
         return;
-    const Dialogue& dialogue =
-        static_cast<std::size_t>(id) == characterTasks.size()
-            ? lastDialogue
-            : characterDialogueInTasks[static_cast<std::size_t>(id) - 1];
+    const Dialogue& dialogue = static_cast<std::size_t>(id) == characterTasks.size()
+                                   ? lastDialogue
+                                   : characterDialogueInTasks[static_cast<std::size_t>(id) - 1];
     for (const std::string& line : dialogue.*lines)
         queue.push(line);
 }
@@ -357,8 +356,7 @@ void TaskManager::ShowCountdown() {
         // An unreadable stamp (an edited save) must not strand the character: the wait counts
         // as over, and the next opening moves on.
         Log("Character " + character->CharacterName + ": task delay \"" +
-            character->TaskDelay.value_or("") +
-            "\" cannot be read; the wait counts as over");
+            character->TaskDelay.value_or("") + "\" cannot be read; the wait counts as over");
         elapsedHours = std::numeric_limits<double>::max();
     }
     if (HoursReloadTask != nullptr)
@@ -613,8 +611,8 @@ void TaskManager::OnRecipeButtonClick(std::int32_t) {
     if (row == nullptr)
         return;
     SetPicture(row->Child(0), recipe.Image);
-    const Item* slots[] = {recipe.FirstIngridient, recipe.SecondIngridient,
-                           recipe.ThirdIngridient, recipe.ForthIngridient};
+    const Item* slots[] = {recipe.FirstIngridient, recipe.SecondIngridient, recipe.ThirdIngridient,
+                           recipe.ForthIngridient};
     const int count = recipe.AmountOfIngridients;
     if (count < 2 || count > 4)
         return;

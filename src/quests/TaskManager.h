@@ -136,8 +136,7 @@ class TaskManager : public Component {
     void ShowCountdown();
     // The potion of the panel that the check would give to a requirement, or -1.
     int PotionFor(const Requierment& requirement) const;
-    void FillQueue(std::queue<std::string>& queue,
-                   std::vector<std::string> Dialogue::*lines) const;
+    void FillQueue(std::queue<std::string>& queue, std::vector<std::string> Dialogue::*lines) const;
     void CopyTask(const Task& task);
 };
 

@@ -11,8 +11,8 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/LayoutGroup.h"
-#include "platform/Platform.h"
 #include "platform/Node.h"
+#include "platform/Platform.h"
 #include "quests/CharacterScrollSelect.h"
 #include "quests/Knight.h"
 #include "quests/Mage.h"
@@ -99,14 +99,14 @@ Node& NamedSlot(Node& parent, const std::string& name, Vector2 position) {
     slot.rect = RectTransform::At({0.5f, 0.0f}, position, {kSlotIcon * 1.4f, kSlotIcon * 1.4f});
     auto& image = slot.AddComponent<Image>();
     image.preserveAspect = true;
-    UiKit::Text(slot, "Name",
-                RectTransform::At({0.5f, 1.0f}, {0.0f, 64.0f}, {400.0f, 100.0f}), "", 38.0f);
+    UiKit::Text(slot, "Name", RectTransform::At({0.5f, 1.0f}, {0.0f, 64.0f}, {400.0f, 100.0f}), "",
+                38.0f);
     return slot;
 }
 
 Node& InfoPanel(Node& view, const std::string& name, const std::string& heading) {
-    Node& panel = UiKit::Panel(view, name, RectTransform::At({0.0f, 0.0f}, {0.0f, 0.0f},
-                                                             kInfoPanelSize));
+    Node& panel =
+        UiKit::Panel(view, name, RectTransform::At({0.0f, 0.0f}, {0.0f, 0.0f}, kInfoPanelSize));
     Bold(UiKit::Text(panel, "Heading",
                      RectTransform::At({0.5f, 0.0f}, {0.0f, 50.0f}, {700.0f, 70.0f}), heading,
                      UiKit::kTitleText));
@@ -142,8 +142,9 @@ Node& RequirementPanel(Node& view) {
 Node& Amount(Node& parent, const std::string& name, float y, const std::string& icon) {
     Node& line = parent.AddChild(name);
     line.rect = RectTransform::At({0.0f, 0.0f}, {500.0f, y}, {360.0f, 100.0f});
-    Node& amount = Bold(UiKit::Text(line, "Amount", RectTransform::Stretch(110.0f, 0.0f, 0.0f, 0.0f),
-                                    "0", 60.0f, UiKit::kInk, TextAlignment::Left));
+    Node& amount =
+        Bold(UiKit::Text(line, "Amount", RectTransform::Stretch(110.0f, 0.0f, 0.0f, 0.0f), "0",
+                         60.0f, UiKit::kInk, TextAlignment::Left));
     LabelOf(amount).wrap = false;
     UiKit::Picture(line, "Icon", RectTransform::At({0.0f, 0.5f}, {0.0f, 0.0f}, {92.0f, 92.0f}),
                    icon);
@@ -215,10 +216,9 @@ TaskManager& CharacterView(SceneContext& ctx, Node& views, Node& givers,
     picture.preserveAspect = true;
     picture.aspect = kPortraitAspect;
 
-    Node& title = Bold(UiKit::Text(view, "TaskName",
-                                   RectTransform::At({0.0f, 0.0f}, {kSideX, 0.0f},
-                                                     {kSideWidth, 150.0f}),
-                                   "", 48.0f, UiKit::kInk, TextAlignment::Left));
+    Node& title = Bold(UiKit::Text(
+        view, "TaskName", RectTransform::At({0.0f, 0.0f}, {kSideX, 0.0f}, {kSideWidth, 150.0f}), "",
+        48.0f, UiKit::kInk, TextAlignment::Left));
     Node& taskButton = UiKit::TextButton(
         view, "Task", RectTransform::At({0.0f, 0.0f}, {kSideX, 160.0f}, {kSideWidth, 116.0f}),
         "What I need");
@@ -234,16 +234,15 @@ TaskManager& CharacterView(SceneContext& ctx, Node& views, Node& givers,
     UiKit::Panel(reload, "Backing", RectTransform::Stretch());
     UiKit::Text(reload, "Caption", RectTransform::At({0.5f, 0.0f}, {0.0f, 60.0f}, {380.0f, 100.0f}),
                 "Next visit in", UiKit::kBodyText);
-    Node& countdown =
-        Bold(UiKit::Text(reload, "Countdown",
-                         RectTransform::At({0.5f, 0.0f}, {0.0f, 170.0f}, {380.0f, 110.0f}), "",
-                         80.0f));
+    Node& countdown = Bold(
+        UiKit::Text(reload, "Countdown",
+                    RectTransform::At({0.5f, 0.0f}, {0.0f, 170.0f}, {380.0f, 110.0f}), "", 80.0f));
     LabelOf(countdown).wrap = false;
     reload.SetActive(false);
 
     Node& dialogue = view.AddChild("Dialogue");
-    dialogue.rect = RectTransform::At({0.0f, 0.0f}, {0.0f, kDialogueTop},
-                                      {kInfoPanelSize.x, kDialogueHeight});
+    dialogue.rect =
+        RectTransform::At({0.0f, 0.0f}, {0.0f, kDialogueTop}, {kInfoPanelSize.x, kDialogueHeight});
     auto& box = dialogue.AddComponent<Image>();
     box.picture = Picture{"ui/dialogue_box.svg"};
     box.slice = 64.0f;
@@ -251,8 +250,8 @@ TaskManager& CharacterView(SceneContext& ctx, Node& views, Node& givers,
     Node& text = UiKit::Text(dialogue, "Text", RectTransform::Stretch(56.0f, 44.0f, 56.0f, 64.0f),
                              "", 40.0f, UiKit::kInk, TextAlignment::TopLeft);
     UiKit::Text(dialogue, "Hint",
-                RectTransform::At({1.0f, 1.0f}, {-50.0f, -14.0f}, {400.0f, 50.0f}),
-                "tap to go on", 36.0f, Color{0.42f, 0.3f, 0.2f, 1.0f}, TextAlignment::Right);
+                RectTransform::At({1.0f, 1.0f}, {-50.0f, -14.0f}, {400.0f, 50.0f}), "tap to go on",
+                36.0f, Color{0.42f, 0.3f, 0.2f, 1.0f}, TextAlignment::Right);
     Node& dialogueButton = TapArea(dialogue, "Button");
 
     Node& complete = UiKit::TextButton(
@@ -316,22 +315,23 @@ void QuestsSceneBuilder::Build(SceneContext& ctx) {
     Node& window = holder.AddChild("Window");
     window.rect = RectTransform::Stretch();
     UiKit::Dimmer(window, "Dim");
-    Node& panel = UiKit::Panel(window, "Panel", RectTransform::At({0.0f, 0.0f}, kPanelAt, kPanelSize));
+    Node& panel =
+        UiKit::Panel(window, "Panel", RectTransform::At({0.0f, 0.0f}, kPanelAt, kPanelSize));
     Bold(UiKit::Text(panel, "Title",
                      RectTransform::At({0.0f, 0.0f}, {60.0f, 40.0f}, {700.0f, 72.0f}), "Visitors",
                      UiKit::kTitleText, UiKit::kInk, TextAlignment::Left));
     Node& close = UiKit::CloseButton(panel);
 
-    Node& list = UiKit::List(panel, "Roster",
-                             RectTransform::At({0.5f, 0.0f}, {0.0f, kRosterTop},
-                                               {kPanelSize.x - 100.0f, kRosterHeight}),
-                             true);
+    Node& list = UiKit::List(
+        panel, "Roster",
+        RectTransform::At({0.5f, 0.0f}, {0.0f, kRosterTop}, {kPanelSize.x - 100.0f, kRosterHeight}),
+        true);
     Node& content = *list.Find("Content");
     Node& row = content.AddChild("Template");
     row.rect = RectTransform::At({0.0f, 0.5f}, {0.0f, 0.0f}, {kRowSize, kRowSize});
     SlotBackground(row);
-    Node& portrait = UiKit::Picture(row, "Portrait",
-                                    RectTransform::Stretch(8.0f, 6.0f, 8.0f, 0.0f), "");
+    Node& portrait =
+        UiKit::Picture(row, "Portrait", RectTransform::Stretch(8.0f, 6.0f, 8.0f, 0.0f), "");
     portrait.GetComponent<Image>()->aspect = kPortraitAspect;
     TapArea(row, "Button");
 

@@ -32,6 +32,12 @@ json& Recipe(ContentFolder& f, int i) {
 json& Ingredient(ContentFolder& f, int i) {
     return f.ingredients["catalogue"][i];
 }
+json& Visitor(ContentFolder& f, int i) {
+    return f.characters["characters"][i];
+}
+json& KnightTask(ContentFolder& f, int i) {
+    return Visitor(f, 1)["tasks"][i];
+}
 json& Counts(ContentFolder& f, int i) {
     return f.scene["MiniGame"]["BubbleCounts"][i];
 }
@@ -236,6 +242,95 @@ const FaultCase kFaults[] = {
      [](ContentFolder& f) { f.sounds["sounds"][0]["clip"] = "/usr/share/sounds/click.wav"; },
      "sound \"ButtonClick\": field \"clip\": \"/usr/share/sounds/click.wav\" is not a relative "
      "path inside the game's folders"},
+
+    // Characters: every position a quest giver reads must be there.
+    {"DialogueForEveryTaskAndOneMore", "characters.json",
+     [](ContentFolder& f) { Visitor(f, 1)["dialogues"].erase(2); },
+     "character \"Knight\": field \"dialogues\": lists 2 for 2 tasks; it needs one per task and "
+     "one more, whose reload line is shown while the last task waits"},
+    {"DialogueWithoutReloadLine", "characters.json",
+     [](ContentFolder& f) { Visitor(f, 0)["dialogues"][1]["sentencesAtReload"] = json::array(); },
+     "character \"Zombie\": dialogue #2: field \"sentencesAtReload\": is empty; the reload view "
+     "shows its first line"},
+    {"TaskWithoutOpeningLines", "characters.json",
+     [](ContentFolder& f) { Visitor(f, 1)["dialogues"][0].erase("sentences"); },
+     "character \"Knight\": dialogue #1: field \"sentences\": is empty; the task is presented "
+     "with these lines"},
+    {"EmptyLine", "characters.json",
+     [](ContentFolder& f) { Visitor(f, 0)["dialogues"][0]["sentences"][1] = ""; },
+     "character \"Zombie\": dialogue #1: field \"sentences\": line 2 is \"\"; each line is a "
+     "non-empty text"},
+    {"NoTasks", "characters.json", [](ContentFolder& f) { Visitor(f, 1)["tasks"] = json::array(); },
+     "character \"Knight\": field \"tasks\": lists no task; the last one repeats, so there must "
+     "be one"},
+    {"UnknownRecipe", "characters.json",
+     [](ContentFolder& f) {
+         KnightTask(f, 1)["TaskRequirements"][0]["RequiredPotion"] = "Night Draft";
+     },
+     "character \"Knight\": task \"Night\": requirement #1: field \"RequiredPotion\": \"Night "
+     "Draft\" names no recipe"},
+    {"FailedBrewWanted", "characters.json",
+     [](ContentFolder& f) {
+         KnightTask(f, 0)["TaskRequirements"][0]["RequiredPotion"] = "Failed Brew";
+     },
+     "character \"Knight\": task \"Courage\": requirement #1: field \"RequiredPotion\": "
+     "\"Failed Brew\" is the failed brew, which no one wants"},
+    {"QualityAboveFour", "characters.json",
+     [](ContentFolder& f) { KnightTask(f, 0)["TaskRequirements"][0]["RequirementLevel"] = 5; },
+     "character \"Knight\": task \"Courage\": requirement #1: field \"RequirementLevel\": 5 is "
+     "outside 0..4 (0 takes any quality)"},
+    {"ThreeRequirements", "characters.json",
+     [](ContentFolder& f) {
+         json& list = KnightTask(f, 0)["TaskRequirements"];
+         list.push_back(list[0]);
+         list.push_back(list[0]);
+     },
+     "character \"Knight\": task \"Courage\": field \"TaskRequirements\": lists 3 potions; a "
+     "task asks for one or two"},
+    {"NoReward", "characters.json",
+     [](ContentFolder& f) { KnightTask(f, 1)["TaskRewards"] = json::array(); },
+     "character \"Knight\": task \"Night\": field \"TaskRewards\": lists no ingredient; the "
+     "reward panel shows the first one"},
+    {"RewardNotSold", "characters.json",
+     [](ContentFolder& f) { KnightTask(f, 1)["TaskRewards"][0]["RewardItem"] = "Sunrise Tonic"; },
+     "character \"Knight\": task \"Night\": reward #1: field \"RewardItem\": \"Sunrise Tonic\" "
+     "names no shop ingredient"},
+    {"DelayInHoursNotMinutes", "characters.json",
+     [](ContentFolder& f) { KnightTask(f, 0)["TaskDelayInMinutes"] = 20000; },
+     "character \"Knight\": task \"Courage\": field \"TaskDelayInMinutes\": 20000 is outside "
+     "0..10080 minutes (a week)"},
+    {"NoDelay", "characters.json",
+     [](ContentFolder& f) { KnightTask(f, 0)["TaskDelayInMinutes"] = 0; },
+     "character \"Knight\": task \"Courage\": field \"TaskDelayInMinutes\": 0 is outside "
+     "0..10080 minutes (a week)"},
+    {"OpensNobody", "characters.json",
+     [](ContentFolder& f) { Visitor(f, 0)["tasks"][0]["CharacterToOpen"] = "Knigt"; },
+     "character \"Zombie\": task \"Cold Feet\": field \"CharacterToOpen\": \"Knigt\" names no "
+     "character"},
+    {"UnknownQuestGiver", "characters.json",
+     [](ContentFolder& f) { Visitor(f, 1)["QuestGiver"] = "Paladin"; },
+     "character \"Knight\": field \"QuestGiver\": \"Paladin\" is none of Knight, Mage, "
+     "Necromancer, Warrior, Zombie"},
+    {"QuestGiverTwice", "characters.json",
+     [](ContentFolder& f) {
+         json copy = Visitor(f, 1);
+         copy["CharacterName"] = "Squire";
+         f.characters["characters"].push_back(copy);
+     },
+     "character \"Squire\": field \"QuestGiver\": \"Knight\" already plays another character"},
+    {"CharacterTwice", "characters.json",
+     [](ContentFolder& f) {
+         json copy = Visitor(f, 1);
+         copy["QuestGiver"] = "Mage";
+         f.characters["characters"].push_back(copy);
+     },
+     "character \"Knight\": field \"CharacterName\": another character already has this name"},
+    {"NoZombie", "characters.json", [](ContentFolder& f) { f.characters["characters"].erase(0); },
+     "no character is named \"Zombie\"; a new game starts with that one"},
+    {"ZombiePlayedByAnother", "characters.json",
+     [](ContentFolder& f) { Visitor(f, 0)["QuestGiver"] = "Mage"; },
+     "character \"Zombie\": field \"QuestGiver\": the character \"Zombie\" and the quest giver "
+     "\"Zombie\" go together: that quest giver loads every character's progress"},
 };
 
 class ContentFault : public testing::TestWithParam<FaultCase> {};

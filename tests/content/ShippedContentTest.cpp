@@ -133,6 +133,61 @@ TEST_F(ShippedContent, EveryPictureNamesADrawnFile) {
         EXPECT_TRUE(std::filesystem::is_regular_file(sprites / recipe->Image.File()))
             << recipe->Image.key;
     }
+    for (const Character* character : content_->Characters()) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(sprites / character->CharacterIcon.File()))
+            << character->CharacterIcon.key;
+    }
+    for (const QuestGiverContent& giver : content_->QuestGivers()) {
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(kSourceDir / "assets" / "sounds" / giver.typingClip))
+            << giver.typingClip;
+    }
+}
+
+TEST_F(ShippedContent, FiveVisitorsEachWithTheirOwnVoiceAndQuestLine) {
+    const auto& givers = content_->QuestGivers();
+    ASSERT_EQ(givers.size(), 5u);
+    EXPECT_EQ(content_->Characters().front()->CharacterName, "Zombie");
+    std::set<std::string> kinds;
+    std::set<float> pitches;
+    for (const QuestGiverContent& giver : givers) {
+        const std::string& who = giver.character->CharacterName;
+        kinds.insert(giver.kind);
+        pitches.insert(giver.typingPitch);
+        // Six tasks and the one that repeats for ever after them.
+        EXPECT_GE(giver.characterTasks.size(), 7u) << who;
+        // A visitor's first task can be brewed on the cauldron a player starts with.
+        for (const Requierment& r : giver.characterTasks.front().TaskRequirements)
+            EXPECT_EQ(r.RequiredPotion->AmountOfIngridients, 2) << who;
+        for (const Task& task : giver.characterTasks) {
+            // A few minutes to a few hours between visits.
+            EXPECT_GE(task.TaskDelayInMinutes, 2.0) << who << ": " << task.NameOfTask;
+            EXPECT_LE(task.TaskDelayInMinutes, 240.0) << who << ": " << task.NameOfTask;
+            EXPECT_GT(task.CoinReward, 0) << who << ": " << task.NameOfTask;
+        }
+        // Every line fits the dialogue box: five lines of some forty characters.
+        for (const Dialogue& d : giver.characterDialogueInTasks) {
+            for (const auto* lines : {&d.sentences, &d.sentencesAtFinish, &d.sentencesAtReload}) {
+                for (const std::string& line : *lines)
+                    EXPECT_LE(line.size(), 160u) << who << ": " << line;
+            }
+        }
+    }
+    EXPECT_EQ(kinds.size(), 5u);
+    EXPECT_EQ(pitches.size(), 5u) << "each visitor types in a voice of its own";
+    // Every visitor but the first is brought by someone's task.
+    std::set<const Character*> brought;
+    for (const QuestGiverContent& giver : givers) {
+        for (const Task& task : giver.characterTasks) {
+            if (task.CharacterToOpen != nullptr)
+                brought.insert(task.CharacterToOpen);
+        }
+    }
+    for (const Character* c : content_->Characters()) {
+        if (c->CharacterName != "Zombie") {
+            EXPECT_TRUE(brought.contains(c)) << c->CharacterName << " is never met";
+        }
+    }
 }
 
 TEST_F(ShippedContent, RecipesSpreadOverSizesAndLevels) {
