@@ -7,10 +7,10 @@
 
 #include "content/SceneValues.h"
 #include "content/SoundCue.h"
+#include "core/Character.h"
 #include "core/FinalResultFormula.h"
 #include "core/Item.h"
-#include "quests/Character.h"
-#include "quests/QuestGiverContent.h"
+#include "core/QuestGiverContent.h"
 
 namespace cauldron {
 

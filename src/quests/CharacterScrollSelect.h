@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Character.h"
 #include "core/MenuManager.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
-#include "quests/Character.h"
 #include "trade/SaveRequest.h"
 
 namespace cauldron {

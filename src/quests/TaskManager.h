@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Character.h"
+#include "core/Dialogue.h"
+#include "core/Task.h"
 #include "platform/Component.h"
 #include "platform/Picture.h"
-#include "quests/Character.h"
-#include "quests/Dialogue.h"
-#include "quests/Task.h"
 #include "trade/SaveRequest.h"
 
 namespace cauldron {

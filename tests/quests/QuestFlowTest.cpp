@@ -176,8 +176,8 @@ TEST(QuestFlow, TheCountdownNeverShowsANegativeWait) {
         double remaining;
         const char* shown;
     };
-    const Case cases[] = {{90.0 - 0.5, "1h 29m"}, {120.0, "2h 0m"}, {59.9, "59m"},
-                          {0.5, "0m"},            {-5.0, "0m"},   {-1e12, "0m"}};
+    const Case cases[] = {{90.0 - 0.5, "1h 29m"}, {120.0, "2h 0m"}, {59.9, "59m"}, {0.5, "0m"},
+                          {-5.0, "0m"},           {-1e12, "0m"}};
     for (const Case& c : cases)
         EXPECT_EQ(TaskManager::CountdownText(c.remaining), c.shown) << c.remaining;
 }
@@ -216,7 +216,9 @@ TEST(QuestFlow, RequirementsCountPotionsOfTheRightRecipeQualityAndOwnership) {
         {"level 0 takes any", {{"Swamp Tonic", 0}}, {{"Swamp Tonic", 1, true}}, true},
         {"another recipe", {{"Swamp Tonic", 0}}, {{"Health Potion", 4, true}}, false},
         {"a sold potion", {{"Swamp Tonic", 0}}, {{"Swamp Tonic", 4, false}}, false},
-        {"one potion for two", {{"Swamp Tonic", 1}, {"Swamp Tonic", 1}}, {{"Swamp Tonic", 2, true}},
+        {"one potion for two",
+         {{"Swamp Tonic", 1}, {"Swamp Tonic", 1}},
+         {{"Swamp Tonic", 2, true}},
          false},
         {"two potions for two",
          {{"Swamp Tonic", 1}, {"Swamp Tonic", 1}},

@@ -106,8 +106,9 @@ TEST(QuestSave, AnUnreadableDelayCountsAsPassedAndTheRestLoads) {
     ASSERT_TRUE(h.Find<SaveLoadManager>().SaveGame("test"));
 
     h.Restart();
-    EXPECT_TRUE(Logged(h, "Character Zombie: task delay \"the day after tomorrow\" cannot be "
-                          "read; the wait counts as over"));
+    EXPECT_TRUE(Logged(h,
+                       "Character Zombie: task delay \"the day after tomorrow\" cannot be "
+                       "read; the wait counts as over"));
     EXPECT_TRUE(Logged(h, "Character Knight: task stage \"Napping\" names no stage; kept AtStart"));
     EXPECT_EQ(Visitor(h, "Knight").taskStages, Stage::AtStart);
     EXPECT_EQ(Visitor(h, "Knight").TaskID, 2);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "quests/Dialogue.h"
-#include "quests/Task.h"
+#include "core/Dialogue.h"
+#include "core/Task.h"
 
 namespace cauldron {
 

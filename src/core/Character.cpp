@@ -1,4 +1,4 @@
-#include "quests/Character.h"
+#include "core/Character.h"
 
 namespace cauldron {
 
