@@ -32,7 +32,12 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     platform_.dataFolder = options_.dataFolder;
     platform_.assetsFolder = options_.assetsFolder;
     platform_.contentFolder = options_.contentFolder;
-    prefs_ = std::make_unique<PreferenceStore>(options_.dataFolder / "prefs.json", &platform_.log);
+    // Before anything reads the files: a save cut off by a crash is finished first.
+    FileCommit::Recover(options_.dataFolder, &platform_.log);
+    commit_ = std::make_unique<FileCommit>(options_.dataFolder, &platform_.log);
+    platform_.commit = commit_.get();
+    prefs_ = std::make_unique<PreferenceStore>(options_.dataFolder / "prefs.json", &platform_.log,
+                                               commit_.get());
     platform_.prefs = prefs_.get();
     platform_.dates = options_.dates != nullptr ? options_.dates : &dates_;
     platform_.audio = &backend_.Audio();
@@ -45,12 +50,15 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     if (saveLoadManager_ != nullptr)
         saveLoadManager_->devKeys = options_.devKeys;
     scene_->Start();
+    // What the start-up changed (counters, a new game's first save) is kept from the start.
+    CommitChanges();
 }
 
 GameSession::~GameSession() {
     RequestQuit();
     // Components may still save or log on the way out.
     scene_.reset();
+    CommitChanges();
 }
 
 void GameSession::RequestQuit() {
@@ -59,6 +67,14 @@ void GameSession::RequestQuit() {
     quit_ = true;
     if (saveLoadManager_ != nullptr)
         saveLoadManager_->SaveGame("Quit");
+    // Also what an earlier commit could not write gets its last try here.
+    if (commit_ != nullptr && commit_->HasPending())
+        commit_->Commit();
+}
+
+void GameSession::CommitChanges() {
+    if (commit_ != nullptr && commit_->HasNewChanges())
+        commit_->Commit();
 }
 
 void GameSession::Frame(double seconds, bool draw) {
@@ -74,10 +90,15 @@ void GameSession::Frame(double seconds, bool draw) {
         // A phone may end an app in the background without another word: save while it can.
         if (e.kind == InputEvent::Kind::Background && saveLoadManager_ != nullptr) {
             saveLoadManager_->SaveGame("Background");
+            if (commit_->HasPending())
+                commit_->Commit();
         }
         router_.Handle(*scene_, e, fit);
     }
     scene_->Frame(seconds);
+    // One commit for everything this frame changed: a purchase's coins and its ingredient reach
+    // the disk together.
+    CommitChanges();
     if (draw && canvas != nullptr)
         renderer_.Render(*scene_, *canvas);
 }

@@ -8,6 +8,7 @@
 #include "app/SessionOptions.h"
 #include "content/GameContent.h"
 #include "platform/Backend.h"
+#include "platform/FileCommit.h"
 #include "platform/InputRouter.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
@@ -31,7 +32,8 @@ class GameSession {
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // One frame of `seconds`: input, update, and a drawing when `draw` and there is a canvas.
+    // One frame of `seconds`: input, update, a drawing when `draw` and there is a canvas, and
+    // last the commit of what the frame changed in the settings and the save.
     void Frame(double seconds, bool draw);
     // Draws the current state and writes it as a PNG.
     bool Screenshot(const std::string& path, std::string& error);
@@ -40,6 +42,8 @@ class GameSession {
     // changed since the last save (a recipe revealed by a failed brew) is not lost; leaving the
     // session any other way counts as quitting too.
     void RequestQuit();
+    // Writes what is staged for the settings and the save as one commit, when anything is.
+    void CommitChanges();
 
     Scene& GetScene() { return *scene_; }
     Platform& GetPlatform() { return platform_; }
@@ -52,6 +56,7 @@ class GameSession {
     SessionOptions options_;
     Platform platform_;
     std::ofstream logFile_;
+    std::unique_ptr<FileCommit> commit_;
     std::unique_ptr<PreferenceStore> prefs_;
     SystemDateTimeSource dates_;
     GameContent content_;

@@ -11,6 +11,7 @@
 #include "persistence/SaveNotice.h"
 #include "platform/Canvas.h"
 #include "platform/DateTimeSource.h"
+#include "platform/FileCommit.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
 
@@ -82,8 +83,14 @@ bool SaveLoadManager::SaveGame(const std::string&) {
         Log("Save not written: " + refused->message + "; the previous save file is kept");
         return false;
     }
+    const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
+    if (FileCommit* commit = GetPlatform().commit) {
+        // Goes out with this frame's commit, together with the settings the same action changed.
+        commit->Stage(filePath, std::string(bytes.begin(), bytes.end()));
+        return true;
+    }
     std::string error;
-    if (!SaveFile::Replace(filePath, std::get<std::vector<std::uint8_t>>(encoded), error)) {
+    if (!SaveFile::Replace(filePath, bytes, error)) {
         Log("Save not written: " + error + "; the previous save file is kept");
         return false;
     }

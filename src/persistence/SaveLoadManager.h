@@ -59,8 +59,10 @@ class SaveLoadManager : public ComponentOf<SaveLoadManager> {
     void Awake() override;
     void Update() override;
 
-    // Writes the complete state, whatever the word. False when nothing was written (the log
-    // says why; the old file is then intact).
+    // Writes the complete state, whatever the word: staged for the frame's commit, which takes
+    // the settings changed by the same action along (written at once where there is no
+    // commit). False when nothing could be made to write (the log says why; the old file is
+    // then intact).
     bool SaveGame(const std::string& typeSave);
     // Applies the part of the file that the word names: "Potion", "PotionInventory", "Item",
     // "Character", "Achivements" or "ItemsCap"; any other word applies nothing. The file is

@@ -6,16 +6,38 @@
 
 namespace cauldron {
 
+// Why a file operation failed: the errno value (so a caller can tell a full disk from a
+// read-only folder) and a line that names the step and the file.
+struct FileError {
+    int code = 0;
+    std::string message;
+};
+
 // Replaces a file's contents so that a crash or a full disk at any moment leaves either the old
 // file or the new one, never half of one: write a temporary file beside it, flush it to disk,
 // rename it over the old name, then flush the folder.
+//
+// Every step goes through the FileFaults seam, so tests can make any one of them fail.
 class AtomicFile {
   public:
     // False, with the reason in `error`, when anything failed; the old file is then untouched.
     static bool Write(const std::filesystem::path& path, std::string_view bytes,
                       std::string& error);
-    // The temporary name used while writing `path`.
+    // The same, with the errno kept. `flushFolder` false leaves the folder unflushed, for a
+    // caller that replaces several files and flushes the folder once after them.
+    static bool Write(const std::filesystem::path& path, std::string_view bytes, FileError& error,
+                      bool flushFolder = true);
+    // Makes the renames done in a folder durable. Best effort: some file systems cannot.
+    static void FlushFolder(const std::filesystem::path& folder);
+
+    // The temporary name this process uses while writing `path`: "<name>.tmp.<process id>", so
+    // two programs writing the same file at once (the game and the save tool) never write
+    // into each other's temporary file.
     static std::filesystem::path TemporaryPath(const std::filesystem::path& path);
+    // Removes the temporary files in `folder` that a process which is gone left behind (a
+    // crash between creating one and renaming it), and those of the older "<name>.tmp" form.
+    // Files of a process still running are left alone. Answers how many were removed.
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder);
 };
 
 }  // namespace cauldron

@@ -13,6 +13,7 @@ class AudioOutput;
 class Canvas;
 class PreferenceStore;
 class DateTimeSource;
+class FileCommit;
 class AdService;
 
 // The services the game reaches the machine through, handed to the scene by whoever runs it
@@ -27,6 +28,8 @@ class Platform {
     DebugLog log;
 
     PreferenceStore* prefs = nullptr;
+    // Carries the settings' and the save's new contents to disk together, once a frame.
+    FileCommit* commit = nullptr;
     DateTimeSource* dates = nullptr;
     AudioOutput* audio = nullptr;
     // The canvas of this run, for screen captures; null when nothing is drawn.

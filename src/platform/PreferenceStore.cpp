@@ -7,11 +7,17 @@
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileCommit.h"
 
 namespace cauldron {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file, DebugLog* log)
     : file_(std::move(file)), log_(log) {
+    Load();
+}
+
+PreferenceStore::PreferenceStore(std::filesystem::path file, DebugLog* log, FileCommit* commit)
+    : file_(std::move(file)), log_(log), commit_(commit) {
     Load();
 }
 
@@ -111,10 +117,14 @@ void PreferenceStore::DeleteAll() {
 }
 
 void PreferenceStore::Changed() {
+    if (commit_ != nullptr) {
+        commit_->Stage(file_, Serialized());
+        return;
+    }
     Save();
 }
 
-bool PreferenceStore::Save() {
+std::string PreferenceStore::Serialized() const {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
         if (const int* v = std::get_if<int>(&value)) {
@@ -123,10 +133,14 @@ bool PreferenceStore::Save() {
             doc[key] = std::get<std::string>(value);
         }
     }
+    return doc.dump(2) + "\n";
+}
+
+bool PreferenceStore::Save() {
     std::string error;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    if (AtomicFile::Write(file_, doc.dump(2) + "\n", error))
+    if (AtomicFile::Write(file_, Serialized(), error))
         return true;
     if (log_ != nullptr)
         log_->Log("Settings not saved: " + error);

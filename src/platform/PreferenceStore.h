@@ -9,14 +9,19 @@
 
 namespace cauldron {
 
+class FileCommit;
+
 // The small key-value store for settings and counters: integers and texts, with a default for
 // an absent key. Kept as one JSON object in `prefs.json` (key to number or string) and rewritten
-// atomically after every change, so a crash loses nothing that was set.
+// atomically after every change, so a crash loses nothing that was set. In the game the change
+// goes out with the frame's commit, together with the save file (FileCommit).
 class PreferenceStore {
   public:
     // Reads the file when there is one. An unreadable file is moved aside (the log says where)
     // and the store starts empty rather than losing it on the next write.
     PreferenceStore(std::filesystem::path file, DebugLog* log);
+    // The same, with every change staged in `commit` instead of written at once.
+    PreferenceStore(std::filesystem::path file, DebugLog* log, FileCommit* commit);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
@@ -29,6 +34,8 @@ class PreferenceStore {
     // Writes the file now; false when the write failed (the old file is then intact and the
     // values stay in memory for the next try).
     bool Save();
+    // The file's contents for the values held now.
+    std::string Serialized() const;
     const std::filesystem::path& File() const { return file_; }
 
   private:
@@ -37,6 +44,7 @@ class PreferenceStore {
 
     std::filesystem::path file_;
     DebugLog* log_;
+    FileCommit* commit_ = nullptr;
     std::map<std::string, std::variant<int, std::string>> values_;
 };
 

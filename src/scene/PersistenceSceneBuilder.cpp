@@ -19,6 +19,7 @@
 #include "scene/SceneContext.h"
 #include "scene/TradeSceneBuilder.h"
 #include "scene/UiKit.h"
+#include "scene/UnsavedProgressSceneBuilder.h"
 #include "trade/ItemPriceChanges.h"
 #include "trade/UI_Inventory.h"
 #include "trade/UI_PotionInventory.h"
@@ -107,6 +108,7 @@ SaveLoadManager& PersistenceSceneBuilder::Build(SceneContext& ctx) {
     loader.saveLoad = &manager;
 
     manager.notice = &Notice(*ctx.canvas);
+    UnsavedProgressSceneBuilder::Build(ctx);
     TradeSceneBuilder::ConnectSaves(ctx, [&manager] { manager.SaveGame("Game"); });
     QuestsSceneBuilder::ConnectSaves(ctx, manager, [&manager] { manager.SaveGame("Game"); });
     return manager;

@@ -44,6 +44,8 @@ TEST(SaveCallers, EveryChangeOfTheTradeLoopWritesTheFile) {
         w.TakePotion("Swamp Tonic", 2, 48);
         std::filesystem::remove(w.SaveFile());
         c.act(w);
+        // Where the case calls a component itself, the frame's end would commit.
+        w.h.Session().CommitChanges();
         ASSERT_TRUE(std::filesystem::exists(w.SaveFile()));
         const nrbf::Save save = Decoded(w.SaveFile());
         std::size_t owned = 0;

@@ -61,7 +61,7 @@ TEST(Loading, TheFileIsAppliedBeforeThePanelsBuildTheirRows) {
               (std::vector<std::string>{"3Loaded cap", "2Loaded cap", "0Loaded cap"}));
 
     // What matched nothing is gone from the next save.
-    ASSERT_TRUE(w.Manager().SaveGame("Potion"));
+    ASSERT_TRUE(w.Save("Potion"));
     const nrbf::Save next = Decoded(folder.SaveFile());
     EXPECT_EQ(*next.PotioneData,
               (std::vector<nrbf::PotioneSaveData>{{"Swamp Tonic", 3, 55}, {"Swamp Tonic", 1, 10}}));

@@ -26,6 +26,7 @@ TEST(NewGame, ClearAllSavedDataPutsEveryRecordBackAndWritesIt) {
     const std::size_t shownRows = w.Ingredients().UIInventoryItems.size();
 
     w.Manager().ClearAllSavedData();
+    w.h.Session().CommitChanges();
 
     for (const Item* item : w.h.Find<Inventory>().allItemsList) {
         SCOPED_TRACE(item->Name);

@@ -85,6 +85,12 @@ struct Workshop {
     explicit Workshop(Harness::Options options = {}) : h(std::move(options)) {}
 
     SaveLoadManager& Manager() { return h.Find<SaveLoadManager>(); }
+    // A save asked for outside a frame, and the commit that the frame's end would make.
+    bool Save(const std::string& word = "") {
+        const bool staged = Manager().SaveGame(word);
+        h.Session().CommitChanges();
+        return staged;
+    }
     UI_Inventory& Ingredients() { return h.Find<UI_Inventory>(); }
     UI_PotionInventory& Potions() { return h.Find<UI_PotionInventory>(); }
     ItemPriceChanges& Prices() { return h.Find<ItemPriceChanges>(); }
@@ -120,6 +126,7 @@ struct Workshop {
         r.QualityLvl = quality;
         r.PotionPrice = value;
         Potions().AddPotioneToInventory(r);
+        h.Session().CommitChanges();
     }
     std::vector<std::string> LogLinesEndingWith(const std::string& tail) const {
         std::vector<std::string> out;

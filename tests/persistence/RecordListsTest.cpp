@@ -113,7 +113,7 @@ TEST(SavedCharacters, PluggedIntoTheManagerTheyAreWrittenAndLoaded) {
         roster[1] = {"Knight", 2, "12/23/2026 12:00:00", "Finish", Character::TaskStages::Finish,
                      true};
         book[0].IsRewarded = true;
-        ASSERT_TRUE(w.Manager().SaveGame("Character"));
+        ASSERT_TRUE(w.Save("Character"));
     }
     roster = {Newcomer("Zombie"), Newcomer("Knight")};
     book = {Unrewarded("Herbalist")};
@@ -125,13 +125,14 @@ TEST(SavedCharacters, PluggedIntoTheManagerTheyAreWrittenAndLoaded) {
     EXPECT_EQ(roster[1].TaskState, "Finish");
     EXPECT_TRUE(book[0].IsRewarded);
 
-    ASSERT_TRUE(w.Manager().SaveGame(""));
+    ASSERT_TRUE(w.Save(""));
     const nrbf::Save save = Decoded(folder.SaveFile());
     EXPECT_EQ(save.CharacterData->at(1),
               (nrbf::CharacterSaveData{2, "12/23/2026 12:00:00", "Knight", "Finish", true}));
     EXPECT_EQ(*save.AchivementsData, (std::vector<nrbf::AchivementsSaveData>{{"Herbalist", true}}));
 
     w.Manager().ClearAllSavedData();
+    w.h.Session().CommitChanges();
     EXPECT_FALSE(book[0].IsRewarded);
     EXPECT_FALSE(roster[1].IsDiscovered);
     EXPECT_TRUE(roster[0].IsDiscovered);

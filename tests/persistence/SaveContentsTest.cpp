@@ -18,7 +18,7 @@ std::vector<std::string> NamesOf(const std::vector<nrbf::PotioneInventorySaveDat
 TEST(SaveContents, AGameWithNothingOwnedStillWritesEveryRecipe) {
     Workshop w;
     w.h.ClearLog();
-    ASSERT_TRUE(w.Manager().SaveGame(""));
+    ASSERT_TRUE(w.Save(""));
 
     const nrbf::Save save = Decoded(w.SaveFile());
     ASSERT_TRUE(save.PotioneData && save.ItemsData && save.ItemsCapData &&
@@ -61,7 +61,7 @@ TEST(SaveContents, OnlyWhatThePlayerStillOwnsIsWritten) {
     // An ingredient still listed with nothing left, as the new-game reset leaves them.
     w.Ingredient("Bat Wing").Quantity = 0;
     w.h.ClearLog();
-    ASSERT_TRUE(w.Manager().SaveGame("Item"));
+    ASSERT_TRUE(w.Save("Item"));
 
     const nrbf::Save save = Decoded(w.SaveFile());
     EXPECT_EQ(*save.PotioneData,
@@ -111,7 +111,7 @@ TEST(SaveContents, APlayedGameComesBackWholeAfterARestart) {
         w.Prices().itemsBuyedTimes,
         (std::map<std::string, std::int32_t>{{"Bat Wing", 1}, {"Toad Eye", 2}, {"Troll Moss", 1}}));
 
-    ASSERT_TRUE(w.Manager().SaveGame("Potion"));
+    ASSERT_TRUE(w.Save("Potion"));
     EXPECT_EQ(FileBytes(folder.SaveFile()), before);
 }
 

@@ -1,0 +1,62 @@
+#include "persistence/UnsavedProgressNotice.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/FileCommit.h"
+#include "platform/Label.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+
+namespace cauldron {
+
+std::string UnsavedProgressNotice::Text(int errorCode) {
+    std::string why;
+    switch (errorCode) {
+        case ENOSPC:
+        case EDQUOT:
+            why = "the disk is full";
+            break;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            why = "the save folder cannot be written to";
+            break;
+        case EIO:
+            why = "the disk reported an error";
+            break;
+        default:
+            why = errorCode != 0 ? std::strerror(errorCode) : "the files could not be written";
+            break;
+    }
+    return "Your progress is not being saved: " + why +
+           ".\nThe game tries again with your next move and when you quit.";
+}
+
+void UnsavedProgressNotice::Update() {
+    const FileCommit* commit = GetPlatform().commit;
+    if (commit == nullptr)
+        return;
+    if (commit->Failing()) {
+        if (shownFor_ != commit->FailureRuns()) {
+            shownFor_ = commit->FailureRuns();
+            if (message != nullptr)
+                message->text = Text(commit->LastError().code);
+            if (window != nullptr)
+                window->SetActive(true);
+        }
+    } else if (IsShown()) {
+        Close();
+    }
+}
+
+void UnsavedProgressNotice::Close() {
+    if (window != nullptr)
+        window->SetActive(false);
+}
+
+bool UnsavedProgressNotice::IsShown() const {
+    return window != nullptr && window->ActiveInHierarchy();
+}
+
+}  // namespace cauldron

@@ -1,0 +1,156 @@
+#include "platform/CommitJournal.h"
+
+#include <algorithm>
+#include <array>
+
+namespace cauldron {
+
+namespace {
+
+constexpr std::string_view kMagic = "CAULDRON-COMMIT\n";
+constexpr std::uint32_t kVersion = 1;
+
+void PutU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+}
+
+void PutU64(std::string& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+}
+
+// Reads fixed-width numbers and runs of bytes, refusing to step past the end.
+class Cursor {
+  public:
+    explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
+    bool U32(std::uint32_t& v) {
+        std::uint64_t wide = 0;
+        if (!Number(4, wide))
+            return false;
+        v = static_cast<std::uint32_t>(wide);
+        return true;
+    }
+    bool U64(std::uint64_t& v) { return Number(8, v); }
+    bool Take(std::uint64_t n, std::string_view& out) {
+        if (n > bytes_.size() - at_)
+            return false;
+        out = bytes_.substr(at_, static_cast<std::size_t>(n));
+        at_ += static_cast<std::size_t>(n);
+        return true;
+    }
+    std::size_t Left() const { return bytes_.size() - at_; }
+
+  private:
+    bool Number(int width, std::uint64_t& v) {
+        if (Left() < static_cast<std::size_t>(width))
+            return false;
+        v = 0;
+        for (int i = 0; i < width; ++i)
+            v |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i);
+        at_ += static_cast<std::size_t>(width);
+        return true;
+    }
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+std::array<std::uint32_t, 256> MakeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+
+}  // namespace
+
+std::uint32_t CommitJournal::Checksum(std::string_view bytes) {
+    static const std::array<std::uint32_t, 256> table = MakeCrcTable();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (char ch : bytes)
+        c = table[(c ^ static_cast<unsigned char>(ch)) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+bool CommitJournal::IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string CommitJournal::Encode(const std::vector<Entry>& entries) {
+    std::size_t size = kMagic.size() + 12;
+    for (const Entry& e : entries)
+        size += 12 + e.name.size() + e.bytes.size();
+    std::string out;
+    out.reserve(size);
+    out += kMagic;
+    PutU32(out, kVersion);
+    PutU32(out, static_cast<std::uint32_t>(entries.size()));
+    for (const Entry& e : entries) {
+        PutU32(out, static_cast<std::uint32_t>(e.name.size()));
+        out += e.name;
+        PutU64(out, e.bytes.size());
+        out += e.bytes;
+    }
+    PutU32(out, Checksum(out));
+    return out;
+}
+
+std::optional<std::vector<CommitJournal::Entry>> CommitJournal::Decode(std::string_view bytes,
+                                                                       std::string& error) {
+    const std::size_t head = std::min(bytes.size(), kMagic.size());
+    if (bytes.substr(0, head) != kMagic.substr(0, head)) {
+        error = "not a commit journal";
+        return std::nullopt;
+    }
+    if (bytes.size() < kMagic.size() + 12) {
+        error = "cut short";
+        return std::nullopt;
+    }
+    const std::string_view body = bytes.substr(0, bytes.size() - 4);
+    Cursor tail(bytes.substr(bytes.size() - 4));
+    std::uint32_t stored = 0;
+    tail.U32(stored);
+    if (Checksum(body) != stored) {
+        error = "checksum does not match (cut short or damaged)";
+        return std::nullopt;
+    }
+    Cursor in(body.substr(kMagic.size()));
+    std::uint32_t version = 0;
+    std::uint32_t count = 0;
+    in.U32(version);
+    in.U32(count);
+    if (version != kVersion) {
+        error = "journal version " + std::to_string(version) + " is not known";
+        return std::nullopt;
+    }
+    std::vector<Entry> entries;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t nameLength = 0;
+        std::uint64_t length = 0;
+        std::string_view name;
+        std::string_view contents;
+        if (!in.U32(nameLength) || !in.Take(nameLength, name) || !in.U64(length) ||
+            !in.Take(length, contents)) {
+            error = "entry " + std::to_string(i + 1) + " runs past the end";
+            return std::nullopt;
+        }
+        if (!IsPlainName(name)) {
+            error = "entry " + std::to_string(i + 1) + " names \"" + std::string(name) +
+                    "\", which is not a file of this folder";
+            return std::nullopt;
+        }
+        entries.push_back({std::string(name), std::string(contents)});
+    }
+    if (in.Left() != 0) {
+        error = std::to_string(in.Left()) + " bytes after the last entry";
+        return std::nullopt;
+    }
+    return entries;
+}
+
+}  // namespace cauldron

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/CommitJournal.h"
+#include "platform/FileCommit.h"
+#include "platform/FileFaults.h"
+
+namespace cauldron {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FreshFolder(const std::string& name) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("cauldron-commit-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const std::vector<CommitJournal::Entry> kEntries = {
+    {"prefs.json", "{\"Coins\": 480}\n"},
+    {"save.gamesave", std::string("\0\1\2 binary \xff", 13)},
+    {"empty", ""},
+};
+
+// Whatever point a crash cuts the journal at, and whatever byte goes bad, the record is refused
+// rather than half applied.
+TEST(CommitJournal, OnlyAWholeRecordDecodes) {
+    const std::string whole = CommitJournal::Encode(kEntries);
+    std::string error;
+    auto decoded = CommitJournal::Decode(whole, error);
+    ASSERT_TRUE(decoded) << error;
+    ASSERT_EQ(decoded->size(), kEntries.size());
+    for (std::size_t i = 0; i < kEntries.size(); ++i) {
+        EXPECT_EQ((*decoded)[i].name, kEntries[i].name);
+        EXPECT_EQ((*decoded)[i].bytes, kEntries[i].bytes);
+    }
+    for (std::size_t cut = 0; cut < whole.size(); ++cut)
+        EXPECT_FALSE(CommitJournal::Decode(whole.substr(0, cut), error)) << "cut at " << cut;
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        std::string bad = whole;
+        bad[at] = static_cast<char>(bad[at] ^ 0x20);
+        EXPECT_FALSE(CommitJournal::Decode(bad, error)) << "byte " << at;
+    }
+    EXPECT_FALSE(CommitJournal::Decode(whole + "x", error));
+}
+
+// A journal names the files it replaces; one that names anything outside its folder is refused
+// even with a right checksum, so a planted journal cannot write elsewhere.
+TEST(CommitJournal, NamesOutsideTheFolderAreRefused) {
+    for (const char* name : {"", ".", "..", "../prefs.json", "a/b", "/etc/passwd", "a\\b"}) {
+        std::string error;
+        EXPECT_FALSE(CommitJournal::Decode(CommitJournal::Encode({{name, "x"}}), error)) << name;
+        EXPECT_NE(error.find("not a file of this folder"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(
+        CommitJournal::Decode(CommitJournal::Encode({{std::string("a\0b", 3), "x"}}), error));
+}
+
+TEST(FileCommitRecovery, AWholeJournalIsRolledForwardAndATornOneIgnored) {
+    struct Case {
+        const char* what;
+        bool torn;
+    };
+    for (const Case c : {Case{"whole", false}, Case{"torn", true}}) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = FreshFolder("recover");
+        WriteAll(dir / "prefs.json", "old prefs");
+        WriteAll(dir / "save.gamesave", "old save");
+        std::string journal =
+            CommitJournal::Encode({{"prefs.json", "new prefs"}, {"save.gamesave", "new save"}});
+        if (c.torn)
+            journal.resize(journal.size() - 3);
+        WriteAll(dir / CommitJournal::kFileName, journal);
+        // A crash mid-commit may already have replaced one of them.
+        if (!c.torn)
+            WriteAll(dir / "prefs.json", "new prefs");
+
+        DebugLog log;
+        const auto result = FileCommit::Recover(dir, &log);
+        EXPECT_EQ(result,
+                  c.torn ? FileCommit::Recovery::TornIgnored : FileCommit::Recovery::RolledForward);
+        const std::string age = c.torn ? "old" : "new";
+        EXPECT_EQ(ReadAll(dir / "prefs.json"), age + " prefs");
+        EXPECT_EQ(ReadAll(dir / "save.gamesave"), age + " save");
+        EXPECT_EQ(Names(dir), (std::vector<std::string>{"prefs.json", "save.gamesave"}));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(FileCommit::Recover(dir, &log), FileCommit::Recovery::Clean);
+        fs::remove_all(dir);
+    }
+}
+
+// Temporary files of a run that was killed go at the next start; those of a program still
+// writing (the save tool beside the game) stay.
+TEST(FileCommitRecovery, RemovesOnlyTheTemporariesOfProcessesThatAreGone) {
+    const fs::path dir = FreshFolder("stale");
+    WriteAll(dir / "save.gamesave", "save");
+    const std::string live = AtomicFile::TemporaryPath(dir / "save.gamesave").filename().string();
+    EXPECT_EQ(live, "save.gamesave.tmp." + std::to_string(::getpid()));
+    WriteAll(dir / live, "being written");
+    // Far above any process id the system hands out.
+    WriteAll(dir / "save.gamesave.tmp.99999999", "left by a crash");
+    WriteAll(dir / "prefs.json.tmp", "older form");
+    WriteAll(dir / "notes.tmp.x", "not ours");
+    FileCommit::Recover(dir, nullptr);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"notes.tmp.x", "save.gamesave", live}));
+    fs::remove_all(dir);
+}
+
+// Every step of a commit failing in every way a disk can: the files stay what they were (as
+// the next start sees them), the commit says it failed and why, and the next commit that can
+// write brings both files up to date.
+TEST(FileCommit, AFaultAnywhereKeepsTheOldFilesAndTheNextCommitCatchesUp) {
+    const FileStep steps[] = {FileStep::Create, FileStep::Write, FileStep::Flush, FileStep::Close,
+                              FileStep::Rename};
+    const char* const targets[] = {CommitJournal::kFileName, "prefs.json", "save.gamesave"};
+    const int errors[] = {ENOSPC, EIO, EROFS};
+    for (const FileStep step : steps) {
+        for (const char* target : targets) {
+            for (const int code : errors) {
+                SCOPED_TRACE(std::string(target) + " step " +
+                             std::to_string(static_cast<int>(step)) + " errno " +
+                             std::to_string(code));
+                const fs::path dir = FreshFolder("fault");
+                WriteAll(dir / "prefs.json", "prefs 1");
+                WriteAll(dir / "save.gamesave", "save 1");
+                DebugLog log;
+                FileCommit commit(dir, &log);
+                commit.Stage(dir / "prefs.json", "prefs 2");
+                commit.Stage("save.gamesave", "save 2");
+                bool failed;
+                {
+                    FileFaults::Scope fault([&](FileStep s, const fs::path& file) {
+                        return s == step && file.filename().string().starts_with(target) ? code : 0;
+                    });
+                    failed = !commit.Commit();
+                }
+                ASSERT_TRUE(failed);
+                EXPECT_TRUE(commit.Failing());
+                EXPECT_EQ(commit.LastError().code, code);
+                EXPECT_TRUE(commit.HasPending());
+                ASSERT_FALSE(log.Lines().empty());
+                EXPECT_NE(log.Lines().back().find("Progress not saved"), std::string::npos);
+
+                // What a start after this moment would read.
+                const fs::path copy = dir.string() + "-restart";
+                fs::remove_all(copy);
+                fs::copy(dir, copy);
+                FileCommit::Recover(copy, nullptr);
+                const std::string prefs = ReadAll(copy / "prefs.json");
+                const std::string save = ReadAll(copy / "save.gamesave");
+                EXPECT_TRUE((prefs == "prefs 1" && save == "save 1") ||
+                            (prefs == "prefs 2" && save == "save 2"))
+                    << prefs << " / " << save;
+                fs::remove_all(copy);
+
+                // A later action changes the settings again; both go out with it.
+                commit.Stage("prefs.json", "prefs 3");
+                EXPECT_TRUE(commit.Commit());
+                EXPECT_FALSE(commit.Failing());
+                EXPECT_EQ(ReadAll(dir / "prefs.json"), "prefs 3");
+                EXPECT_EQ(ReadAll(dir / "save.gamesave"), "save 2");
+                EXPECT_EQ(Names(dir), (std::vector<std::string>{"prefs.json", "save.gamesave"}));
+                fs::remove_all(dir);
+            }
+        }
+    }
+}
+
+// A journal that could not be removed must not roll older contents over a later commit of a
+// single file.
+TEST(FileCommit, AJournalLeftOnDiskIsReplacedByTheNextCommit) {
+    const fs::path dir = FreshFolder("left");
+    WriteAll(dir / CommitJournal::kFileName,
+             CommitJournal::Encode({{"prefs.json", "prefs 1"}, {"save.gamesave", "save 1"}}));
+    WriteAll(dir / "prefs.json", "prefs 1");
+    WriteAll(dir / "save.gamesave", "save 1");
+    FileCommit commit(dir, nullptr);
+    commit.Stage("prefs.json", "prefs 2");
+    ASSERT_TRUE(commit.Commit());
+    FileCommit::Recover(dir, nullptr);
+    EXPECT_EQ(ReadAll(dir / "prefs.json"), "prefs 2");
+    EXPECT_EQ(ReadAll(dir / "save.gamesave"), "save 1");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace cauldron
