@@ -87,14 +87,14 @@ bool SaveLoadManager::SaveGame(const std::string&) {
     if (FileCommit* commit = GetPlatform().commit) {
         // Goes out with this frame's commit, together with the settings the same action changed.
         commit->Stage(filePath, std::string(bytes.begin(), bytes.end()));
-        return true;
+    } else {
+        std::string error;
+        if (!SaveFile::Replace(filePath, bytes, error)) {
+            Log("Save not written: " + error + "; the previous save file is kept");
+            return false;
+        }
     }
-    std::string error;
-    if (!SaveFile::Replace(filePath, bytes, error)) {
-        Log("Save not written: " + error + "; the previous save file is kept");
-        return false;
-    }
-    // The file now holds the live state: a later load reads it anew.
+    // The file now holds (or is about to hold) the live state: a later load reads it anew.
     read_ = false;
     loaded_.reset();
     return true;
