@@ -72,7 +72,7 @@ bool ParseSeconds(std::string_view text, double& out) {
 }
 
 bool ParseInt(std::string_view text, std::int64_t& out) {
-    if (!text.empty() && text.front() == '+')
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
         text.remove_prefix(1);
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();

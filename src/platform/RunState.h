@@ -9,13 +9,17 @@ namespace cauldron {
 // component (Scene::Instantiate) starts such a field afresh, empty or null, instead of sharing
 // the original's rows; so a component needs no copy constructor of its own to say so.
 //
-// Otherwise it is the value itself: a list is used as the list, a pointer as the pointer.
+// Otherwise it is the value itself: a list is used as the list, a pointer as the pointer, and
+// assigning one to another assigns the value.
 template <typename T, bool = std::is_class_v<T>>
 class RunState : public T {
   public:
     RunState() = default;
     RunState(const RunState&) : T() {}
-    RunState& operator=(const RunState&) = delete;
+    RunState& operator=(const RunState& other) {
+        T::operator=(other);
+        return *this;
+    }
     using T::operator=;
 };
 
@@ -25,7 +29,10 @@ class RunState<T*, false> {
     RunState() = default;
     RunState(T* value) : value_(value) {}
     RunState(const RunState&) {}
-    RunState& operator=(const RunState&) = delete;
+    RunState& operator=(const RunState& other) {
+        value_ = other.value_;
+        return *this;
+    }
     RunState& operator=(T* value) {
         value_ = value;
         return *this;
