@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "content/ContentLoader.h"
+#include "content/SceneLayoutReader.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/Canvas.h"
 #include "platform/DataFolder.h"
@@ -44,8 +45,10 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     platform_.canvas = backend_.GetCanvas();
 
     content_ = ContentLoader::Load(options_.contentFolder);
+    const SceneLayout layout =
+        SceneLayoutReader::Load(options_.contentFolder / "scene", options_.assetsFolder);
     scene_ = std::make_unique<Scene>(platform_);
-    refs_ = WorkshopScene::Build(*scene_, content_);
+    refs_ = WorkshopScene::Build(*scene_, content_, layout);
     saveLoadManager_ = scene_->FindObjectOfType<SaveLoadManager>(true);
     if (saveLoadManager_ != nullptr)
         saveLoadManager_->devKeys = options_.devKeys;

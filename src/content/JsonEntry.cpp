@@ -31,6 +31,17 @@ std::optional<float> NumberOf(const nlohmann::json& value) {
 JsonEntry::JsonEntry(const ContentFile& file, std::string label, const nlohmann::json& value,
                      std::initializer_list<std::string_view> knownFields)
     : file_(file), label_(std::move(label)), value_(value) {
+    CheckFields(knownFields);
+}
+
+JsonEntry::JsonEntry(const ContentFile& file, std::string label, const nlohmann::json& value,
+                     const std::vector<std::string_view>& knownFields)
+    : file_(file), label_(std::move(label)), value_(value) {
+    CheckFields(knownFields);
+}
+
+template <typename Names>
+void JsonEntry::CheckFields(const Names& knownFields) const {
     if (!value_.is_object())
         FailEntry("expected an object, got " + Describe(value_));
     for (const auto& [key, ignored] : value_.items()) {
@@ -123,6 +134,13 @@ std::string JsonEntry::Text(std::string_view field) const {
         Fail(field, "expected a text, got " + Describe(value));
     if (value.get_ref<const std::string&>().empty())
         Fail(field, "must not be empty");
+    return value.get<std::string>();
+}
+
+std::string JsonEntry::AnyText(std::string_view field) const {
+    const nlohmann::json& value = Require(field);
+    if (!value.is_string())
+        Fail(field, "expected a text, got " + Describe(value));
     return value.get<std::string>();
 }
 

@@ -23,6 +23,8 @@ class JsonEntry {
     // label names the entry in messages ("recipe \"Sunrise Tonic\""); empty for a file's root.
     JsonEntry(const ContentFile& file, std::string label, const nlohmann::json& value,
               std::initializer_list<std::string_view> knownFields);
+    JsonEntry(const ContentFile& file, std::string label, const nlohmann::json& value,
+              const std::vector<std::string_view>& knownFields);
 
     // "<kind> \"<name>\"" when the entry has a non-empty text under nameField, else
     // "<kind> #<position>" counted from 1.
@@ -36,6 +38,8 @@ class JsonEntry {
     float Number(std::string_view field) const;
     // A text that must not be empty.
     std::string Text(std::string_view field) const;
+    // A text that may be empty (one the game fills in later).
+    std::string AnyText(std::string_view field) const;
     bool Flag(std::string_view field, bool whenAbsent) const;
     Color Colour(std::string_view field) const;
     std::vector<Color> Colours(std::string_view field) const;
@@ -58,6 +62,8 @@ class JsonEntry {
     static bool IsInsideRelativePath(std::string_view path);
 
   private:
+    template <typename Names>
+    void CheckFields(const Names& knownFields) const;
     const nlohmann::json& Require(std::string_view field) const;
 
     const ContentFile& file_;

@@ -82,6 +82,12 @@ class Node {
         }
         return nullptr;
     }
+    // Attaches a ready component (a copy of an authored prototype).
+    Component& AddComponent(std::unique_ptr<Component> component) {
+        Component& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
     // The component of a kind on the child at `index` of `node`; null when there is no node,
     // no such child, or it has none (rows reach their parts this way).
     template <typename T>

@@ -17,6 +17,8 @@
 #include "platform/Scene.h"
 #include "scene/QuestsSceneBuilder.h"
 #include "scene/SceneContext.h"
+#include "scene/SceneLookup.h"
+#include "scene/StartupOrder.h"
 #include "scene/TradeSceneBuilder.h"
 #include "scene/UiKit.h"
 #include "scene/UnsavedProgressSceneBuilder.h"
@@ -27,11 +29,6 @@
 namespace cauldron {
 
 namespace {
-
-// After the stores (-100), which must have appended the catalogue to the full ingredient list,
-// and before everything else of the first pass.
-constexpr int kSaveManagerOrder = -90;
-constexpr int kLoaderOrder = -80;
 
 // One potion of the first recipe of each level, for developer key Space.
 std::vector<FinalResultFormula*> DebugPotions(const GameContent& content) {
@@ -98,13 +95,14 @@ void ConnectLists(const SceneContext& ctx, SaveLoadManager& manager) {
 }  // namespace
 
 SaveLoadManager& PersistenceSceneBuilder::Build(SceneContext& ctx) {
-    auto& manager = ctx.systems->AddChild("SaveLoadManager").AddComponent<SaveLoadManager>();
-    manager.order = kSaveManagerOrder;
+    const SceneLookup nodes(ctx.scene->Root());
+    auto& manager = nodes.Attach<SaveLoadManager>("Systems/SaveLoadManager");
+    manager.order = StartupOrderOf("SaveLoadManager");
     manager.PotionsToAddInDebug = DebugPotions(*ctx.content);
     ConnectLists(ctx, manager);
 
-    auto& loader = ctx.systems->AddChild("Loader").AddComponent<Loader>();
-    loader.order = kLoaderOrder;
+    auto& loader = nodes.Attach<Loader>("Systems/Loader");
+    loader.order = StartupOrderOf("Loader");
     loader.saveLoad = &manager;
 
     manager.notice = &Notice(*ctx.canvas);

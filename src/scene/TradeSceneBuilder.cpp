@@ -12,9 +12,11 @@
 #include "platform/Label.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Node.h"
+#include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "scene/InventoryListLayout.h"
 #include "scene/SceneContext.h"
+#include "scene/SceneLookup.h"
 #include "scene/UiKit.h"
 #include "trade/BuyGameCurrency.h"
 #include "trade/ItemBuyed.h"
@@ -417,12 +419,12 @@ void BoilPartsMenu(SceneContext& ctx, CauldronUpgrade* upgrade, Node& openButton
 }  // namespace
 
 void TradeSceneBuilder::Build(SceneContext& ctx) {
-    Node& systems = *ctx.systems;
-    auto& wallet = systems.AddChild("Wallet").AddComponent<GameCurrency>();
-    auto& lookUp = systems.AddChild("FindItemByName").AddComponent<FindItemByName>();
+    const SceneLookup nodes(ctx.scene->Root());
+    auto& wallet = nodes.Attach<GameCurrency>("Systems/Wallet");
+    auto& lookUp = nodes.Attach<FindItemByName>("Systems/FindItemByName");
     lookUp.inventory = ctx.inventory;
-    auto& tutorial = systems.AddChild("TutorialLink").AddComponent<TutorialLink>();
-    auto& prices = systems.AddChild("ItemPriceChanges").AddComponent<ItemPriceChanges>();
+    auto& tutorial = nodes.Attach<TutorialLink>("Systems/TutorialLink");
+    auto& prices = nodes.Attach<ItemPriceChanges>("Systems/ItemPriceChanges");
     if (ctx.content != nullptr) {
         prices.MinutesToUpdateCap = ctx.content->Scene().Shop.MinutesToUpdateCap;
         prices.Modifier = ctx.content->Scene().Shop.Modifier;

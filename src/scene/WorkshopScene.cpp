@@ -8,36 +8,33 @@
 #include "core/PotioneInventory.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
-#include "platform/SpriteRenderer.h"
 #include "scene/BrewingSceneBuilder.h"
 #include "scene/EffectsSceneBuilder.h"
 #include "scene/PersistenceSceneBuilder.h"
 #include "scene/QuestsSceneBuilder.h"
+#include "scene/SceneBlueprint.h"
+#include "scene/SceneLookup.h"
+#include "scene/StartupOrder.h"
 #include "scene/TradeSceneBuilder.h"
-#include "scene/WorkshopLayout.h"
 
 namespace cauldron {
 
 namespace {
 
-// The stores go first: the catalogue must be in the full ingredient list before anyone reads it.
-constexpr int kStoresOrder = -100;
-
-void BuildSystems(SceneContext& ctx) {
-    Node& systems = ctx.scene->Root().AddChild("Systems");
+void BuildSystems(SceneContext& ctx, const SceneLookup& nodes) {
+    Node& systems = nodes.At("Systems");
     ctx.systems = &systems;
     auto& inventory = systems.AddComponent<Inventory>();
-    inventory.order = kStoresOrder;
+    inventory.order = StartupOrderOf("Inventory");
     inventory.itemList = ctx.content->Catalogue();
     inventory.allItemsList = ctx.content->PotionIngredients();
     ctx.inventory = &inventory;
     auto& recipes = systems.AddComponent<PotioneInventory>();
-    recipes.order = kStoresOrder;
+    recipes.order = StartupOrderOf("PotioneInventory");
     recipes.potioneList = ctx.content->Recipes();
     ctx.potioneInventory = &recipes;
-    Node& audio = systems.AddChild("Audio");
-    auto& registry = audio.AddComponent<AudioManager>();
-    registry.order = kStoresOrder;
+    auto& registry = nodes.Attach<AudioManager>("Systems/Audio");
+    registry.order = StartupOrderOf("AudioManager");
     for (const SoundCue& cue : ctx.content->Sounds()) {
         registry.sounds.push_back(Sound{cue.name, cue.clip, cue.volume, cue.pitch, nullptr});
     }
@@ -48,35 +45,19 @@ void BuildSystems(SceneContext& ctx) {
     ctx.menus = &menus;
 }
 
-void BuildWorld(SceneContext& ctx) {
-    using L = WorkshopLayout;
-    Node& world = ctx.scene->Root().AddChild("World");
-    ctx.world = &world;
-    Node& background = world.AddChild("Background");
-    auto& backdrop = background.AddComponent<SpriteRenderer>();
-    backdrop.picture = Picture{"workshop/background.svg"};
-    backdrop.size = {L::kWorldWidth, L::kWorldHeight};
-    backdrop.sortingOrder = -100;
-
-    Node& alchemist = world.AddChild("Alchemist");
-    alchemist.transform.localPosition = L::kAlchemist;
-    auto& figure = alchemist.AddComponent<SpriteRenderer>();
-    figure.picture = Picture{"workshop/alchemist_idle.svg"};
-    figure.size = L::kAlchemistSize;
-    figure.sortingOrder = -10;
-    ctx.alchemist = &alchemist;
-}
-
 }  // namespace
 
-WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& content) {
+WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& content,
+                                         const SceneLayout& layout) {
+    SceneBlueprint::Build(scene, layout);
+    const SceneLookup nodes(scene.Root());
     SceneContext ctx;
     ctx.scene = &scene;
     ctx.content = &content;
-    BuildSystems(ctx);
-    BuildWorld(ctx);
-    Node& canvas = scene.Root().AddUiChild("Canvas");
-    ctx.canvas = &canvas;
+    BuildSystems(ctx, nodes);
+    ctx.world = &nodes.At("World");
+    ctx.alchemist = &nodes.At("World/Alchemist");
+    ctx.canvas = &nodes.At("Canvas");
     BrewingSceneBuilder::Build(ctx);
     EffectsSceneBuilder::Build(ctx);
     // The trade builder (wallet, panels, shops) comes here, after the cauldron exists.

@@ -6,14 +6,15 @@ namespace cauldron {
 
 class Scene;
 class GameContent;
+struct SceneLayout;
 
-// Assembles the workshop: the scene-wide stores and sound registry, the world (backdrop,
-// alchemist, cauldron), the user interface, and wires the game's components to one another in
-// the order their start-up needs.
+// Assembles the workshop: makes the node tree that data/scene/ describes (layout and look),
+// then attaches the game's components to its nodes by path and wires them to one another, in
+// the start-up order the table in StartupOrder.h gives.
 class WorkshopScene {
   public:
     using Refs = SceneContext;
-    static Refs Build(Scene& scene, const GameContent& content);
+    static Refs Build(Scene& scene, const GameContent& content, const SceneLayout& layout);
 };
 
 }  // namespace cauldron

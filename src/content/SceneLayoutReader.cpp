@@ -1,0 +1,229 @@
+#include "content/SceneLayoutReader.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "content/ContentError.h"
+#include "content/ContentFile.h"
+#include "content/JsonEntry.h"
+#include "content/SceneComponentReader.h"
+
+namespace cauldron {
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string Join(std::string_view parent, std::string_view name) {
+    return parent.empty() ? std::string(name) : std::string(parent) + "/" + std::string(name);
+}
+
+// Node names make up the paths that scripts and the scene code use: no separator, no index
+// brackets, nothing empty.
+bool UsableName(std::string_view name) {
+    return !name.empty() && name.find_first_of("/[]") == std::string_view::npos;
+}
+
+Vector2 Pair(const JsonEntry& entry, std::string_view field) {
+    const auto numbers = SceneComponentReader::Numbers(entry, field, 2);
+    return {numbers[0], numbers[1]};
+}
+
+void ReadRect(const JsonEntry& entry, RectTransform& rect) {
+    if (entry.Has("stretch")) {
+        const auto insets = SceneComponentReader::Numbers(entry, "stretch", 4);
+        rect = RectTransform::Stretch(insets[0], insets[1], insets[2], insets[3]);
+    }
+    if (entry.Has("anchor")) {
+        if (entry.Has("stretch"))
+            entry.Fail("anchor", "cannot be given with \"stretch\"");
+        const Vector2 anchor = Pair(entry, "anchor");
+        rect.anchorMin = anchor;
+        rect.anchorMax = anchor;
+        rect.pivot = anchor;
+    }
+    if (entry.Has("anchorMin"))
+        rect.anchorMin = Pair(entry, "anchorMin");
+    if (entry.Has("anchorMax"))
+        rect.anchorMax = Pair(entry, "anchorMax");
+    if (entry.Has("pivot"))
+        rect.pivot = Pair(entry, "pivot");
+    if (entry.Has("position"))
+        rect.anchoredPosition = Pair(entry, "position");
+    if (entry.Has("size"))
+        rect.sizeDelta = Pair(entry, "size");
+    if (entry.Has("scale"))
+        rect.localScale = Pair(entry, "scale");
+}
+
+void ReadTransform(const JsonEntry& entry, Transform& transform) {
+    if (entry.Has("position"))
+        transform.localPosition = entry.Vector("position");
+    if (entry.Has("scale"))
+        transform.localScale = entry.Vector("scale");
+    if (entry.Has("rotation"))
+        transform.rotation = entry.Number("rotation");
+}
+
+// The nodes made by the files read so far.
+struct MadeNodes {
+    // Every path, with the names of its children; "" is the root.
+    std::map<std::string, std::set<std::string>> children{{"", {}}};
+    // The paths of user-interface nodes.
+    std::set<std::string> ui;
+};
+
+class FileReader {
+  public:
+    FileReader(const ContentFile& file, const std::filesystem::path& assets, MadeNodes& made)
+        : file_(file), assets_(assets), made_(made) {}
+
+    SceneAttachment ReadAttachment(const nlohmann::json& value, std::size_t index) {
+        const JsonEntry entry(file_, "attachment #" + std::to_string(index + 1), value,
+                              {"parent", "nodes"});
+        SceneAttachment attachment;
+        attachment.file = file_.DisplayName();
+        const nlohmann::json& parent = entry.Has("parent") ? value.at("parent") : nlohmann::json();
+        if (!parent.is_string())
+            entry.Fail("parent", "expected the path of a node (\"\" for the root), got " +
+                                     JsonEntry::Describe(parent));
+        attachment.parentPath = parent.get<std::string>();
+        const auto found = made_.children.find(attachment.parentPath);
+        if (found == made_.children.end()) {
+            entry.Fail("parent",
+                       Quoted(attachment.parentPath) + " names no node made by an earlier file");
+        }
+        const bool ui = made_.ui.contains(attachment.parentPath);
+        const nlohmann::json& nodes = entry.List("nodes");
+        for (const nlohmann::json& node : nodes)
+            attachment.nodes.push_back(ReadNode(node, attachment.parentPath, ui));
+        return attachment;
+    }
+
+  private:
+    NodeBlueprint ReadNode(const nlohmann::json& value, const std::string& parentPath,
+                           bool parentUi) {
+        std::string name;
+        if (value.is_object() && value.contains("name") && value.at("name").is_string())
+            name = value.at("name").get<std::string>();
+        const std::string path = Join(parentPath, name);
+        const std::string label = "node " + Quoted(path);
+        const bool canvas = value.is_object() && value.contains("canvas") &&
+                            value.at("canvas").is_boolean() && value.at("canvas").get<bool>();
+        const bool ui = parentUi || canvas;
+        // World nodes stand at a point; user-interface nodes fill a rectangle of their parent.
+        const JsonEntry entry =
+            ui && !canvas ? JsonEntry(file_, label, value,
+                                      {"name", "active", "components", "children", "stretch",
+                                       "anchor", "anchorMin", "anchorMax", "pivot", "position",
+                                       "size", "scale"})
+            : canvas ? JsonEntry(file_, label, value,
+                                 {"name", "active", "canvas", "components", "children"})
+                     : JsonEntry(file_, label, value,
+                                 {"name", "active", "canvas", "components", "children", "position",
+                                  "scale", "rotation"});
+        if (!UsableName(entry.Text("name"))) {
+            entry.Fail("name", Quoted(name) + " cannot name a node: it must not hold '/', '[' or ']'");
+        }
+        if (canvas && parentUi)
+            entry.Fail("canvas", "a canvas cannot lie inside another canvas");
+        if (!made_.children[parentPath].insert(name).second) {
+            entry.FailEntry("a node of this name is already under " +
+                            (parentPath.empty() ? std::string("the root") : Quoted(parentPath)) +
+                            "; paths must name one node");
+        }
+        made_.children[path];
+        if (ui)
+            made_.ui.insert(path);
+
+        NodeBlueprint node;
+        node.name = name;
+        node.active = entry.Flag("active", true);
+        node.canvas = canvas;
+        node.ui = ui;
+        if (ui && !canvas)
+            ReadRect(entry, node.rect);
+        if (!ui)
+            ReadTransform(entry, node.transform);
+        if (entry.Has("components")) {
+            const nlohmann::json& list = entry.List("components");
+            const SceneComponentReader components(file_, assets_);
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                node.components.push_back(components.Read(label, list[i], i, node.scrollContent));
+            }
+        }
+        if (entry.Has("children")) {
+            for (const nlohmann::json& child : entry.List("children"))
+                node.children.push_back(ReadNode(child, path, ui));
+        }
+        if (!node.scrollContent.empty() && !HasDescendant(node, node.scrollContent)) {
+            file_.Fail(label + ": ScrollView: field \"content\": " + Quoted(node.scrollContent) +
+                       " names no node below this one");
+        }
+        return node;
+    }
+
+    static bool HasDescendant(const NodeBlueprint& node, std::string_view relative) {
+        const auto slash = relative.find('/');
+        const std::string_view first = relative.substr(0, slash);
+        for (const NodeBlueprint& child : node.children) {
+            if (child.name != first)
+                continue;
+            return slash == std::string_view::npos || HasDescendant(child, relative.substr(slash + 1));
+        }
+        return false;
+    }
+
+    const ContentFile& file_;
+    const std::filesystem::path& assets_;
+    MadeNodes& made_;
+};
+
+}  // namespace
+
+SceneLayout SceneLayoutReader::Load(const std::filesystem::path& sceneFolder,
+                                    const std::filesystem::path& assetsFolder) {
+    const ContentFile index = ContentFile::Read(sceneFolder, kIndexFile);
+    const JsonEntry root(index, "", index.Root(), {"files"});
+    const nlohmann::json& files = root.List("files");
+
+    std::vector<std::string> listed;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string field = "files[" + std::to_string(i) + "]";
+        if (!files[i].is_string() || !JsonEntry::IsInsideRelativePath(files[i].get<std::string>()))
+            root.Fail(field, JsonEntry::Describe(files[i]) + " is not a file name in this folder");
+        const std::string name = files[i].get<std::string>();
+        if (name == kIndexFile || std::find(listed.begin(), listed.end(), name) != listed.end())
+            root.Fail(field, Quoted(name) + " is listed twice");
+        listed.push_back(name);
+    }
+    // A file dropped into the folder but never listed would silently be left out of the scene.
+    std::error_code status;
+    for (const auto& item : std::filesystem::directory_iterator(sceneFolder, status)) {
+        const std::string name = item.path().filename().string();
+        if (item.path().extension() == ".json" && name != kIndexFile &&
+            std::find(listed.begin(), listed.end(), name) == listed.end()) {
+            root.Fail("files", Quoted(name) + " is in the folder but not listed, so it would not be built");
+        }
+    }
+
+    SceneLayout layout;
+    MadeNodes made;
+    for (const std::string& name : listed) {
+        const ContentFile file = ContentFile::Read(sceneFolder, name);
+        const JsonEntry entry(file, "", file.Root(), {"attach"});
+        const nlohmann::json& attachments = entry.List("attach");
+        FileReader reader(file, assetsFolder, made);
+        for (std::size_t i = 0; i < attachments.size(); ++i)
+            layout.attachments.push_back(reader.ReadAttachment(attachments[i], i));
+    }
+    return layout;
+}
+
+}  // namespace cauldron

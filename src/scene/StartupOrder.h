@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+namespace cauldron {
+
+// One row of the start-up order: a component kind, the `order` it runs at in both start-up
+// passes (lower first; the default 0 for every kind not listed), and why the game needs it
+// there.
+struct StartupRow {
+    std::string_view component;
+    int order;
+    std::string_view reason;
+};
+
+// Every component whose place in the start-up passes matters, in one table. Every first pass
+// (Awake) runs before any second pass (Start); within a pass, lower orders run first and equal
+// orders keep the order the components were added. The components do not enforce these orders
+// among themselves: the scene does, through this table.
+inline constexpr std::array kStartupOrder{
+    StartupRow{"Inventory", -100,
+               "appends the catalogue to the full ingredient list in its first pass; the save "
+               "manager, the loader and every panel read that list"},
+    StartupRow{"PotioneInventory", -100,
+               "holds the recipe list before the loader restores the recipes' saved flags"},
+    StartupRow{"AudioManager", -100,
+               "registers the one sound registry and makes an audio source per sound before any "
+               "component can play a cue"},
+    StartupRow{"SaveLoadManager", -90,
+               "sets the save file's path and finds the two panels after the stores have filled "
+               "their lists, and before the loader reads the file"},
+    StartupRow{"Loader", -80,
+               "applies the save file (recipe flags, owned potions, owned ingredients, "
+               "achievements, purchase counts, in that order) in the first pass, so that every "
+               "second pass builds its rows and lists from the loaded state"},
+    StartupRow{"Tutorial", -20,
+               "on the first launch resets all saved progress in the second pass before the "
+               "discovery system, the recipe book and the panels build their lists"},
+    StartupRow{"ZombieTaskManager", -10,
+               "the quest giver named \"Zombie\" loads the characters' part of the save in the "
+               "second pass before the character roster is built from it"},
+};
+
+// The order of a component kind in the table. A kind missing from the table is a compile-time
+// error, so a builder cannot take an order that the table does not explain.
+consteval int StartupOrderOf(std::string_view component) {
+    for (const StartupRow& row : kStartupOrder) {
+        if (row.component == component)
+            return row.order;
+    }
+    throw std::logic_error("not in the start-up order table");
+}
+
+}  // namespace cauldron
