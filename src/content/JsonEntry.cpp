@@ -91,6 +91,11 @@ bool JsonEntry::Has(std::string_view field) const {
     return value_.contains(field);
 }
 
+bool JsonEntry::HasList(std::string_view field) const {
+    const auto found = value_.find(field);
+    return found != value_.end() && found->is_array();
+}
+
 std::string JsonEntry::Shown(std::string_view field) const {
     return Describe(Require(field));
 }

@@ -32,6 +32,8 @@ class JsonEntry {
                                 std::string_view nameField, std::size_t index);
 
     bool Has(std::string_view field) const;
+    // Whether the field is there and is a list.
+    bool HasList(std::string_view field) const;
     // The field's value as authored, for messages about it.
     std::string Shown(std::string_view field) const;
     std::int32_t Int(std::string_view field) const;

@@ -54,9 +54,20 @@ class Fields {
             out = entry_.Int(field);
     }
     void Flag(std::string_view field, bool& out) const { out = entry_.Flag(field, out); }
+    // "#rrggbb", "#rrggbbaa", or [r, g, b, a] in 0..1 where a colour must be exact: a colour
+    // that particles fade or a light blends is computed on before it becomes a pixel.
     void Colour(std::string_view field, Color& out) const {
-        if (entry_.Has(field))
-            out = entry_.Colour(field);
+        if (!entry_.HasList(field)) {
+            if (entry_.Has(field))
+                out = entry_.Colour(field);
+            return;
+        }
+        const auto c = SceneComponentReader::Numbers(entry_, field, 4);
+        for (const float channel : c) {
+            if (channel < 0.0f || channel > 1.0f)
+                entry_.Fail(field, entry_.Shown(field) + " has a channel outside 0..1");
+        }
+        out = {c[0], c[1], c[2], c[3]};
     }
     void Pair(std::string_view field, Vector2& out) const {
         if (entry_.Has(field)) {
@@ -270,9 +281,10 @@ Animator::Clip ReadClip(const ContentFile& file, const std::filesystem::path& as
     if (f.Has("keys")) {
         const nlohmann::json& keys = f.Entry().List("keys");
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            const Fields k(file, assets,
-                           label + ": clip " + Quoted(clip.name) + ": key #" + std::to_string(i + 1),
-                           keys[i], {"time", "hook", "picture"});
+            const Fields k(
+                file, assets,
+                label + ": clip " + Quoted(clip.name) + ": key #" + std::to_string(i + 1), keys[i],
+                {"time", "hook", "picture"});
             Animator::Key key;
             key.time = k.Entry().Number("time");
             k.Text("hook", key.hook);

@@ -117,27 +117,28 @@ class FileReader {
         const bool canvas = value.is_object() && value.contains("canvas") &&
                             value.at("canvas").is_boolean() && value.at("canvas").get<bool>();
         const bool ui = parentUi || canvas;
+        if (!name.empty() && !made_.children[parentPath].insert(name).second) {
+            file_.Fail(label + ": " + "a node of this name is already under " +
+                       (parentPath.empty() ? std::string("the root") : Quoted(parentPath)) +
+                       "; paths must name one node");
+        }
         // World nodes stand at a point; user-interface nodes fill a rectangle of their parent.
         const JsonEntry entry =
-            ui && !canvas ? JsonEntry(file_, label, value,
-                                      {"name", "active", "components", "children", "stretch",
-                                       "anchor", "anchorMin", "anchorMax", "pivot", "position",
-                                       "size", "scale"})
+            ui && !canvas
+                ? JsonEntry(file_, label, value,
+                            {"name", "active", "components", "children", "stretch", "anchor",
+                             "anchorMin", "anchorMax", "pivot", "position", "size", "scale"})
             : canvas ? JsonEntry(file_, label, value,
                                  {"name", "active", "canvas", "components", "children"})
                      : JsonEntry(file_, label, value,
                                  {"name", "active", "canvas", "components", "children", "position",
                                   "scale", "rotation"});
         if (!UsableName(entry.Text("name"))) {
-            entry.Fail("name", Quoted(name) + " cannot name a node: it must not hold '/', '[' or ']'");
+            entry.Fail("name",
+                       Quoted(name) + " cannot name a node: it must not hold '/', '[' or ']'");
         }
         if (canvas && parentUi)
             entry.Fail("canvas", "a canvas cannot lie inside another canvas");
-        if (!made_.children[parentPath].insert(name).second) {
-            entry.FailEntry("a node of this name is already under " +
-                            (parentPath.empty() ? std::string("the root") : Quoted(parentPath)) +
-                            "; paths must name one node");
-        }
         made_.children[path];
         if (ui)
             made_.ui.insert(path);
@@ -175,7 +176,8 @@ class FileReader {
         for (const NodeBlueprint& child : node.children) {
             if (child.name != first)
                 continue;
-            return slash == std::string_view::npos || HasDescendant(child, relative.substr(slash + 1));
+            return slash == std::string_view::npos ||
+                   HasDescendant(child, relative.substr(slash + 1));
         }
         return false;
     }
@@ -209,7 +211,8 @@ SceneLayout SceneLayoutReader::Load(const std::filesystem::path& sceneFolder,
         const std::string name = item.path().filename().string();
         if (item.path().extension() == ".json" && name != kIndexFile &&
             std::find(listed.begin(), listed.end(), name) == listed.end()) {
-            root.Fail("files", Quoted(name) + " is in the folder but not listed, so it would not be built");
+            root.Fail("files",
+                      Quoted(name) + " is in the folder but not listed, so it would not be built");
         }
     }
 

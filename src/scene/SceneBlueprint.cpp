@@ -10,7 +10,8 @@ namespace cauldron {
 namespace {
 
 void Make(Node& parent, const NodeBlueprint& blueprint) {
-    Node& node = blueprint.canvas ? parent.AddUiChild(blueprint.name) : parent.AddChild(blueprint.name);
+    Node& node =
+        blueprint.canvas ? parent.AddUiChild(blueprint.name) : parent.AddChild(blueprint.name);
     if (blueprint.ui && !blueprint.canvas)
         node.rect = blueprint.rect;
     if (!blueprint.ui)
