@@ -254,6 +254,7 @@ std::unique_ptr<Component> ReadSlider(const Fields& f) {
 std::unique_ptr<Component> ReadMaterial(const Fields& f, const ContentFile& file,
                                         const std::string& label) {
     auto material = std::make_unique<Material>();
+    f.Choice("shader", material->shader, {{"Plain", Shader::Plain}, {"Wave", Shader::Wave}});
     if (f.Has("floats")) {
         const nlohmann::json& floats = f.Entry().Object("floats");
         for (const auto& [name, value] : floats.items()) {
@@ -395,7 +396,7 @@ std::unique_ptr<Component> SceneComponentReader::Read(const std::string& nodeLab
         {"Light2D", {"color", "intensity", "radius", "sortingOrder"}, ReadLight},
         {"AudioSource", {"clip", "volume", "pitch", "loop"}, ReadAudio},
         {"Animator", {"clips", "transitions"}, nullptr},
-        {"Material", {"floats"}, nullptr},
+        {"Material", {"shader", "floats"}, nullptr},
         {"Slider", {"minValue", "maxValue", "interactable"}, ReadSlider},
     };
     const Kind* kind = nullptr;

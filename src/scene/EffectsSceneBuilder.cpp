@@ -11,13 +11,11 @@
 #include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
 #include "scene/SceneContext.h"
-#include "scene/WorkshopLayout.h"
+#include "scene/SceneLookup.h"
 
 namespace cauldron {
 
 namespace {
-
-using L = WorkshopLayout;
 
 // Sorting orders around the pot (1), its water (2), the logs (3) and the steam (4); the
 // mini-game's bubbles (10 and up) stay in front of all of it.
@@ -67,9 +65,13 @@ void EffectsSceneBuilder::Build(SceneContext& ctx) {
     effects.waterMaterial = &material;
     effects.BasicColorOfWater = water->GetComponent<SpriteRenderer>()->color;
 
+    // The effects stand where data/scene/brewing.json puts the fire and the water.
+    const Vector3 fire = SceneLookup::Below(cauldron, "Fire").transform.localPosition;
+    const Vector3 surface = water->transform.localPosition;
+
     // The flames stand on the logs and lick up the pot's belly, so that their tips show above
     // the progress bar that lies in front of the fire.
-    const Vector3 logs{L::kFire.x, L::kFire.y - 0.1f, 0.0f};
+    const Vector3 logs{fire.x, fire.y - 0.1f, 0.0f};
     ParticleSystem& outer = Emitter(cauldron, "Fire1", logs, "fx/flame.svg");
     Flames(outer, 1.3f, 0.95f, 1.1f, 28.0f);
     ParticleSystem& inner = Emitter(cauldron, "Fire2", logs, "fx/flame.svg");
@@ -95,7 +97,7 @@ void EffectsSceneBuilder::Build(SceneContext& ctx) {
     effects.FireAmbers = &embers.GetNode();
 
     // Bubbles swell out of the brew's surface and burst a little above it.
-    ParticleSystem& bubbles = Emitter(cauldron, "Bubble", {L::kWater.x, L::kWater.y + 0.02f, 0.0f},
+    ParticleSystem& bubbles = Emitter(cauldron, "Bubble", {surface.x, surface.y + 0.02f, 0.0f},
                                       "cauldron/boil_bubble.svg");
     bubbles.rateOverTime = 1.0f;
     bubbles.startSize = 0.24f;
@@ -111,7 +113,7 @@ void EffectsSceneBuilder::Build(SceneContext& ctx) {
 
     // The brew's own light, glowing over the water and the rim in the water's colour.
     Node& lightNode = cauldron.AddChild("PotionLight");
-    lightNode.transform.localPosition = {L::kWater.x, L::kWater.y + 0.25f, 0.0f};
+    lightNode.transform.localPosition = {surface.x, surface.y + 0.25f, 0.0f};
     auto& light = lightNode.AddComponent<Light2D>();
     light.color = effects.BasicColorOfWater;
     light.sortingOrder = kLightOrder;

@@ -150,7 +150,9 @@ TEST(SceneLayout, EveryFaultNamesTheFileTheNodeAndTheField) {
          [](SceneFolder& f) { f.part["attach"][0]["nodes"][0]["colour"] = "#fff"; }, "part.json",
          R"(node "Canvas/Panel": field "colour": is not a field of this entry)"},
         {"a user-interface field on a world node",
-         [](SceneFolder& f) { f.rootFile["attach"][0]["nodes"][0]["anchor"] = {0, 0}; },
+         [](SceneFolder& f) {
+             f.rootFile["attach"][0]["nodes"][0]["anchor"] = {0, 0};
+         },
          "root.json", R"(node "World": field "anchor": is not a field of this entry)"},
         {"a field of the wrong kind",
          [](SceneFolder& f) {
@@ -177,19 +179,25 @@ TEST(SceneLayout, EveryFaultNamesTheFileTheNodeAndTheField) {
          [](SceneFolder& f) {
              f.part["attach"][0]["nodes"][0]["components"][0]["type"] = "UI_Shop";
          },
-         "part.json", R"(node "Canvas/Panel": component #1: field "type": "UI_Shop" is not one of)"},
+         "part.json",
+         R"(node "Canvas/Panel": component #1: field "type": "UI_Shop" is not one of)"},
         {"two siblings of one name, across files",
-         [](SceneFolder& f) { f.part["attach"][0]["parent"] = ""; f.part["attach"][0]["nodes"][0]["name"] = "World"; },
+         [](SceneFolder& f) {
+             f.part["attach"][0]["parent"] = "";
+             f.part["attach"][0]["nodes"][0]["name"] = "World";
+         },
          "part.json", R"(node "World": a node of this name is already under the root)"},
         {"a parent path that does not exist",
          [](SceneFolder& f) { f.part["attach"][0]["parent"] = "Canvas/Menu"; }, "part.json",
          R"(attachment #1: field "parent": "Canvas/Menu" names no node made by an earlier file)"},
         {"a parent made only by a later file",
-         [](SceneFolder& f) { f.index["files"] = {"part.json", "root.json"}; }, "part.json",
-         R"("Canvas" names no node made by an earlier file)"},
+         [](SceneFolder& f) {
+             f.index["files"] = {"part.json", "root.json"};
+         },
+         "part.json", R"("Canvas" names no node made by an earlier file)"},
         {"a name that would break paths",
-         [](SceneFolder& f) { f.part["attach"][0]["nodes"][0]["name"] = "Panel[2]"; },
-         "part.json", R"(field "name": "Panel[2]" cannot name a node)"},
+         [](SceneFolder& f) { f.part["attach"][0]["nodes"][0]["name"] = "Panel[2]"; }, "part.json",
+         R"(field "name": "Panel[2]" cannot name a node)"},
         {"a scroll view's content that is not below it",
          [](SceneFolder& f) {
              f.part["attach"][0]["nodes"][0]["children"][1]["components"][0]["content"] = "Rows";
@@ -198,7 +206,8 @@ TEST(SceneLayout, EveryFaultNamesTheFileTheNodeAndTheField) {
          R"(node "Canvas/Panel/List": ScrollView: field "content": "Rows" names no node below this one)"},
         {"a transition to a clip the animator lacks",
          [](SceneFolder& f) {
-             f.part["attach"][0]["nodes"][0]["children"][2]["components"][0]["transitions"][0]["to"] = "Press";
+             f.part["attach"][0]["nodes"][0]["children"][2]["components"][0]["transitions"][0]
+                   ["to"] = "Press";
          },
          "part.json", R"(Animator: transition #1: field "to": "Press" names no clip)"},
         {"a file in the folder that the index leaves out",
