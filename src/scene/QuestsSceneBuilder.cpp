@@ -20,16 +20,12 @@
 #include "quests/Warrior.h"
 #include "quests/Zombie.h"
 #include "scene/SceneContext.h"
+#include "scene/StartupOrder.h"
 #include "scene/UiKit.h"
 
 namespace cauldron {
 
 namespace {
-
-// The quest givers start after everything they read at start-up, and the Zombie's, which loads
-// the characters from the save, before the roster builds its rows from them.
-constexpr int kQuestGiverOrder = 10;
-constexpr int kRosterOrder = 20;
 
 // Canvas places, 1080x1920 with y down.
 constexpr float kMedallion = 130.0f;
@@ -273,7 +269,7 @@ TaskManager& CharacterView(SceneContext& ctx, Node& views, Node& givers,
     voice.volume = authored.typingVolume;
     voice.loop = true;
     TaskManager& giver = AddQuestGiver(node, authored.kind);
-    giver.order = kQuestGiverOrder;
+    giver.order = StartupOrderOf("TaskManager");
     giver.audioManager = ctx.audioManager;
     giver.potionInventory = ctx.uiPotionInventory;
     giver.itemInventory = ctx.uiInventory;
@@ -340,7 +336,7 @@ void QuestsSceneBuilder::Build(SceneContext& ctx) {
     Node& givers = ctx.systems->AddChild("QuestGivers");
 
     auto& roster = holder.AddComponent<CharacterScrollSelect>();
-    roster.order = kRosterOrder;
+    roster.order = StartupOrderOf("CharacterScrollSelect");
     roster.audioManager = ctx.audioManager;
     roster.InventoryScrollView = &content;
     roster.wholeTaskUI = &window;

@@ -38,9 +38,13 @@ inline constexpr std::array kStartupOrder{
     StartupRow{"Tutorial", -20,
                "on the first launch resets all saved progress in the second pass before the "
                "discovery system, the recipe book and the panels build their lists"},
-    StartupRow{"ZombieTaskManager", -10,
-               "the quest giver named \"Zombie\" loads the characters' part of the save in the "
-               "second pass before the character roster is built from it"},
+    StartupRow{"TaskManager", 10,
+               "the quest givers start after the panels and stores they read; the one named "
+               "\"Zombie\" loads the characters' part of the save in its second pass, before the "
+               "roster builds its rows from it"},
+    StartupRow{"CharacterScrollSelect", 20,
+               "builds the roster's rows in the second pass from the characters that the "
+               "\"Zombie\" quest giver has loaded"},
 };
 
 // The order of a component kind in the table. A kind missing from the table is a compile-time
