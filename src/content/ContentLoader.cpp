@@ -1,5 +1,7 @@
 #include "content/ContentLoader.h"
 
+#include "content/AchievementsReader.h"
+#include "content/AnimationsReader.h"
 #include "content/CharactersReader.h"
 #include "content/ContentFile.h"
 #include "content/IngredientsReader.h"
@@ -16,6 +18,8 @@ GameContent ContentLoader::Load(const std::filesystem::path& dataFolder) {
     const ContentFile scene = ContentFile::Read(dataFolder, kSceneFile);
     const ContentFile sounds = ContentFile::Read(dataFolder, kSoundsFile);
     const ContentFile characters = ContentFile::Read(dataFolder, kCharactersFile);
+    const ContentFile achievements = ContentFile::Read(dataFolder, kAchievementsFile);
+    const ContentFile animations = ContentFile::Read(dataFolder, kAnimationsFile);
 
     GameContent content;
     IngredientsReader::Read(ingredients, content);
@@ -24,6 +28,8 @@ GameContent ContentLoader::Load(const std::filesystem::path& dataFolder) {
     content.SetScene(SceneReader::Read(scene));
     content.SetSounds(SoundsReader::Read(sounds));
     CharactersReader::Read(characters, content);
+    AchievementsReader::Read(achievements, content);
+    content.SetAlchemistClips(AnimationsReader::Read(animations));
     return content;
 }
 

@@ -7,8 +7,9 @@
 namespace cauldron {
 
 // Loads the authored content from a data folder (ingredients.json, recipes.json, scene.json,
-// sounds.json, characters.json) and checks all of it before anything is built from it, so that a
-// fault stops start-up with one line naming the file, the entry, the field and what is wrong.
+// sounds.json, characters.json, achievements.json, animations.json) and checks all of it before
+// anything is built from it, so that a fault stops start-up with one line naming the file, the
+// entry, the field and what is wrong.
 class ContentLoader {
   public:
     // The names of the content files inside the data folder.
@@ -17,6 +18,8 @@ class ContentLoader {
     static constexpr const char* kSceneFile = "scene.json";
     static constexpr const char* kSoundsFile = "sounds.json";
     static constexpr const char* kCharactersFile = "characters.json";
+    static constexpr const char* kAchievementsFile = "achievements.json";
+    static constexpr const char* kAnimationsFile = "animations.json";
 
     // Throws ContentError, whose message is that one line, on the first fault found.
     static GameContent Load(const std::filesystem::path& dataFolder);

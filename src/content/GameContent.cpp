@@ -55,4 +55,10 @@ FinalResultFormula& GameContent::AddRecipe(FinalResultFormula recipe) {
     return *added;
 }
 
+Achivement& GameContent::AddAchivement(Achivement achivement) {
+    achivementStorage_.push_back(std::make_unique<Achivement>(std::move(achivement)));
+    achivements_.push_back(achivementStorage_.back().get());
+    return *achivements_.back();
+}
+
 }  // namespace cauldron

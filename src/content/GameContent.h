@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "content/AnimatorClips.h"
 #include "content/SceneValues.h"
 #include "content/SoundCue.h"
+#include "core/Achivement.h"
 #include "core/Character.h"
 #include "core/FinalResultFormula.h"
 #include "core/Item.h"
@@ -37,6 +39,10 @@ class GameContent {
     const SceneValues& Scene() const { return scene_; }
     // The sound registry's entries in authored order.
     const std::vector<SoundCue>& Sounds() const { return sounds_; }
+    // The achievements book's collections in authored order.
+    const std::vector<Achivement*>& Achivements() const { return achivements_; }
+    // The clips and transitions of the alchemist's animation controller.
+    const AnimatorClips& AlchemistClips() const { return alchemistClips_; }
 
     // Every visiting character in roster order, "Zombie" first: the roster's allCharacters.
     const std::vector<Character*>& Characters() const { return characters_; }
@@ -60,6 +66,8 @@ class GameContent {
     }
     void SetScene(const SceneValues& scene) { scene_ = scene; }
     void SetSounds(std::vector<SoundCue> sounds) { sounds_ = std::move(sounds); }
+    Achivement& AddAchivement(Achivement achivement);
+    void SetAlchemistClips(AnimatorClips clips) { alchemistClips_ = std::move(clips); }
 
   private:
     std::vector<std::unique_ptr<Item>> items_;
@@ -73,6 +81,9 @@ class GameContent {
     std::vector<QuestGiverContent> questGivers_;
     SceneValues scene_;
     std::vector<SoundCue> sounds_;
+    std::vector<std::unique_ptr<Achivement>> achivementStorage_;
+    std::vector<Achivement*> achivements_;
+    AnimatorClips alchemistClips_;
 };
 
 }  // namespace cauldron

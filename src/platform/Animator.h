@@ -48,6 +48,8 @@ class Animator : public ComponentOf<Animator> {
     void Play(const std::string& clip);
     void SetTrigger(const std::string& name) { triggers_.insert(name); }
     void ResetTrigger(const std::string& name) { triggers_.erase(name); }
+    // Whether a trigger is set and no transition has taken it yet.
+    bool TriggerPending(const std::string& name) const { return triggers_.contains(name); }
     void SetBool(const std::string& name, bool value) { flags_[name] = value; }
     bool GetBool(const std::string& name) const;
     void SetHook(const std::string& name, std::function<void()> hook) {

@@ -3,6 +3,7 @@
 #include "content/GameContent.h"
 #include "core/Inventory.h"
 #include "core/PotioneInventory.h"
+#include "persistence/AchivementsSaveList.h"
 #include "persistence/Loader.h"
 #include "persistence/OwnedItemsSaveList.h"
 #include "persistence/OwnedPotionsSaveList.h"
@@ -15,6 +16,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "progression/Achivements_UI.h"
 #include "scene/QuestsSceneBuilder.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneLookup.h"
@@ -109,6 +111,11 @@ SaveLoadManager& PersistenceSceneBuilder::Build(SceneContext& ctx) {
     UnsavedProgressSceneBuilder::Build(ctx);
     TradeSceneBuilder::ConnectSaves(ctx, [&manager] { manager.SaveGame("Game"); });
     QuestsSceneBuilder::ConnectSaves(ctx, manager, [&manager] { manager.SaveGame("Game"); });
+    if (ctx.achivements != nullptr) {
+        manager.achivementsSave = std::make_shared<AchivementsSaveList<std::vector<Achivement*>>>(
+            ctx.achivements->Achivements);
+        ctx.achivements->saveLoadManager.SetHandler([&manager] { manager.SaveGame("Achivement"); });
+    }
     return manager;
 }
 

@@ -4,6 +4,9 @@
 
 namespace cauldron {
 
+class Achivements_UI;
+class AlchemistAnim;
+class Animator;
 class AudioManager;
 class CharacterScrollSelect;
 class TaskManager;
@@ -64,6 +67,11 @@ struct SceneContext {
     // The visitors (QuestsSceneBuilder): the roster and one quest giver per character.
     CharacterScrollSelect* characterScroll = nullptr;
     std::vector<TaskManager*> questGivers;
+    // The alchemist's controller and throw (AlchemistSceneBuilder), the achievements book
+    // (ProgressionSceneBuilder).
+    Animator* alchemistAnimator = nullptr;
+    AlchemistAnim* alchemistAnim = nullptr;
+    Achivements_UI* achivements = nullptr;
 };
 
 }  // namespace cauldron

@@ -8,9 +8,11 @@
 #include "core/PotioneInventory.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "scene/AlchemistSceneBuilder.h"
 #include "scene/BrewingSceneBuilder.h"
 #include "scene/EffectsSceneBuilder.h"
 #include "scene/PersistenceSceneBuilder.h"
+#include "scene/ProgressionSceneBuilder.h"
 #include "scene/QuestsSceneBuilder.h"
 #include "scene/SceneBlueprint.h"
 #include "scene/SceneLookup.h"
@@ -63,6 +65,8 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     // The trade builder (wallet, panels, shops) comes here, after the cauldron exists.
     TradeSceneBuilder::Build(ctx);
     QuestsSceneBuilder::Build(ctx);
+    AlchemistSceneBuilder::Build(ctx);
+    ProgressionSceneBuilder::BuildAchievements(ctx);
     PersistenceSceneBuilder::Build(ctx);
     return ctx;
 }

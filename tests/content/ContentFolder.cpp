@@ -129,6 +129,35 @@ ContentFolder::ContentFolder() {
             {dialogue("Knight"),
              dialogue("Knight"),
              {{"sentencesAtReload", {"Knight rests"}}}}}}}}};
+    achievements = {{"achievements",
+                     {{{"AchivementName", "First Light"},
+                       {"ColorOfName", "#8a1424"},
+                       {"PotionsInAchivement", {"Sunrise Tonic", "Night Draught"}},
+                       {"Reward", {{"Coins", 300}, {"RewardItem", {"Toad Eye", "Toad Eye"}}}}}}}};
+
+    animations = {
+        {"Alchemist",
+         {{"clips",
+           {{{"name", "Idle"},
+             {"length", 1.0},
+             {"loop", true},
+             {"keys", {{{"time", 0}, {"picture", "workshop/alchemist_idle.svg"}}}}},
+            {{"name", "Throw"},
+             {"length", 0.6},
+             {"next", "Idle"},
+             {"keys",
+              {{{"time", 0}, {"picture", "workshop/alchemist_throw.svg"}},
+               {{"time", 0.3}, {"hook", "Splash"}},
+               {{"time", 0.6}, {"hook", "AnimationFinished"}}}}},
+            {{"name", "Book"},
+             {"length", 0.5},
+             {"next", "Idle"},
+             {"keys",
+              {{{"time", 0}, {"hook", "TakeBook"}, {"picture", "workshop/alchemist_book.svg"}},
+               {{"time", 0.5}, {"hook", "ReadAnim"}}}}}}},
+          {"transitions",
+           {{{"trigger", "ItemToBoil"}, {"to", "Throw"}},
+            {{"trigger", "LearnPotion"}, {"to", "Book"}}}}}}};
 }
 
 ContentFolder::~ContentFolder() {
@@ -142,6 +171,8 @@ void ContentFolder::Write() const {
     WriteFile("scene.json", scene);
     WriteFile("sounds.json", sounds);
     WriteFile("characters.json", characters);
+    WriteFile("achievements.json", achievements);
+    WriteFile("animations.json", animations);
 }
 
 void ContentFolder::WriteFile(const std::string& fileName, const nlohmann::json& document) const {

@@ -25,8 +25,10 @@ class ContentFolder {
     nlohmann::json scene;
     nlohmann::json sounds;
     nlohmann::json characters;
+    nlohmann::json achievements;
+    nlohmann::json animations;
 
-    // Writes all five files, honouring the replacements and removals below.
+    // Writes all the files, honouring the replacements and removals below.
     void Write() const;
     // Write() puts this text into the file instead of its document.
     void Replace(const std::string& fileName, std::string text) {

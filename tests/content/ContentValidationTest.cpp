@@ -38,6 +38,12 @@ json& Visitor(ContentFolder& f, int i) {
 json& KnightTask(ContentFolder& f, int i) {
     return Visitor(f, 1)["tasks"][i];
 }
+json& Achievement(ContentFolder& f, int i) {
+    return f.achievements["achievements"][i];
+}
+json& Clip(ContentFolder& f, int i) {
+    return f.animations["Alchemist"]["clips"][i];
+}
 json& Counts(ContentFolder& f, int i) {
     return f.scene["MiniGame"]["BubbleCounts"][i];
 }
@@ -331,6 +337,46 @@ const FaultCase kFaults[] = {
      [](ContentFolder& f) { Visitor(f, 0)["QuestGiver"] = "Mage"; },
      "character \"Zombie\": field \"QuestGiver\": the character \"Zombie\" and the quest giver "
      "\"Zombie\" go together: that quest giver loads every character's progress"},
+
+    // Achievements: what they collect and what they pay.
+    {"AchievementUnknownRecipe", "achievements.json",
+     [](ContentFolder& f) { Achievement(f, 0)["PotionsInAchivement"][1] = "Night Draft"; },
+     "achievement \"First Light\": field \"PotionsInAchivement\": \"Night Draft\" names no "
+     "recipe"},
+    {"AchievementCollectsTheFailedBrew", "achievements.json",
+     [](ContentFolder& f) { Achievement(f, 0)["PotionsInAchivement"][0] = "Failed Brew"; },
+     "achievement \"First Light\": field \"PotionsInAchivement\": \"Failed Brew\" is the "
+     "failed brew"},
+    {"AchievementNameTwice", "achievements.json",
+     [](ContentFolder& f) { f.achievements["achievements"].push_back(Achievement(f, 0)); },
+     "achievement \"First Light\": field \"AchivementName\": another achievement already has "
+     "this name"},
+    {"RewardIngredientNotSold", "achievements.json",
+     [](ContentFolder& f) { Achievement(f, 0)["Reward"]["RewardItem"][1] = "Sunrise Tonic"; },
+     "achievement \"First Light\": field \"Reward\": field \"RewardItem\": \"Sunrise Tonic\" "
+     "names no ingredient of the shop's catalogue"},
+    {"RewardNegativeCoins", "achievements.json",
+     [](ContentFolder& f) { Achievement(f, 0)["Reward"]["Coins"] = -5; },
+     "achievement \"First Light\": field \"Reward\": field \"Coins\": -5 is below 0"},
+    {"RewardPaysNothing", "achievements.json",
+     [](ContentFolder& f) { Achievement(f, 0)["Reward"] = json::object(); },
+     "achievement \"First Light\": field \"Reward\": pays nothing; give \"Coins\", "
+     "\"BoilPartsAmount\" or \"RewardItem\""},
+
+    // The alchemist's clips.
+    {"ThrowNeverEnds", "animations.json", [](ContentFolder& f) { Clip(f, 1)["keys"].erase(2); },
+     "animator \"Alchemist\": field \"transitions\": the clip \"Throw\" that trigger "
+     "\"ItemToBoil\" starts never calls \"AnimationFinished\""},
+    {"BookNeverOpens", "animations.json",
+     [](ContentFolder& f) { f.animations["Alchemist"]["transitions"].erase(1); },
+     "animator \"Alchemist\": field \"transitions\": no transition for trigger "
+     "\"LearnPotion\", which the game sets"},
+    {"UnknownHook", "animations.json",
+     [](ContentFolder& f) { Clip(f, 1)["keys"][1]["hook"] = "Splosh"; },
+     "clip \"Throw\": key #2: field \"hook\": \"Splosh\" is no hook of the alchemist"},
+    {"KeyAfterClipEnd", "animations.json",
+     [](ContentFolder& f) { Clip(f, 1)["keys"][2]["time"] = 0.9; },
+     "clip \"Throw\": key #3: field \"time\": 0.9 is outside the clip (0..0.6)"},
 };
 
 class ContentFault : public testing::TestWithParam<FaultCase> {};

@@ -111,6 +111,7 @@ struct Workshop {
     void SendToCauldron(const std::string& name) {
         h.Tap(kIngredientRows + name + "/Button");
         h.Tap(kIngredientRows + name + "/Menu/ToCauldron");
+        h.AwaitThrow();
     }
     // Lays the two ingredients, lets the boil run out and takes the potion.
     void Brew(const std::string& first, const std::string& second) {

@@ -26,10 +26,8 @@ TEST(SaveContents, AGameWithNothingOwnedStillWritesEveryRecipe) {
     EXPECT_TRUE(save.PotioneData->empty());
     EXPECT_TRUE(save.ItemsData->empty());
     EXPECT_TRUE(save.ItemsCapData->empty());
-    // There is no achievements book yet: its list is there, and empty. Every character is
-    // written, met or not, in roster order, with the new-game state.
+    // Every character is written, met or not, in roster order, with the new-game state.
     ASSERT_TRUE(save.CharacterData && save.AchivementsData);
-    EXPECT_TRUE(save.AchivementsData->empty());
     std::vector<std::string> characters;
     for (const nrbf::CharacterSaveData& c : *save.CharacterData) {
         characters.push_back(c.Name.value_or(""));
@@ -41,6 +39,16 @@ TEST(SaveContents, AGameWithNothingOwnedStillWritesEveryRecipe) {
     for (const Character* c : w.Content().Characters())
         roster.push_back(c->CharacterName);
     EXPECT_EQ(characters, roster);
+    // Every achievement is written, none of them taken.
+    std::vector<std::string> achievements;
+    for (const Achivement* a : w.Content().Achivements())
+        achievements.push_back(a->AchivementName);
+    std::vector<std::string> written;
+    for (const nrbf::AchivementsSaveData& a : *save.AchivementsData) {
+        written.push_back(a.Name.value_or(""));
+        EXPECT_FALSE(a.IsRewarded) << written.back();
+    }
+    EXPECT_EQ(written, achievements);
 
     std::vector<std::string> recipes;
     for (const FinalResultFormula* r : w.Content().Recipes())

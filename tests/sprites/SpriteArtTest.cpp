@@ -76,8 +76,9 @@ struct NineSlice {
     int borderX, borderY;  // borderY 0: the piece only stretches sideways
 };
 
-constexpr std::array<NineSlice, 8> kNineSlices{{
+constexpr std::array<NineSlice, 9> kNineSlices{{
     {"ui/panel.svg", 256, 256, 48, 48},
+    {"ui/book_page.svg", 256, 256, 64, 64},
     {"ui/dialogue_box.svg", 256, 256, 48, 48},
     {"ui/button.svg", 256, 128, 40, 40},
     {"ui/button_green.svg", 256, 128, 40, 40},

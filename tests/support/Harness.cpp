@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "app/ScriptRunner.h"
+#include "brewing/AlchemistAnim.h"
 #include "platform/Button.h"
 #include "platform/SpriteRenderer.h"
 
@@ -53,6 +54,11 @@ void Harness::Boot() {
     so.dates = dates_.get();
     so.devKeys = options_.devKeys;
     session_ = std::make_unique<GameSession>(*backend_, so);
+}
+
+void Harness::AwaitThrow() {
+    for (int i = 0; i < 300 && AlchemistAnim::isAnimatingThrow; ++i)
+        Frames(1);
 }
 
 void Harness::Restart() {

@@ -42,6 +42,9 @@ class Harness {
     // Lets `seconds` of game time pass in frames of 1/60 s.
     void Wait(double seconds);
     void Frames(int count);
+    // Lets frames pass until the alchemist's throw has ended (the ingredient panel waits for
+    // it), as a player waits before sending the next ingredient. At most five seconds.
+    void AwaitThrow();
 
     Node* Find(const std::string& path) const { return session_->GetScene().Find(path); }
     // Whether the node exists and is shown (it and every node above it).

@@ -60,6 +60,7 @@ inline void BuyInShop(Harness& h, const std::vector<std::string>& names) {
 inline void SendToCauldron(Harness& h, const std::string& name) {
     h.Tap(kIngredients + name + "/Button");
     h.Tap(kIngredients + name + "/Menu/ToCauldron");
+    h.AwaitThrow();
 }
 
 // A finished brew of a recipe handed to the potion panel, as taking the result does.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Color.h"
+
+namespace cauldron {
+
+struct FinalResultFormula;
+struct Item;
+
+// What taking an achievement's reward pays, once.
+struct AchivementReward {
+    // One unit of each entry goes to the ingredient panel; an ingredient may repeat.
+    std::vector<Item*> RewardItem;
+    // 0 or less gives none.
+    std::int32_t BoilPartsAmount = 0;
+    std::int32_t Coins = 0;
+};
+
+// A named collection of recipes; once every one of them is known the reward can be taken.
+// Authored records live for the whole run; the save restores `IsRewarded` by name.
+struct Achivement {
+    std::string AchivementName;
+    Color ColorOfName = Color::Black();
+    // The recipes to collect, in display order. Empty: complete from the start.
+    std::vector<FinalResultFormula*> PotionsInAchivement;
+    AchivementReward Reward;
+    bool IsRewarded = false;
+};
+
+}  // namespace cauldron

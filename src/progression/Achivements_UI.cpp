@@ -1,0 +1,289 @@
+#include "progression/Achivements_UI.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "brewing/ProgressOfMakingPotine.h"
+#include "core/AudioManager.h"
+#include "core/ButtonExtension.h"
+#include "core/FinalResultFormula.h"
+#include "core/GameCurrency.h"
+#include "core/Item.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/DebugLog.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+#include "trade/TutorialLink.h"
+#include "trade/UI_Inventory.h"
+
+namespace cauldron {
+
+namespace {
+
+const char* Flag(bool value) {
+    return value ? "True" : "False";
+}
+
+// What a reward pays, in words, for the row: "300$, 1 boil part, Toad Eye x2".
+std::string RewardText(const AchivementReward& reward) {
+    std::vector<std::string> parts;
+    if (reward.Coins > 0)
+        parts.push_back(std::to_string(reward.Coins) + "$");
+    if (reward.BoilPartsAmount > 0) {
+        parts.push_back(std::to_string(reward.BoilPartsAmount) +
+                        (reward.BoilPartsAmount == 1 ? " boil part" : " boil parts"));
+    }
+    std::vector<std::pair<const Item*, int>> items;
+    for (const Item* item : reward.RewardItem) {
+        auto it = std::find_if(items.begin(), items.end(),
+                               [item](const auto& entry) { return entry.first == item; });
+        if (it == items.end()) {
+            items.emplace_back(item, 1);
+        } else {
+            ++it->second;
+        }
+    }
+    for (const auto& [item, count] : items)
+        parts.push_back(item->Name + (count > 1 ? " x" + std::to_string(count) : ""));
+    std::string text = "Reward: ";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : ", ") + parts[i];
+    return text;
+}
+
+bool Complete(const Achivement& a, int known) {
+    return static_cast<std::size_t>(known) == a.PotionsInAchivement.size();
+}
+
+}  // namespace
+
+Achivements_UI::Achivements_UI(const Achivements_UI& other)
+    : ComponentOf<Achivements_UI>(other),
+      itemInventory(other.itemInventory),
+      audioManager(other.audioManager),
+      tutorial(other.tutorial) {}
+
+void Achivements_UI::Play(const char* cue) const {
+    if (audioManager != nullptr)
+        audioManager->Play(cue);
+}
+
+bool Achivements_UI::Valid(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < Achivements.size() &&
+           Achivements[static_cast<std::size_t>(index)] != nullptr &&
+           static_cast<std::size_t>(index) < achivementsUI.size();
+}
+
+Node* Achivements_UI::PotionContainer(const Node* row) {
+    const Node* holder = row != nullptr ? row->Child(3) : nullptr;
+    const Node* view = holder != nullptr ? holder->Child(0) : nullptr;
+    return view != nullptr ? view->Child(0) : nullptr;
+}
+
+Node* Achivements_UI::RewardArea(const Node* row) {
+    return row != nullptr ? row->Child(4) : nullptr;
+}
+
+Node* Achivements_UI::TakeButton(const Node* row) {
+    const Node* area = RewardArea(row);
+    return area != nullptr ? area->Child(1) : nullptr;
+}
+
+void Achivements_UI::SetProgress(const Node* row, int known, std::size_t all) const {
+    const Node* title = row != nullptr ? row->Child(2) : nullptr;
+    if (auto* progress = Node::ChildComponent<Label>(title, 0))
+        progress->text = "(" + std::to_string(known) + "/" + std::to_string(all) + ")";
+}
+
+void Achivements_UI::Start() {
+    if (AchivementScrollView == nullptr)
+        return;
+    AhivementTemplate = AchivementScrollView->Child(0);
+    if (AhivementTemplate == nullptr)
+        return;
+    AhivementTemplate->SetActive(true);
+    for (std::size_t i = 0; i < Achivements.size(); ++i) {
+        const Achivement* a = Achivements[i];
+        g = &GetScene().Instantiate(*AhivementTemplate, *AchivementScrollView);
+        achivementsUI.push_back(g);
+        if (a == nullptr)
+            continue;
+        g->SetName(a->AchivementName);
+        if (auto* title = Node::ChildComponent<Label>(g, 2)) {
+            title->text = a->AchivementName;
+            title->color = a->ColorOfName;
+        }
+        if (auto* pays = Node::ChildComponent<Label>(g, 5))
+            pays->text = RewardText(a->Reward);
+        Node* container = PotionContainer(g);
+        Node* entryTemplate = container != nullptr ? container->Child(0) : nullptr;
+        int known = 0;
+        if (entryTemplate != nullptr) {
+            entryTemplate->SetActive(true);
+            for (const FinalResultFormula* recipe : a->PotionsInAchivement) {
+                Node& entry = GetScene().Instantiate(*entryTemplate, *container);
+                entry.SetName(recipe->Name);
+                Image* picture = Node::ChildComponent<Image>(&entry, 1);
+                if (picture != nullptr)
+                    picture->picture = recipe->Image;
+                if (auto* name = Node::ChildComponent<Label>(entry.Child(1), 0))
+                    name->text = recipe->Name;
+                if (recipe->IsDiscovered) {
+                    if (picture != nullptr)
+                        picture->color = kKnown;
+                    ++known;
+                }
+            }
+            entryTemplate->SetActive(false);
+        }
+        if (Complete(*a, known))
+            ShowReward(i);
+        SetProgress(g, known, a->PotionsInAchivement.size());
+    }
+    AhivementTemplate->SetActive(false);
+}
+
+void Achivements_UI::ShowReward(std::size_t index) {
+    const Achivement& a = *Achivements[index];
+    Node* row = achivementsUI[index];
+    if (Node* area = RewardArea(row))
+        area->SetActive(true);
+    if (a.IsRewarded)
+        return;
+    Node* take = TakeButton(row);
+    if (take == nullptr)
+        return;
+    take->SetActive(true);
+    if (auto* button = take->GetComponent<Button>()) {
+        // One binding at a time, however often the page opens: one tap pays once.
+        button->RemoveAllListeners();
+        ButtonExtension::AddEventListener<int>(*button, static_cast<int>(index),
+                                               [this](int i) { TakeReward(i); });
+    }
+}
+
+int Achivements_UI::MarkKnown(std::size_t index) const {
+    const Achivement& a = *Achivements[index];
+    Node* container = PotionContainer(achivementsUI[index]);
+    int known = 0;
+    for (std::size_t k = 0; k < a.PotionsInAchivement.size(); ++k) {
+        if (!a.PotionsInAchivement[k]->IsDiscovered)
+            continue;
+        ++known;
+        Node* entry = container != nullptr ? container->Child(k + 1) : nullptr;
+        if (auto* picture = Node::ChildComponent<Image>(entry, 1))
+            picture->color = kKnown;
+    }
+    return known;
+}
+
+void Achivements_UI::OpenAchivements_Start() {
+    Play("ButtonClick2");
+    if (ProgressOfMakingPotine::isAllPlatesPlaced ||
+        (tutorial != nullptr && tutorial->InTutorial())) {
+        return;
+    }
+    if (TakeBookAnim != nullptr)
+        TakeBookAnim->SetTrigger("LearnPotion");
+    if (BookGlow != nullptr)
+        BookGlow->SetActive(false);
+    DebugLog& log = GetPlatform().log;
+    for (std::size_t i = 0; i < Achivements.size() && i < achivementsUI.size(); ++i) {
+        const Achivement* a = Achivements[i];
+        if (a == nullptr)
+            continue;
+        const int known = MarkKnown(i);
+        const std::size_t all = a->PotionsInAchivement.size();
+        if (Complete(*a, known)) {
+            log.Log("amountOfPotions =" + std::to_string(all) +
+                    "amountOfPotionsToAchivement= " + std::to_string(all));
+            log.Log(Flag(a->IsRewarded));
+            ShowReward(i);
+        }
+        SetProgress(achivementsUI[i], known, all);
+    }
+}
+
+void Achivements_UI::OpenAchivements_End() {
+    if (AchivementsHolder != nullptr)
+        AchivementsHolder->SetActive(true);
+    Play("TurnPage");
+}
+
+void Achivements_UI::CloseAchivements() {
+    Play("ButtonClick");
+    if (BookGlow != nullptr)
+        BookGlow->SetActive(true);
+    if (AchivementsHolder != nullptr)
+        AchivementsHolder->SetActive(false);
+}
+
+void Achivements_UI::CloseRewardMenu() {
+    Play("Win");
+    if (RewardMenu != nullptr)
+        RewardMenu->SetActive(false);
+}
+
+void Achivements_UI::TakeReward(int index) {
+    if (!Valid(index))
+        return;
+    const auto i = static_cast<std::size_t>(index);
+    Achivement& a = *Achivements[i];
+    // A stale tap (a button left bound to a row already paid) must not pay twice.
+    if (a.IsRewarded)
+        return;
+    Play("ButtonClick");
+    if (RewardMenu != nullptr) {
+        if (auto* coins = Node::ChildComponent<Label>(RewardMenu->Child(1), 0))
+            coins->text = std::to_string(a.Reward.Coins);
+        if (auto* parts = Node::ChildComponent<Label>(RewardMenu->Child(2), 0)) {
+            parts->text = std::to_string(a.Reward.BoilPartsAmount);
+            // A line of "0" parts would read as something lost.
+            RewardMenu->Child(2)->SetActive(a.Reward.BoilPartsAmount > 0);
+        }
+        if (auto* items = Node::ChildComponent<Label>(RewardMenu->Child(3), 0)) {
+            std::string names;
+            for (const Item* item : a.Reward.RewardItem)
+                names += (names.empty() ? "" : ", ") + item->Name;
+            items->text = names;
+            RewardMenu->Child(3)->SetActive(!names.empty());
+        }
+        RewardMenu->SetActive(true);
+    }
+    GiveReward(index);
+    a.IsRewarded = true;
+    saveLoadManager.SaveGame();
+    if (Node* take = TakeButton(achivementsUI[i]))
+        take->SetActive(false);
+}
+
+void Achivements_UI::GiveReward(int index) {
+    if (!Valid(index))
+        return;
+    const Achivement& a = *Achivements[static_cast<std::size_t>(index)];
+    Play("GiveCoins");
+    if (itemInventory != nullptr) {
+        for (Item* item : a.Reward.RewardItem) {
+            if (item == nullptr)
+                continue;
+            if (item->isItemInInventory) {
+                itemInventory->AddCurrentItemToInventory(*item);
+            } else {
+                itemInventory->AddItem(*item);
+            }
+        }
+    }
+    if (GameCurrency::Instance != nullptr) {
+        GameCurrency::Instance->AddCoins(a.Reward.Coins);
+        if (a.Reward.BoilPartsAmount > 0)
+            GameCurrency::Instance->AddBoilPart(a.Reward.BoilPartsAmount);
+    }
+}
+
+}  // namespace cauldron

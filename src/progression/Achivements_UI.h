@@ -1,0 +1,81 @@
+#pragma once
+
+#include <vector>
+
+#include "core/Achivement.h"
+#include "platform/Component.h"
+#include "trade/SaveRequest.h"
+
+namespace cauldron {
+
+class Animator;
+class AudioManager;
+class Node;
+class TutorialLink;
+class UI_Inventory;
+
+// The achievements book: one row per collection of recipes, with the collection's potions, how
+// many of them are known, and once all are known the button that takes the reward, once. The
+// page opens through the alchemist: tapping the book starts his reading animation, whose
+// reading pose calls OpenAchivements_End.
+//
+// A row (copied from the first child of the scroll content) has: child 2 the title, whose
+// child 0 is the progress "(known/all)"; child 3 -> child 0 -> child 0 the container of the
+// potion entries, its child 0 the entry template; child 4 the reward area, hidden until the
+// collection is complete, whose child 1 is the take-reward button. A potion entry's child 1 is
+// the potion's picture, whose child 0 is its name. The reward pop-up shows the coins at child 1
+// -> child 0 and the boil parts at child 2 -> child 0. Beyond that, a row's child 5 says what
+// the reward pays, and the pop-up's child 3 -> child 0 names the ingredients given.
+class Achivements_UI : public ComponentOf<Achivements_UI> {
+  public:
+    // Every channel at 255: the picture of a known recipe, as authored pictures are drawn.
+    static constexpr Color kKnown{1.0f, 1.0f, 1.0f, 1.0f};
+
+    Achivements_UI() = default;
+    // A copy builds no rows of its own and is bound to nothing.
+    Achivements_UI(const Achivements_UI& other);
+
+    SaveRequest saveLoadManager;
+    UI_Inventory* itemInventory = nullptr;
+    Node* AchivementsHolder = nullptr;
+    Node* RewardMenu = nullptr;
+    // Authored; the save restores IsRewarded in them before the rows are built.
+    std::vector<Achivement*> Achivements;
+    Node* AchivementScrollView = nullptr;
+    // The alchemist's animation controller; "LearnPotion" starts his reading.
+    Animator* TakeBookAnim = nullptr;
+    Node* BookGlow = nullptr;
+    AudioManager* audioManager = nullptr;
+    Node* AhivementTemplate = nullptr;
+    Node* g = nullptr;
+    // The rows, one per achievement in Achivements order.
+    std::vector<Node*> achivementsUI;
+    // Whether the tutorial runs; no tutorial yet means none runs.
+    const TutorialLink* tutorial = nullptr;
+
+    void Start() override;
+
+    // Bound to the book: the alchemist takes it up, unless a brew or the tutorial is under way.
+    void OpenAchivements_Start();
+    // The alchemist's reading pose: the page opens.
+    void OpenAchivements_End();
+    void CloseAchivements();
+    void CloseRewardMenu();
+    // The take-reward button of row `index`: shows what it pays, pays it, saves.
+    void TakeReward(int index);
+    void GiveReward(int index);
+
+  private:
+    void Play(const char* cue) const;
+    // Whitens the known recipes' pictures of row `index` and returns how many are known.
+    int MarkKnown(std::size_t index) const;
+    // Shows the reward area of a complete row and, unless paid, its bound take button.
+    void ShowReward(std::size_t index);
+    static Node* RewardArea(const Node* row);
+    static Node* TakeButton(const Node* row);
+    static Node* PotionContainer(const Node* row);
+    void SetProgress(const Node* row, int known, std::size_t all) const;
+    bool Valid(int index) const;
+};
+
+}  // namespace cauldron

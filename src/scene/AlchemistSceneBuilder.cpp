@@ -1,0 +1,59 @@
+#include "scene/AlchemistSceneBuilder.h"
+
+#include "brewing/AlchemistAnim.h"
+#include "content/GameContent.h"
+#include "platform/Animator.h"
+#include "platform/Node.h"
+#include "platform/SpriteRenderer.h"
+#include "scene/SceneContext.h"
+#include "scene/WorkshopLayout.h"
+#include "trade/UI_Inventory.h"
+
+namespace cauldron {
+
+namespace {
+
+using L = WorkshopLayout;
+
+// The raised hand of the throwing pose, at (328, 116) of the 360x560 picture, from the
+// picture's centre in world units.
+constexpr Vector3 kHand{(328.0f / 360.0f - 0.5f) * L::kAlchemistSize.x,
+                        (0.5f - 116.0f / 560.0f) * L::kAlchemistSize.y, 0.0f};
+constexpr float kItemSize = 0.42f;
+
+}  // namespace
+
+void AlchemistSceneBuilder::Build(SceneContext& ctx) {
+    if (ctx.alchemist == nullptr)
+        return;
+    Node& alchemist = *ctx.alchemist;
+    Node& item = alchemist.AddChild("ItemToThrow");
+    item.transform.localPosition = kHand;
+    auto& sprite = item.AddComponent<SpriteRenderer>();
+    sprite.size = {kItemSize, kItemSize};
+    sprite.sortingOrder = -9;
+
+    // The hooks are set in the component's first pass, before the controller enters its first
+    // clip there, so the component goes on first.
+    auto& anim = alchemist.AddComponent<AlchemistAnim>();
+    auto& animator = alchemist.AddComponent<Animator>();
+    if (ctx.content != nullptr) {
+        for (const Animator::Clip& clip : ctx.content->AlchemistClips().clips)
+            animator.AddClip(clip);
+        for (const Animator::Transition& t : ctx.content->AlchemistClips().transitions) {
+            animator.AddTransition(t);
+            if (t.trigger == "ItemToBoil")
+                anim.throwClip = t.to;
+        }
+    }
+    anim.audioManager = ctx.audioManager;
+    anim.itemInventory = ctx.uiInventory;
+    anim.itemToThrow = &item;
+    anim.animator = &animator;
+    if (ctx.uiInventory != nullptr)
+        ctx.uiInventory->isAnimatingThrow = &AlchemistAnim::isAnimatingThrow;
+    ctx.alchemistAnimator = &animator;
+    ctx.alchemistAnim = &anim;
+}
+
+}  // namespace cauldron
