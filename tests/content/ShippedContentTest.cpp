@@ -142,6 +142,14 @@ TEST_F(ShippedContent, EveryPictureNamesADrawnFile) {
             std::filesystem::is_regular_file(kSourceDir / "assets" / "sounds" / giver.typingClip))
             << giver.typingClip;
     }
+    for (const Animator::Clip& clip : content_->AlchemistClips().clips) {
+        for (const Animator::Key& key : clip.keys) {
+            if (!key.picture.empty()) {
+                EXPECT_TRUE(std::filesystem::is_regular_file(sprites / key.picture.File()))
+                    << clip.name << ": " << key.picture.key;
+            }
+        }
+    }
 }
 
 TEST_F(ShippedContent, FiveVisitorsEachWithTheirOwnVoiceAndQuestLine) {
@@ -188,6 +196,30 @@ TEST_F(ShippedContent, FiveVisitorsEachWithTheirOwnVoiceAndQuestLine) {
             EXPECT_TRUE(brought.contains(c)) << c->CharacterName << " is never met";
         }
     }
+}
+
+// Collections to aim at all through the game, whose titles read on the page and whose rewards
+// keep the economy moving without flooding it (a boil part costs 2000 coins; five upgrade the
+// cauldron).
+TEST_F(ShippedContent, AchievementsAreGoalsWorthReachingButNoFlood) {
+    const auto& achievements = content_->Achivements();
+    EXPECT_GE(achievements.size(), 10u);
+    const Color parchment = *Color::FromHex("#f3e2b8");
+    std::set<const FinalResultFormula*> collected;
+    bool everyRecipe = false;
+    int parts = 0;
+    for (const Achivement* a : achievements) {
+        SCOPED_TRACE(a->AchivementName);
+        EXPECT_GE(Contrast(a->ColorOfName, parchment), 4.5);
+        EXPECT_LE(a->Reward.Coins, 3000);
+        EXPECT_LE(a->Reward.BoilPartsAmount, 3);
+        parts += a->Reward.BoilPartsAmount;
+        collected.insert(a->PotionsInAchivement.begin(), a->PotionsInAchivement.end());
+        everyRecipe = everyRecipe || a->PotionsInAchivement.size() == Successful().size();
+    }
+    EXPECT_TRUE(everyRecipe);
+    EXPECT_LE(parts, 10);
+    EXPECT_EQ(collected.size(), Successful().size());
 }
 
 TEST_F(ShippedContent, RecipesSpreadOverSizesAndLevels) {

@@ -48,7 +48,9 @@ void Harness::Boot() {
     backend_ = std::make_unique<HeadlessBackend>();
     SessionOptions so;
     so.dataFolder = dataFolder_;
-    so.contentFolder = std::filesystem::path(CAULDRON_SOURCE_DIR) / "data";
+    so.contentFolder = options_.contentFolder.empty()
+                           ? std::filesystem::path(CAULDRON_SOURCE_DIR) / "data"
+                           : options_.contentFolder;
     so.assetsFolder = std::filesystem::path(CAULDRON_SOURCE_DIR) / "assets";
     so.seed = options_.seed;
     so.dates = dates_.get();
