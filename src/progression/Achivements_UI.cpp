@@ -102,6 +102,7 @@ void Achivements_UI::SetProgress(const Node* row, int known, std::size_t all) co
 }
 
 void Achivements_UI::Start() {
+    menus = MenuManager::Find(GetScene());
     if (AchivementScrollView == nullptr)
         return;
     AhivementTemplate = AchivementScrollView->Child(0);
@@ -189,6 +190,8 @@ void Achivements_UI::OpenAchivements_Start() {
         (tutorial != nullptr && tutorial->InTutorial())) {
         return;
     }
+    if (menus != nullptr && !menus->Open(kMenu, [this] { Hide(); }))
+        return;
     if (TakeBookAnim != nullptr)
         TakeBookAnim->SetTrigger("LearnPotion");
     if (BookGlow != nullptr)
@@ -211,6 +214,9 @@ void Achivements_UI::OpenAchivements_Start() {
 }
 
 void Achivements_UI::OpenAchivements_End() {
+    // Another menu opened while the alchemist took up the book: it has the screen now.
+    if (menus != nullptr && !menus->IsOpen(kMenu))
+        return;
     if (AchivementsHolder != nullptr)
         AchivementsHolder->SetActive(true);
     Play("TurnPage");
@@ -218,10 +224,18 @@ void Achivements_UI::OpenAchivements_End() {
 
 void Achivements_UI::CloseAchivements() {
     Play("ButtonClick");
+    Hide();
+    if (menus != nullptr)
+        menus->Closed(kMenu);
+}
+
+void Achivements_UI::Hide() {
     if (BookGlow != nullptr)
         BookGlow->SetActive(true);
     if (AchivementsHolder != nullptr)
         AchivementsHolder->SetActive(false);
+    if (RewardMenu != nullptr)
+        RewardMenu->SetActive(false);
 }
 
 void Achivements_UI::CloseRewardMenu() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Achivement.h"
+#include "core/MenuManager.h"
 #include "platform/Component.h"
 #include "trade/SaveRequest.h"
 
@@ -52,6 +53,9 @@ class Achivements_UI : public ComponentOf<Achivements_UI> {
     std::vector<Node*> achivementsUI;
     // Whether the tutorial runs; no tutorial yet means none runs.
     const TutorialLink* tutorial = nullptr;
+    // One menu open at a time; found at start-up.
+    MenuManager* menus = nullptr;
+    static constexpr MenuManager::Menu kMenu{"Achievements"};
 
     void Start() override;
 
@@ -67,6 +71,8 @@ class Achivements_UI : public ComponentOf<Achivements_UI> {
 
   private:
     void Play(const char* cue) const;
+    // Takes the page off the screen quietly, as another menu opening in its place does.
+    void Hide();
     // Whitens the known recipes' pictures of row `index` and returns how many are known.
     int MarkKnown(std::size_t index) const;
     // Shows the reward area of a complete row and, unless paid, its bound take button.

@@ -159,6 +159,26 @@ TEST(Achievements, TheBookStaysShutWhileABrewFillsThePlates) {
     EXPECT_NE(h.Find<AlchemistAnim>().animator->CurrentClip(), "Read");
 }
 
+// The page is one of the menus that take turns: another menu opening puts the book away, also
+// while the alchemist is still taking it up.
+TEST(Achievements, ThePageTakesTurnsWithTheOtherMenus) {
+    Workshop w;
+    Harness& h = w.h;
+    OpenBook(h);
+    ASSERT_TRUE(h.Shown(kPage));
+    h.Tap("Canvas/Menu/Shop");
+    EXPECT_FALSE(h.Shown(kPage));
+    EXPECT_TRUE(h.Shown(kGlow));
+    EXPECT_TRUE(h.Shown("Canvas/IngredientShop/Window"));
+
+    h.Tap(kBook);
+    EXPECT_FALSE(h.Shown("Canvas/IngredientShop/Window"));
+    h.Tap("Canvas/Menu/Sell");
+    h.Wait(1.0);
+    EXPECT_FALSE(h.Shown(kPage)) << "the reading pose came after the sell shop opened";
+    EXPECT_TRUE(h.Shown("Canvas/SellShop/Window"));
+}
+
 // Clearing all progress takes every reward back, and a save written before the game had an
 // achievements list loads as none taken.
 TEST(Achievements, ClearAllAndAnOldSaveLeaveEveryRewardUntaken) {
