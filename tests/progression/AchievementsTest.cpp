@@ -189,6 +189,7 @@ TEST(Achievements, ClearAllAndAnOldSaveLeaveEveryRewardUntaken) {
         w.h.Tap(kRows + "Apprentice's Welcome/Reward/Take");
         ASSERT_TRUE(w.Content().Achivements()[0]->IsRewarded);
         w.Manager().ClearAllSavedData();
+        w.h.Frames(1);  // the save reaches the disk at the frame's end
         for (const Achivement* a : w.Content().Achivements())
             EXPECT_FALSE(a->IsRewarded) << a->AchivementName;
         const nrbf::Save saved = Decoded(folder.SaveFile());
