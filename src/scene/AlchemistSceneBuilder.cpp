@@ -6,19 +6,15 @@
 #include "platform/Node.h"
 #include "platform/SpriteRenderer.h"
 #include "scene/SceneContext.h"
-#include "scene/WorkshopLayout.h"
 #include "trade/UI_Inventory.h"
 
 namespace cauldron {
 
 namespace {
 
-using L = WorkshopLayout;
-
-// The raised hand of the throwing pose, at (328, 116) of the 360x560 picture, from the
-// picture's centre in world units.
-constexpr Vector3 kHand{(328.0f / 360.0f - 0.5f) * L::kAlchemistSize.x,
-                        (0.5f - 116.0f / 560.0f) * L::kAlchemistSize.y, 0.0f};
+// The raised hand of the throwing pose, at (328, 116) of the 360x560 picture, as a share of
+// the picture from its centre.
+constexpr Vector2 kHandShare{328.0f / 360.0f - 0.5f, 0.5f - 116.0f / 560.0f};
 constexpr float kItemSize = 0.42f;
 
 }  // namespace
@@ -27,8 +23,10 @@ void AlchemistSceneBuilder::Build(SceneContext& ctx) {
     if (ctx.alchemist == nullptr)
         return;
     Node& alchemist = *ctx.alchemist;
+    const auto* figure = alchemist.GetComponent<SpriteRenderer>();
+    const Vector2 size = figure != nullptr ? figure->size : Vector2{1.0f, 1.0f};
     Node& item = alchemist.AddChild("ItemToThrow");
-    item.transform.localPosition = kHand;
+    item.transform.localPosition = {kHandShare.x * size.x, kHandShare.y * size.y, 0.0f};
     auto& sprite = item.AddComponent<SpriteRenderer>();
     sprite.size = {kItemSize, kItemSize};
     sprite.sortingOrder = -9;
