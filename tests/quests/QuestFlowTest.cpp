@@ -111,33 +111,47 @@ TEST(QuestFlow, AFirstQuestFromItsFirstLineToTheNextQuest) {
     EXPECT_EQ(Visitor(h, "Zombie").taskStages, Stage::AtStart);
 }
 
-// A task paying boil parts and bringing a new visitor, kept after a restart.
-TEST(QuestFlow, ATaskPaysBoilPartsOnceAndBringsAVisitorWhoStaysAfterARestart) {
-    Harness h;
-    Character& zombie = Visitor(h, "Zombie");
+// The Zombie's first task that matches, made current and fulfilled with potions of the quality
+// asked, its opening lines read; its index.
+std::size_t ReadyFirstTask(Harness& h, bool (*matches)(const Task&)) {
     TaskManager& giver = Giver(h, "Zombie");
-    // The first of the Zombie's tasks that opens a character.
     std::size_t index = 0;
-    while (index < giver.characterTasks.size() &&
-           giver.characterTasks[index].CharacterToOpen == nullptr) {
+    while (index < giver.characterTasks.size() && !matches(giver.characterTasks[index]))
         ++index;
-    }
-    ASSERT_LT(index, giver.characterTasks.size());
-    const Task& task = giver.characterTasks[index];
-    ASSERT_GT(task.BoilParts, 0) << "the content pays parts for bringing a visitor";
-    const std::string newcomer = task.CharacterToOpen->CharacterName;
-    zombie.TaskID = static_cast<std::int32_t>(index) + 1;
-
-    for (const Requierment& r : task.TaskRequirements)
+    EXPECT_LT(index, giver.characterTasks.size()) << "no such task in the content";
+    if (index == giver.characterTasks.size())
+        return index;
+    Visitor(h, "Zombie").TaskID = static_cast<std::int32_t>(index) + 1;
+    for (const Requierment& r : giver.characterTasks[index].TaskRequirements)
         TakePotion(h, r.RequiredPotion->Name, std::max(r.RequirementLevel, 1));
     OpenOn(h, "Zombie");
     ReadOpeningLines(h, "Zombie");
+    return index;
+}
+
+TEST(QuestFlow, ATaskPaysItsBoilPartsOnceIntoTheStoredWallet) {
+    Harness h;
+    const std::size_t index = ReadyFirstTask(h, [](const Task& t) { return t.BoilParts > 0; });
+    ASSERT_LT(index, Giver(h, "Zombie").characterTasks.size());
+    const int paid = Giver(h, "Zombie").characterTasks[index].BoilParts;
     const int parts = GameCurrency::Instance->BoilParts;
+    h.Tap(View("Zombie") + "/Complete");
+    EXPECT_EQ(GameCurrency::Instance->BoilParts, parts + paid);
+    EXPECT_EQ(h.GetPlatform().prefs->GetInt("BoilParts", 0), parts + paid);
+    EXPECT_EQ(Giver(h, "Zombie").boilParts, 0) << "paid once";
+}
+
+// A task bringing a new visitor, who stays after a restart.
+TEST(QuestFlow, ATaskBringsAVisitorWhoStaysAfterARestart) {
+    Harness h;
+    Character& zombie = Visitor(h, "Zombie");
+    const std::size_t index =
+        ReadyFirstTask(h, [](const Task& t) { return t.CharacterToOpen != nullptr; });
+    ASSERT_LT(index, Giver(h, "Zombie").characterTasks.size());
+    const std::string newcomer =
+        Giver(h, "Zombie").characterTasks[index].CharacterToOpen->CharacterName;
     EXPECT_FALSE(h.Find(kRosterRows + newcomer));
     h.Tap(View("Zombie") + "/Complete");
-    EXPECT_EQ(GameCurrency::Instance->BoilParts, parts + task.BoilParts);
-    EXPECT_EQ(h.GetPlatform().prefs->GetInt("BoilParts", 0), parts + task.BoilParts);
-    EXPECT_EQ(giver.boilParts, 0) << "paid once";
     // The newcomer's row is there at once and shows the newcomer.
     ASSERT_TRUE(h.Shown(kRosterRows + newcomer + "/Button"));
     h.Tap(kRosterRows + newcomer + "/Button");
