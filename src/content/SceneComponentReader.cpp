@@ -158,7 +158,13 @@ std::unique_ptr<Component> ReadLabel(const Fields& f) {
     f.Choice("alignment", label->alignment,
              {{"Left", TextAlignment::Left},
               {"Center", TextAlignment::Center},
-              {"Right", TextAlignment::Right}});
+              {"Right", TextAlignment::Right},
+              {"TopLeft", TextAlignment::TopLeft},
+              {"Top", TextAlignment::Top},
+              {"TopRight", TextAlignment::TopRight},
+              {"BottomLeft", TextAlignment::BottomLeft},
+              {"Bottom", TextAlignment::Bottom},
+              {"BottomRight", TextAlignment::BottomRight}});
     f.Int("maxVisibleCharacters", label->maxVisibleCharacters);
     f.Flag("wrap", label->wrap);
     f.Flag("bold", label->bold);

@@ -10,9 +10,9 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
-#include "platform/LayoutGroup.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
+#include "platform/Scene.h"
 #include "quests/CharacterScrollSelect.h"
 #include "quests/Knight.h"
 #include "quests/Mage.h"
@@ -20,6 +20,7 @@
 #include "quests/Warrior.h"
 #include "quests/Zombie.h"
 #include "scene/SceneContext.h"
+#include "scene/SceneLookup.h"
 #include "scene/StartupOrder.h"
 #include "scene/UiKit.h"
 
@@ -27,240 +28,79 @@ namespace cauldron {
 
 namespace {
 
-// Canvas places, 1080x1920 with y down.
+// The quests medallion's place in the menu bar, which the trade builder still makes in code.
 constexpr float kMedallion = 130.0f;
 constexpr float kMedallionGap = 20.0f;
 constexpr int kQuestsSlot = 2;
-constexpr Vector2 kPanelAt{30.0f, 240.0f};
-constexpr Vector2 kPanelSize{1020.0f, 1450.0f};
-constexpr float kRosterTop = 128.0f;
-constexpr float kRosterHeight = 176.0f;
-constexpr float kRowSize = 150.0f;
-constexpr float kViewTop = 320.0f;
-constexpr Vector2 kPortraitSize{420.0f, 560.0f};
-constexpr float kPortraitAspect = 480.0f / 640.0f;
-constexpr float kSideX = 440.0f;
-constexpr float kSideWidth = 460.0f;
-constexpr Vector2 kInfoPanelSize{920.0f, 570.0f};
-constexpr float kDialogueTop = 580.0f;
-constexpr float kDialogueHeight = 330.0f;
-constexpr float kSlotIcon = 132.0f;
-
 const Color kOutline{0.165f, 0.102f, 0.063f, 1.0f};
 
-Label& LabelOf(Node& node) {
-    return *node.GetComponent<Label>();
-}
-
-// A transparent button over the whole of its parent: the parent is what the player taps.
-Node& TapArea(Node& parent, const std::string& name) {
-    Node& node = parent.AddChild(name);
-    node.rect = RectTransform::Stretch();
-    node.AddComponent<Button>();
-    return node;
-}
-
-Image& SlotBackground(Node& node) {
-    auto& image = node.AddComponent<Image>();
-    image.picture = Picture{"ui/row.svg"};
-    image.slice = 32.0f;
-    image.sliceSource = 32.0f / 128.0f;
-    return image;
-}
-
-Node& Bold(Node& node) {
-    LabelOf(node).bold = true;
-    return node;
-}
+// The nodes data/scene/quests.json makes.
+constexpr const char* kHolder = "Canvas/Quests";
+constexpr const char* kPanel = "Canvas/Quests/Window/Panel";
 
 Node& QuestsMedallion(Node& bar) {
     const float x = 24.0f + static_cast<float>(kQuestsSlot) * (kMedallion + kMedallionGap);
     Node& button = UiKit::IconButton(
         bar, "Quests", RectTransform::At({0.0f, 0.0f}, {x, 0.0f}, {kMedallion, kMedallion}),
         "ui/quests.svg");
-    Node& caption = UiKit::Text(
-        button, "Caption",
-        RectTransform::At({0.5f, 1.0f}, {0.0f, 42.0f}, {kMedallion + kMedallionGap, 44.0f}),
-        "Quests", 36.0f, UiKit::kLight, TextAlignment::Center);
-    LabelOf(caption).bold = true;
-    LabelOf(caption).wrap = false;
-    LabelOf(caption).outline = kOutline;
+    Label& caption = *UiKit::Text(button, "Caption",
+                                  RectTransform::At({0.5f, 1.0f}, {0.0f, 42.0f},
+                                                    {kMedallion + kMedallionGap, 44.0f}),
+                                  "Quests", 36.0f, UiKit::kLight, TextAlignment::Center)
+                          .GetComponent<Label>();
+    caption.bold = true;
+    caption.wrap = false;
+    caption.outline = kOutline;
     return button;
-}
-
-// A potion or ingredient picture on a sunk slot with its name under it; the picture is the
-// node's own image and the name label its child 0.
-Node& NamedSlot(Node& parent, const std::string& name, Vector2 position) {
-    Node& slot = parent.AddChild(name);
-    slot.rect = RectTransform::At({0.5f, 0.0f}, position, {kSlotIcon * 1.4f, kSlotIcon * 1.4f});
-    auto& image = slot.AddComponent<Image>();
-    image.preserveAspect = true;
-    UiKit::Text(slot, "Name", RectTransform::At({0.5f, 1.0f}, {0.0f, 64.0f}, {400.0f, 100.0f}), "",
-                38.0f);
-    return slot;
-}
-
-Node& InfoPanel(Node& view, const std::string& name, const std::string& heading) {
-    Node& panel =
-        UiKit::Panel(view, name, RectTransform::At({0.0f, 0.0f}, {0.0f, 0.0f}, kInfoPanelSize));
-    Bold(UiKit::Text(panel, "Heading",
-                     RectTransform::At({0.5f, 0.0f}, {0.0f, 50.0f}, {700.0f, 70.0f}), heading,
-                     UiKit::kTitleText));
-    return panel;
-}
-
-Node& PanelClose(Node& panel) {
-    return UiKit::IconButton(panel, "Close",
-                             RectTransform::At({1.0f, 0.0f}, {-30.0f, 30.0f}, {112.0f, 112.0f}),
-                             "ui/close.svg");
-}
-
-Node& RequirementPanel(Node& view) {
-    Node& panel = InfoPanel(view, "Requirement", "Bring me");
-    Node& one = panel.AddChild("One");
-    one.rect = RectTransform::Stretch(0.0f, 140.0f, 0.0f, 0.0f);
-    Node& potion = NamedSlot(one, "Potion", {0.0f, 20.0f});
-    UiKit::Picture(potion, "Badge", RectTransform::At({1.0f, 1.0f}, {10.0f, 10.0f}, {84.0f, 84.0f}),
-                   "");
-    Node& two = panel.AddChild("Two");
-    two.rect = RectTransform::Stretch(0.0f, 140.0f, 0.0f, 0.0f);
-    for (const auto& [slotName, x] : {std::pair{"First", -220.0f}, std::pair{"Second", 220.0f}}) {
-        Node& slot = NamedSlot(two, slotName, {x, 20.0f});
-        UiKit::Picture(slot, "Badge",
-                       RectTransform::At({1.0f, 1.0f}, {10.0f, 10.0f}, {84.0f, 84.0f}), "");
-    }
-    two.SetActive(false);
-    PanelClose(panel);
-    panel.SetActive(false);
-    return panel;
-}
-
-Node& Amount(Node& parent, const std::string& name, float y, const std::string& icon) {
-    Node& line = parent.AddChild(name);
-    line.rect = RectTransform::At({0.0f, 0.0f}, {500.0f, y}, {360.0f, 100.0f});
-    Node& amount =
-        Bold(UiKit::Text(line, "Amount", RectTransform::Stretch(110.0f, 0.0f, 0.0f, 0.0f), "0",
-                         60.0f, UiKit::kInk, TextAlignment::Left));
-    LabelOf(amount).wrap = false;
-    UiKit::Picture(line, "Icon", RectTransform::At({0.0f, 0.5f}, {0.0f, 0.0f}, {92.0f, 92.0f}),
-                   icon);
-    return line;
-}
-
-Node& RewardPanel(Node& view) {
-    Node& panel = InfoPanel(view, "Reward", "You will get");
-    Node& item = NamedSlot(panel, "Item", {-200.0f, 160.0f});
-    item.rect.anchorMin = item.rect.anchorMax = {0.5f, 0.0f};
-    Amount(panel, "Coins", 170.0f, "ui/coin.svg");
-    Amount(panel, "BoilParts", 300.0f, "ui/boil_part.svg");
-    PanelClose(panel);
-    panel.SetActive(false);
-    return panel;
-}
-
-Node& RecipePanel(Node& view) {
-    Node& panel = InfoPanel(view, "Recipe", "How to brew it");
-    Bold(UiKit::Text(panel, "PotionName",
-                     RectTransform::At({0.5f, 0.0f}, {0.0f, 140.0f}, {800.0f, 70.0f}), "", 48.0f));
-    Node& row = panel.AddChild("Row");
-    row.rect = RectTransform::At({0.5f, 0.0f}, {0.0f, 250.0f}, {5.0f * 150.0f, 150.0f});
-    auto& layout = row.AddComponent<LayoutGroup>();
-    layout.spacing = 12.0f;
-    layout.padding = 0.0f;
-    layout.fitContent = true;
-    for (const char* slotName : {"Potion", "First", "Second", "Third", "Forth"}) {
-        Node& slot = row.AddChild(slotName);
-        slot.rect = RectTransform::At({0.0f, 0.5f}, {0.0f, 0.0f}, {138.0f, 138.0f});
-        auto& image = slot.AddComponent<Image>();
-        image.preserveAspect = true;
-    }
-    UiKit::Text(panel, "HowTo", RectTransform::At({0.5f, 1.0f}, {0.0f, -40.0f}, {820.0f, 100.0f}),
-                "Lay these on the cauldron plates.", UiKit::kBodyText);
-    PanelClose(panel);
-    panel.SetActive(false);
-    return panel;
-}
-
-template <typename Giver>
-TaskManager& AddGiver(Node& node) {
-    return node.AddComponent<Giver>();
 }
 
 TaskManager& AddQuestGiver(Node& node, const std::string& kind) {
     if (kind == "Knight")
-        return AddGiver<Knight>(node);
+        return node.AddComponent<Knight>();
     if (kind == "Mage")
-        return AddGiver<Mage>(node);
+        return node.AddComponent<Mage>();
     if (kind == "Necromancer")
-        return AddGiver<Necromancer>(node);
+        return node.AddComponent<Necromancer>();
     if (kind == "Warrior")
-        return AddGiver<Warrior>(node);
-    return AddGiver<Zombie>(node);
+        return node.AddComponent<Warrior>();
+    return node.AddComponent<Zombie>();
 }
 
-// One character's view inside the quest panel, and the quest giver that plays it.
-TaskManager& CharacterView(SceneContext& ctx, Node& views, Node& givers,
+void CheckPanelParts(const Node& view) {
+    // The children the quest giver reaches by position: the requirement panel's one- and
+    // two-potion layouts, the reward's item, coins and boil parts, the recipe's name and row.
+    const Node& requirement = SceneLookup::Below(view, "Requirement");
+    if (requirement.Child(1) != &SceneLookup::Below(requirement, "One") ||
+        requirement.Child(2) != &SceneLookup::Below(requirement, "Two")) {
+        throw SceneWiringError("scene: " + requirement.Path() +
+                               " must hold \"One\" and \"Two\" as its children 1 and 2");
+    }
+    const Node& reward = SceneLookup::Below(view, "Reward");
+    if (reward.Child(1) != &SceneLookup::Below(reward, "Item") ||
+        reward.Child(2) != &SceneLookup::Below(reward, "Coins") ||
+        reward.Child(3) != &SceneLookup::Below(reward, "BoilParts")) {
+        throw SceneWiringError("scene: " + reward.Path() +
+                               " must hold \"Item\", \"Coins\" and \"BoilParts\" as its "
+                               "children 1 to 3");
+    }
+    const Node& recipe = SceneLookup::Below(view, "Recipe");
+    if (recipe.Child(1) != &SceneLookup::Below(recipe, "PotionName") ||
+        recipe.Child(2) != &SceneLookup::Below(recipe, "Row") ||
+        recipe.Child(2)->ChildCount() < 5) {
+        throw SceneWiringError("scene: " + recipe.Path() +
+                               " must hold \"PotionName\" and a \"Row\" of five pictures as its "
+                               "children 1 and 2");
+    }
+}
+
+// One character's view, a copy of the view template, and the quest giver that plays it.
+TaskManager& CharacterView(SceneContext& ctx, Node& views, const Node& viewTemplate, Node& givers,
                            const QuestGiverContent& authored) {
     Character& character = *authored.character;
-    Node& view = views.AddChild(character.CharacterName);
-    view.rect = RectTransform::Stretch();
-
-    Node& portrait = view.AddChild("Portrait");
-    portrait.rect = RectTransform::At({0.0f, 0.0f}, {0.0f, 0.0f}, kPortraitSize);
-    auto& picture = portrait.AddComponent<Image>();
-    picture.picture = character.CharacterIcon;
-    picture.preserveAspect = true;
-    picture.aspect = kPortraitAspect;
-
-    Node& title = Bold(UiKit::Text(
-        view, "TaskName", RectTransform::At({0.0f, 0.0f}, {kSideX, 0.0f}, {kSideWidth, 150.0f}), "",
-        48.0f, UiKit::kInk, TextAlignment::Left));
-    Node& taskButton = UiKit::TextButton(
-        view, "Task", RectTransform::At({0.0f, 0.0f}, {kSideX, 160.0f}, {kSideWidth, 116.0f}),
-        "What I need");
-    Node& rewardButton = UiKit::TextButton(
-        view, "RewardButton",
-        RectTransform::At({0.0f, 0.0f}, {kSideX, 296.0f}, {kSideWidth, 116.0f}), "Reward");
-    Node& recipeButton = UiKit::TextButton(
-        view, "RecipeButton",
-        RectTransform::At({0.0f, 0.0f}, {kSideX, 432.0f}, {kSideWidth, 116.0f}), "Recipe");
-
-    Node& reload = view.AddChild("Reload");
-    reload.rect = RectTransform::At({0.0f, 0.0f}, {kSideX, 170.0f}, {kSideWidth, 360.0f});
-    UiKit::Panel(reload, "Backing", RectTransform::Stretch());
-    UiKit::Text(reload, "Caption", RectTransform::At({0.5f, 0.0f}, {0.0f, 60.0f}, {380.0f, 100.0f}),
-                "Next visit in", UiKit::kBodyText);
-    Node& countdown = Bold(
-        UiKit::Text(reload, "Countdown",
-                    RectTransform::At({0.5f, 0.0f}, {0.0f, 170.0f}, {380.0f, 110.0f}), "", 80.0f));
-    LabelOf(countdown).wrap = false;
-    reload.SetActive(false);
-
-    Node& dialogue = view.AddChild("Dialogue");
-    dialogue.rect =
-        RectTransform::At({0.0f, 0.0f}, {0.0f, kDialogueTop}, {kInfoPanelSize.x, kDialogueHeight});
-    auto& box = dialogue.AddComponent<Image>();
-    box.picture = Picture{"ui/dialogue_box.svg"};
-    box.slice = 64.0f;
-    box.sliceSource = 48.0f / 256.0f;
-    Node& text = UiKit::Text(dialogue, "Text", RectTransform::Stretch(56.0f, 44.0f, 56.0f, 64.0f),
-                             "", 40.0f, UiKit::kInk, TextAlignment::TopLeft);
-    UiKit::Text(dialogue, "Hint",
-                RectTransform::At({1.0f, 1.0f}, {-50.0f, -14.0f}, {400.0f, 50.0f}), "tap to go on",
-                36.0f, Color{0.42f, 0.3f, 0.2f, 1.0f}, TextAlignment::Right);
-    Node& dialogueButton = TapArea(dialogue, "Button");
-
-    Node& complete = UiKit::TextButton(
-        view, "Complete",
-        RectTransform::At({0.0f, 0.0f}, {0.0f, kDialogueTop + kDialogueHeight + 20.0f},
-                          {kInfoPanelSize.x, 120.0f}),
-        "Hand over the potions", UiKit::ButtonKind::Green);
-    complete.SetActive(false);
-
-    Node& requirement = RequirementPanel(view);
-    Node& reward = RewardPanel(view);
-    Node& recipe = RecipePanel(view);
+    Node& view = ctx.scene->Instantiate(viewTemplate, views);
+    view.SetName(character.CharacterName);
     view.SetActive(false);
+    SceneLookup::Get<Image>(view, "Portrait").picture = character.CharacterIcon;
 
     Node& node = givers.AddChild(character.CharacterName);
     auto& voice = node.AddComponent<AudioSource>();
@@ -280,59 +120,51 @@ TaskManager& CharacterView(SceneContext& ctx, Node& views, Node& givers,
     giver.lastDialogue = authored.lastDialogue;
     giver.lastTask = authored.lastTask;
     giver.textTypeSpeed = authored.textTypeSpeed;
-    giver.dialogueText = &LabelOf(text);
-    giver.buttonToCompleteTask = &complete;
-    giver.buttonDiologue = &dialogueButton;
-    giver.RewardButton = &rewardButton;
-    giver.TaskButton = &taskButton;
-    giver.RecipeButton = &recipeButton;
-    giver.RewardUI = &reward;
-    giver.RequirementUI = &requirement;
-    giver.RecipeUI = &recipe;
-    giver.CompleteUI = &reload;
-    giver.DiologueUI = &dialogue;
-    giver.HoursReloadTask = &LabelOf(countdown);
-    giver.CharacterSpriteAnim = &portrait;
-    giver.TaskName = &LabelOf(title);
+    giver.dialogueText = &SceneLookup::Get<Label>(view, "Dialogue/Text");
+    giver.buttonToCompleteTask = &SceneLookup::Below(view, "Complete");
+    giver.buttonDiologue = &SceneLookup::Below(view, "Dialogue/Button");
+    giver.RewardButton = &SceneLookup::Below(view, "RewardButton");
+    giver.TaskButton = &SceneLookup::Below(view, "Task");
+    giver.RecipeButton = &SceneLookup::Below(view, "RecipeButton");
+    giver.RewardUI = &SceneLookup::Below(view, "Reward");
+    giver.RequirementUI = &SceneLookup::Below(view, "Requirement");
+    giver.RecipeUI = &SceneLookup::Below(view, "Recipe");
+    giver.CompleteUI = &SceneLookup::Below(view, "Reload");
+    giver.DiologueUI = &SceneLookup::Below(view, "Dialogue");
+    giver.HoursReloadTask = &SceneLookup::Get<Label>(view, "Reload/Countdown");
+    giver.CharacterSpriteAnim = &SceneLookup::Below(view, "Portrait");
+    giver.TaskName = &SceneLookup::Get<Label>(view, "TaskName");
     giver.qualityRank = {Picture{"ui/quality_1.svg"}, Picture{"ui/quality_2.svg"},
                          Picture{"ui/quality_3.svg"}, Picture{"ui/quality_4.svg"}};
+    for (const char* button :
+         {"Dialogue/Button", "Complete", "RewardButton", "Task", "RecipeButton"}) {
+        SceneLookup::Get<Button>(view, button);
+    }
     TaskManager* g = &giver;
-    requirement.Find("Close")->GetComponent<Button>()->AddListener([g] { g->CloseRequirement(); });
-    reward.Find("Close")->GetComponent<Button>()->AddListener([g] { g->CloseReward(); });
-    recipe.Find("Close")->GetComponent<Button>()->AddListener([g] { g->CloseRecipe(); });
+    SceneLookup::Get<Button>(view, "Requirement/Close").AddListener([g] { g->CloseRequirement(); });
+    SceneLookup::Get<Button>(view, "Reward/Close").AddListener([g] { g->CloseReward(); });
+    SceneLookup::Get<Button>(view, "Recipe/Close").AddListener([g] { g->CloseRecipe(); });
     return giver;
 }
 
 }  // namespace
 
 void QuestsSceneBuilder::Build(SceneContext& ctx) {
-    Node& holder = ctx.canvas->AddChild("Quests");
-    holder.rect = RectTransform::Stretch();
-    Node& window = holder.AddChild("Window");
-    window.rect = RectTransform::Stretch();
-    UiKit::Dimmer(window, "Dim");
-    Node& panel =
-        UiKit::Panel(window, "Panel", RectTransform::At({0.0f, 0.0f}, kPanelAt, kPanelSize));
-    Bold(UiKit::Text(panel, "Title",
-                     RectTransform::At({0.0f, 0.0f}, {60.0f, 40.0f}, {700.0f, 72.0f}), "Visitors",
-                     UiKit::kTitleText, UiKit::kInk, TextAlignment::Left));
-    Node& close = UiKit::CloseButton(panel);
-
-    Node& list = UiKit::List(
-        panel, "Roster",
-        RectTransform::At({0.5f, 0.0f}, {0.0f, kRosterTop}, {kPanelSize.x - 100.0f, kRosterHeight}),
-        true);
-    Node& content = *list.Find("Content");
-    Node& row = content.AddChild("Template");
-    row.rect = RectTransform::At({0.0f, 0.5f}, {0.0f, 0.0f}, {kRowSize, kRowSize});
-    SlotBackground(row);
-    Node& portrait =
-        UiKit::Picture(row, "Portrait", RectTransform::Stretch(8.0f, 6.0f, 8.0f, 0.0f), "");
-    portrait.GetComponent<Image>()->aspect = kPortraitAspect;
-    TapArea(row, "Button");
-
-    Node& views = panel.AddChild("Views");
-    views.rect = RectTransform::Stretch(50.0f, kViewTop, 50.0f, 40.0f);
+    const SceneLookup nodes(ctx.scene->Root());
+    Node& holder = nodes.At(kHolder);
+    // Over the panels and menus the trade builder adds in code after the data's nodes.
+    holder.SetAsLastSibling();
+    Node& window = nodes.At(std::string(kHolder) + "/Window");
+    Node& panel = nodes.At(kPanel);
+    Node& content = SceneLookup::Below(panel, "Roster/Content");
+    Node& rowTemplate = SceneLookup::Below(content, "Template");
+    if (content.Child(0) != &rowTemplate)
+        throw SceneWiringError("scene: " + rowTemplate.Path() + " must be the list's first child");
+    SceneLookup::Get<Image>(rowTemplate, "Portrait");
+    SceneLookup::Get<Button>(rowTemplate, "Button");
+    Node& views = SceneLookup::Below(panel, "Views");
+    Node& viewTemplate = SceneLookup::Below(views, "Template");
+    CheckPanelParts(viewTemplate);
     Node& givers = ctx.systems->AddChild("QuestGivers");
 
     auto& roster = holder.AddComponent<CharacterScrollSelect>();
@@ -344,19 +176,19 @@ void QuestsSceneBuilder::Build(SceneContext& ctx) {
     if (ctx.content != nullptr) {
         roster.allCharacters = ctx.content->Characters();
         for (const QuestGiverContent& authored : ctx.content->QuestGivers()) {
-            TaskManager& giver = CharacterView(ctx, views, givers, authored);
+            TaskManager& giver = CharacterView(ctx, views, viewTemplate, givers, authored);
             giver.characterScroll = &roster;
             ctx.questGivers.push_back(&giver);
         }
     }
-    window.SetActive(false);
+    // The template stays, hidden, as the roster's row template does.
 
     if (ctx.menuBar != nullptr) {
         QuestsMedallion(*ctx.menuBar).GetComponent<Button>()->AddListener([&roster] {
             roster.OpenTaskUI();
         });
     }
-    close.GetComponent<Button>()->AddListener([&roster] { roster.CloseTaskUI(); });
+    SceneLookup::Get<Button>(panel, "Close").AddListener([&roster] { roster.CloseTaskUI(); });
     ctx.characterScroll = &roster;
 }
 
@@ -371,9 +203,8 @@ void QuestsSceneBuilder::ConnectSaves(const SceneContext& ctx, SaveLoadManager& 
     manager.charactersSave = list;
     for (TaskManager* giver : ctx.questGivers) {
         giver->saveLoadManager.SetHandler(saveGame);
-        if (auto* zombie = dynamic_cast<Zombie*>(giver)) {
+        if (auto* zombie = dynamic_cast<Zombie*>(giver))
             zombie->loadGame = [&manager](const std::string& word) { manager.LoadGame(word); };
-        }
     }
 }
 

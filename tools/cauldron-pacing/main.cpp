@@ -18,8 +18,8 @@
 #include <optional>
 #include <random>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -62,8 +62,10 @@ struct Options {
 class Player {
   public:
     explicit Player(const Options& o)
-        : options_(o), random_(o.seed), folder_(std::filesystem::temp_directory_path() /
-                                               ("cauldron-pacing-" + std::to_string(::getpid()))) {
+        : options_(o),
+          random_(o.seed),
+          folder_(std::filesystem::temp_directory_path() /
+                  ("cauldron-pacing-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         dates_ = std::make_unique<FixedDateTimeSource>(*DateTime::FromCivil(2027, 1, 4, 18, 0, 0));
@@ -310,7 +312,8 @@ class Player {
             if (!simple || Cost(*r) > Wallet().Coins)
                 continue;
             // Sold at quality 3 of its value (110 % of the base prices), less what it costs.
-            const double profit = UI_SellShop::SalePrice(static_cast<int>(base * 1.1f), 3) - Cost(*r);
+            const double profit =
+                UI_SellShop::SalePrice(static_cast<int>(base * 1.1f), 3) - Cost(*r);
             const double boil = 20.0 * (1 << (r->lvlOfPoutine - 1)) + 12.0;
             if (profit / boil > bestRate) {
                 bestRate = profit / boil;
@@ -354,6 +357,8 @@ class Player {
                     Log("could not lay %s", i->Name.c_str());
                     return false;
                 }
+                // The alchemist's throw keeps the panel shut until it lands.
+                Idle(1.0);
             }
         }
         if (!ProgressOfMakingPotine::isAllPlatesPlaced)
