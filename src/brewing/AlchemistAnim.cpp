@@ -1,5 +1,7 @@
 #include "brewing/AlchemistAnim.h"
 
+#include <algorithm>
+
 #include "core/AudioManager.h"
 #include "core/Item.h"
 #include "platform/Animator.h"
@@ -46,6 +48,7 @@ void AlchemistAnim::Awake() {
 
 void AlchemistAnim::Start() {
     if (itemToThrow != nullptr) {
+        hand_ = itemToThrow->transform.localPosition;
         rendererItem = itemToThrow->GetComponent<SpriteRenderer>();
         itemToThrow->SetActive(false);
     }
@@ -64,8 +67,21 @@ void AlchemistAnim::Update() {
     }
     // Until the controller takes the trigger the throw has not begun; once it is in another
     // clip the throw was cut short before its end key.
-    if (!animator->TriggerPending("ItemToBoil") && animator->CurrentClip() != throwClip)
+    if (!animator->TriggerPending("ItemToBoil") && animator->CurrentClip() != throwClip) {
         AnimationFinished();
+        return;
+    }
+    Fly();
+}
+
+void AlchemistAnim::Fly() {
+    if (itemToThrow == nullptr || animator->CurrentClip() != throwClip)
+        return;
+    const float t =
+        flightTime > 0.0f ? std::clamp(animator->ClipTime() / flightTime, 0.0f, 1.0f) : 1.0f;
+    const float lift = arcHeight * 4.0f * t * (1.0f - t);
+    itemToThrow->transform.localPosition = {hand_.x + (flightEnd.x - hand_.x) * t,
+                                            hand_.y + (flightEnd.y - hand_.y) * t + lift, hand_.z};
 }
 
 void AlchemistAnim::OnDestroy() {
@@ -91,8 +107,10 @@ void AlchemistAnim::AnimateCharOnAddItem(Item& item) {
 
 void AlchemistAnim::AnimationFinished() {
     isAnimatingThrow = false;
-    if (itemToThrow != nullptr)
+    if (itemToThrow != nullptr) {
         itemToThrow->SetActive(false);
+        itemToThrow->transform.localPosition = hand_;
+    }
 }
 
 void AlchemistAnim::Splash() {

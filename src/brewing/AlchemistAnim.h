@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Vector.h"
 
 namespace cauldron {
 
@@ -41,6 +42,12 @@ class AlchemistAnim : public ComponentOf<AlchemistAnim> {
     Animator* animator = nullptr;
     // The clip that "ItemToBoil" starts: once the controller is elsewhere the throw is over.
     std::string throwClip = "Throw";
+    // The tossed ingredient's flight, from where `itemToThrow` stands (his hand) to `flightEnd`
+    // (the cauldron's water, from the alchemist), over the first `flightTime` seconds of the
+    // throw, rising `arcHeight` above the straight line at its middle.
+    Vector3 flightEnd;
+    float flightTime = 0.4f;
+    float arcHeight = 0.5f;
 
     void Awake() override;
     void Start() override;
@@ -60,7 +67,10 @@ class AlchemistAnim : public ComponentOf<AlchemistAnim> {
     void Play(const char* cue) const;
     void Unsubscribe();
 
+    void Fly();
+
     bool subscribed_ = false;
+    Vector3 hand_;
 };
 
 }  // namespace cauldron

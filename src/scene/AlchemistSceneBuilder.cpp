@@ -29,7 +29,8 @@ void AlchemistSceneBuilder::Build(SceneContext& ctx) {
     item.transform.localPosition = {kHandShare.x * size.x, kHandShare.y * size.y, 0.0f};
     auto& sprite = item.AddComponent<SpriteRenderer>();
     sprite.size = {kItemSize, kItemSize};
-    sprite.sortingOrder = -9;
+    // Over the cauldron's rim, which stands in front of the alchemist's hand.
+    sprite.sortingOrder = 5;
 
     // The hooks are set in the component's first pass, before the controller enters its first
     // clip there, so the component goes on first.
@@ -47,6 +48,13 @@ void AlchemistSceneBuilder::Build(SceneContext& ctx) {
     anim.audioManager = ctx.audioManager;
     anim.itemInventory = ctx.uiInventory;
     anim.itemToThrow = &item;
+    // Into the middle of the water, wherever the scene puts it (without water it stays in hand).
+    anim.flightEnd = item.transform.localPosition;
+    if (Node* water = ctx.cauldron != nullptr ? ctx.cauldron->Find("Water") : nullptr) {
+        const Vector3 to = water->WorldPosition();
+        const Vector3 from = alchemist.WorldPosition();
+        anim.flightEnd = {to.x - from.x, to.y - from.y, 0.0f};
+    }
     anim.animator = &animator;
     if (ctx.uiInventory != nullptr)
         ctx.uiInventory->isAnimatingThrow = &AlchemistAnim::isAnimatingThrow;
