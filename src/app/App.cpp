@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/GameFiles.h"
 #include "app/GameSession.h"
 #include "app/NodeLister.h"
 #include "app/ScriptClock.h"
@@ -20,10 +21,14 @@ namespace cauldron {
 
 namespace {
 
-std::filesystem::path SourceRoot() {
+// The command line's folder first, then the environment's (scripts and tools that start the
+// game from elsewhere), else the one found from the executable.
+std::filesystem::path GivenResources(const Options& options) {
+    if (!options.resources.empty())
+        return options.resources;
     if (const char* root = std::getenv("CAULDRON_ROOT"); root != nullptr && *root != '\0')
         return root;
-    return CAULDRON_SOURCE_DIR;
+    return {};
 }
 
 // Plays in the window until the player closes it: read input, update, draw, present. A long
@@ -48,11 +53,17 @@ void FrameLoop(GameSession& session, Backend& backend) {
 }  // namespace
 
 int App::Run(const Options& options) {
-    const std::filesystem::path root = SourceRoot();
+    std::string filesError;
+    const std::optional<GameFiles> files = GameFiles::Find(
+        GivenResources(options), GameFiles::ExecutableFolder(options.program.c_str()), filesError);
+    if (!files) {
+        std::cerr << "cauldron: " << filesError << '\n';
+        return 1;
+    }
     SessionOptions so;
     so.dataFolder = options.dataDir.empty() ? DataFolder::Default() : options.dataDir;
-    so.contentFolder = root / "data";
-    so.assetsFolder = root / "assets";
+    so.contentFolder = files->Data();
+    so.assetsFolder = files->Assets();
     so.seed = options.seed;
     so.logFile = options.logFile;
     so.devKeys = options.devKeys;

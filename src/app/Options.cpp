@@ -5,7 +5,11 @@
 namespace cauldron {
 
 bool Options::Parse(int argc, char** argv, Options& out, int& exitCode) {
-    CLI::App app{"Cauldron: brew potions in an alchemist's workshop."};
+    CLI::App app{"Cauldron: brew potions in an alchemist's workshop.", "cauldron"};
+    app.set_version_flag("--version", std::string("cauldron ") + CAULDRON_VERSION,
+                         "Print the game's version and exit");
+    if (argc > 0 && argv[0] != nullptr)
+        out.program = argv[0];
     app.add_flag("--headless", out.headless,
                  "Run without a window, on a clock driven in fixed steps");
     app.add_option("--script", out.script, "Play a scenario, one command a line")
@@ -19,6 +23,9 @@ bool Options::Parse(int argc, char** argv, Options& out, int& exitCode) {
                  "Print every node's path and whether it is shown, then exit");
     app.add_flag("--dev-keys", out.devKeys,
                  "Turn on the developer keys (S, K, D, Space, P, U), which alter saved progress");
+    app.add_option("--resources", out.resources,
+                   "Folder holding the game's data/ and assets/ (default: found from where the "
+                   "game is installed)");
     std::string size;
     app.add_option("--size", size,
                    "Window or screenshot size in pixels, WIDTHxHEIGHT (default 540x960)");

@@ -14,13 +14,17 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::filesystem::path dataDir;
     std::filesystem::path logFile;
+    // The folder holding the game's data/ and assets/; empty: found from the executable.
+    std::filesystem::path resources;
+    // Where the executable runs from (argv[0]), for finding the game's files.
+    std::string program;
     bool listNodes = false;
     bool devKeys = false;
     int width = 540;
     int height = 960;
 
-    // Parses argv; on --help or a bad option prints what it must and sets `exitCode` (0 for
-    // help) and returns false.
+    // Parses argv; on --help, --version or a bad option prints what it must and sets
+    // `exitCode` (0 for help and version) and returns false.
     static bool Parse(int argc, char** argv, Options& out, int& exitCode);
 };
 

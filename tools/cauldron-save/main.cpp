@@ -2,6 +2,7 @@
 //
 //   cauldron-save dump FILE        prints the save as canonical text
 //   cauldron-save write DUMP FILE  writes FILE from such a text, atomically
+//   cauldron-save --help | --version
 //
 // Exit status: 0 on success, 1 when a file is unreadable or rejected, 2 on wrong usage.
 #include <cstdint>
@@ -78,15 +79,32 @@ int Write(const std::string& dumpPath, const std::string& path) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: cauldron-save dump FILE\n"
+    "       cauldron-save write DUMP FILE\n";
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << "cauldron-save: looks into Cauldron save files and makes them from text.\n"
+                  << kUsage
+                  << "\n  dump FILE        prints the save as canonical text\n"
+                     "  write DUMP FILE  writes FILE from such a text, atomically\n"
+                     "  --version        prints the version\n"
+                     "\nExit status: 0 on success, 1 when a file is unreadable or rejected, 2 on "
+                     "wrong usage.\n";
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "cauldron-save " << CAULDRON_VERSION << '\n';
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "dump") {
         return Dump(args[1]);
     }
     if (args.size() == 3 && args[0] == "write") {
         return Write(args[1], args[2]);
     }
-    std::cerr << "usage: cauldron-save dump FILE\n"
-                 "       cauldron-save write DUMP FILE\n";
+    std::cerr << kUsage;
     return 2;
 }

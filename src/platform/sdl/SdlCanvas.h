@@ -24,7 +24,7 @@ namespace cauldron::sdl {
 class SdlCanvas : public Canvas {
   public:
     struct Options {
-        // The game's assets folder (CAULDRON_SOURCE_DIR "/assets" when run from the tree).
+        // The game's assets folder: pictures from <assets>/sprites.
         std::filesystem::path assets;
         // Caps of the texture caches; pictures of a full 1080x1920 screen take about 40 MB.
         std::size_t pictureBudgetBytes = std::size_t{128} << 20;
