@@ -1,10 +1,12 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Picture.h"
 #include "platform/RectTransform.h"
 #include "platform/Transform.h"
 
@@ -43,6 +45,9 @@ struct SceneAttachment {
 // draws over one listed earlier.
 struct SceneLayout {
     std::vector<SceneAttachment> attachments;
+    // Named lists of pictures that the game's components switch between (the pot of each
+    // cauldron level, the quality badges), from the files' "pictures" sections.
+    std::map<std::string, std::vector<Picture>> pictureLists;
 };
 
 }  // namespace cauldron

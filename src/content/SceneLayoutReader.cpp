@@ -187,6 +187,32 @@ class FileReader {
     MadeNodes& made_;
 };
 
+// "pictures": {"Name": ["a.svg", ...], ...}; a name is given once across all files.
+void ReadPictureLists(const ContentFile& file, const nlohmann::json& lists,
+                      const std::filesystem::path& assets,
+                      std::map<std::string, std::vector<Picture>>& out) {
+    for (const auto& [name, list] : lists.items()) {
+        const std::string label = "pictures " + Quoted(name);
+        if (!list.is_array() || list.empty())
+            file.Fail(label + ": expected a list of pictures, got " + JsonEntry::Describe(list));
+        if (out.contains(name))
+            file.Fail(label + ": a list of this name is given by an earlier file");
+        std::vector<Picture>& pictures = out[name];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string at = label + "[" + std::to_string(i) + "]: ";
+            if (!list[i].is_string() || list[i].get<std::string>().empty())
+                file.Fail(at + "expected the name of a picture, got " +
+                          JsonEntry::Describe(list[i]));
+            const Picture picture{list[i].get<std::string>()};
+            std::error_code status;
+            if (!JsonEntry::IsInsideRelativePath(picture.File()) ||
+                !std::filesystem::is_regular_file(assets / "sprites" / picture.File(), status))
+                file.Fail(at + Quoted(picture.File()) + " is not a picture under assets/sprites");
+            pictures.push_back(picture);
+        }
+    }
+}
+
 }  // namespace
 
 SceneLayout SceneLayoutReader::Load(const std::filesystem::path& sceneFolder,
@@ -220,11 +246,15 @@ SceneLayout SceneLayoutReader::Load(const std::filesystem::path& sceneFolder,
     MadeNodes made;
     for (const std::string& name : listed) {
         const ContentFile file = ContentFile::Read(sceneFolder, name);
-        const JsonEntry entry(file, "", file.Root(), {"attach"});
-        const nlohmann::json& attachments = entry.List("attach");
+        const JsonEntry entry(file, "", file.Root(), {"attach", "pictures"});
         FileReader reader(file, assetsFolder, made);
-        for (std::size_t i = 0; i < attachments.size(); ++i)
-            layout.attachments.push_back(reader.ReadAttachment(attachments[i], i));
+        if (entry.Has("attach")) {
+            const nlohmann::json& attachments = entry.List("attach");
+            for (std::size_t i = 0; i < attachments.size(); ++i)
+                layout.attachments.push_back(reader.ReadAttachment(attachments[i], i));
+        }
+        if (entry.Has("pictures"))
+            ReadPictureLists(file, entry.Object("pictures"), assetsFolder, layout.pictureLists);
     }
     return layout;
 }

@@ -17,6 +17,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
+#include "scene/SceneBlueprint.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneLookup.h"
 
@@ -60,12 +61,11 @@ void BrewingSceneBuilder::Build(SceneContext& ctx) {
     plates.inventory = ctx.inventory;
     plates.BoilCurrentSprites = {&nodes.Get<SpriteRenderer>("World/Cauldron/Pot"),
                                  &nodes.Get<SpriteRenderer>("World/Cauldron/Water")};
-    // The pot's picture for levels two to four; the water keeps its own.
-    plates.BoilSpritesArray = {
-        {Picture{"cauldron/cauldron_2.svg"}, Picture{"cauldron/water.svg"}},
-        {Picture{"cauldron/cauldron_3.svg"}, Picture{"cauldron/water.svg"}},
-        {Picture{"cauldron/cauldron_3.svg"}, Picture{"cauldron/water.svg"}},
-    };
+    // The pot and the water of cauldron levels two to four.
+    const auto& pots = SceneBlueprint::Pictures(*ctx.layout, "CauldronPots", 3);
+    const auto& waters = SceneBlueprint::Pictures(*ctx.layout, "CauldronWaters", 3);
+    for (std::size_t i = 0; i < pots.size(); ++i)
+        plates.BoilSpritesArray.push_back({pots[i], waters[i]});
 
     // The progress bar of each cauldron level; only the current level's is shown.
     Node& bars = nodes.At("Canvas/Brewing/ProgressBars");

@@ -22,7 +22,6 @@
 #include "scene/SceneLookup.h"
 #include "scene/StartupOrder.h"
 #include "scene/TradeSceneBuilder.h"
-#include "scene/UiKit.h"
 #include "scene/UnsavedProgressSceneBuilder.h"
 #include "trade/ItemPriceChanges.h"
 #include "trade/UI_Inventory.h"
@@ -46,23 +45,13 @@ std::vector<FinalResultFormula*> DebugPotions(const GameContent& content) {
     return out;
 }
 
-SaveNotice& Notice(Node& canvas) {
-    Node& holder = canvas.AddChild("SaveNotice");
-    holder.rect = RectTransform::Stretch();
+SaveNotice& Notice(const SceneLookup& nodes) {
+    Node& holder = nodes.At("Canvas/SaveNotice");
     auto& notice = holder.AddComponent<SaveNotice>();
-    Node& window = holder.AddChild("Window");
-    window.rect = RectTransform::Stretch();
-    UiKit::Dimmer(window, "Dim");
-    Node& panel = UiKit::Panel(window, "Panel",
-                               RectTransform::At({0.5f, 0.5f}, {0.0f, 0.0f}, {940.0f, 760.0f}));
-    Node& text = UiKit::Text(panel, "Message", RectTransform::Stretch(60, 60, 60, 220), "");
-    Node& ok = UiKit::TextButton(panel, "OK",
-                                 RectTransform::At({0.5f, 1.0f}, {0.0f, -60.0f}, {320.0f, 120.0f}),
-                                 "OK", UiKit::ButtonKind::Green);
-    ok.GetComponent<Button>()->AddListener([&notice] { notice.Close(); });
-    window.SetActive(false);
+    Node& window = SceneLookup::Below(holder, "Window");
+    SceneLookup::Get<Button>(window, "Panel/OK").AddListener([&notice] { notice.Close(); });
     notice.window = &window;
-    notice.message = text.GetComponent<Label>();
+    notice.message = &SceneLookup::Get<Label>(window, "Panel/Message");
     return notice;
 }
 
@@ -107,7 +96,7 @@ SaveLoadManager& PersistenceSceneBuilder::Build(SceneContext& ctx) {
     loader.order = StartupOrderOf("Loader");
     loader.saveLoad = &manager;
 
-    manager.notice = &Notice(*ctx.canvas);
+    manager.notice = &Notice(nodes);
     UnsavedProgressSceneBuilder::Build(ctx);
     TradeSceneBuilder::ConnectSaves(ctx, [&manager] { manager.SaveGame("Game"); });
     QuestsSceneBuilder::ConnectSaves(ctx, manager, [&manager] { manager.SaveGame("Game"); });

@@ -60,13 +60,11 @@ void ProgressionSceneBuilder::BuildAchievements(SceneContext& ctx) {
     Node* glow = nullptr;
     Node* book = ctx.menuBar != nullptr ? &BookButton(*ctx.menuBar, glow) : nullptr;
 
-    // The page and the pop-up come from data/scene/achievements_book.json; as menus they lie
-    // over everything the builders before this one added to the canvas.
+    // The page and the pop-up come from data/scene/achievements_book.json, listed after the
+    // panels' files so that they lie over them.
     const SceneLookup nodes(ctx.scene->Root());
     Node& holder = nodes.At("Canvas/Achievements");
     Node& reward = nodes.At("Canvas/AchievementReward");
-    holder.SetAsLastSibling();
-    reward.SetAsLastSibling();
     Node& window = SceneLookup::Below(holder, "Window");
     Node& content = SceneLookup::Below(window, "Panel/List/Content");
     Node& entries = SceneLookup::Below(content, "Template/Potions/View/Content");

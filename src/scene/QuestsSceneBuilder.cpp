@@ -152,8 +152,6 @@ TaskManager& CharacterView(SceneContext& ctx, Node& views, const Node& viewTempl
 void QuestsSceneBuilder::Build(SceneContext& ctx) {
     const SceneLookup nodes(ctx.scene->Root());
     Node& holder = nodes.At(kHolder);
-    // Over the panels and menus the trade builder adds in code after the data's nodes.
-    holder.SetAsLastSibling();
     Node& window = nodes.At(std::string(kHolder) + "/Window");
     Node& panel = nodes.At(kPanel);
     Node& content = SceneLookup::Below(panel, "Roster/Content");
@@ -165,7 +163,7 @@ void QuestsSceneBuilder::Build(SceneContext& ctx) {
     Node& views = SceneLookup::Below(panel, "Views");
     Node& viewTemplate = SceneLookup::Below(views, "Template");
     CheckPanelParts(viewTemplate);
-    Node& givers = ctx.systems->AddChild("QuestGivers");
+    Node& givers = nodes.At("Systems/QuestGivers");
 
     auto& roster = holder.AddComponent<CharacterScrollSelect>();
     roster.order = StartupOrderOf("CharacterScrollSelect");

@@ -1,5 +1,7 @@
 #include "scene/SceneBlueprint.h"
 
+#include <string>
+
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
@@ -30,6 +32,21 @@ void Make(Node& parent, const NodeBlueprint& blueprint) {
 }
 
 }  // namespace
+
+const std::vector<Picture>& SceneBlueprint::Pictures(const SceneLayout& layout,
+                                                     std::string_view name, std::size_t count) {
+    const auto found = layout.pictureLists.find(std::string(name));
+    if (found == layout.pictureLists.end()) {
+        throw SceneWiringError("scene: no file under data/scene/ gives the pictures \"" +
+                               std::string(name) + "\", which the game needs");
+    }
+    if (found->second.size() != count) {
+        throw SceneWiringError("scene: the pictures \"" + std::string(name) + "\" are " +
+                               std::to_string(found->second.size()) + "; the game needs " +
+                               std::to_string(count));
+    }
+    return found->second;
+}
 
 void SceneBlueprint::Build(Scene& scene, const SceneLayout& layout) {
     const SceneLookup lookup(scene.Root());

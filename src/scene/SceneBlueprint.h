@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
 #include "content/SceneLayout.h"
 
 namespace cauldron {
@@ -11,6 +15,9 @@ class Scene;
 class SceneBlueprint {
   public:
     static void Build(Scene& scene, const SceneLayout& layout);
+    // The picture list of this name, which must hold `count` pictures; throws SceneWiringError.
+    static const std::vector<Picture>& Pictures(const SceneLayout& layout, std::string_view name,
+                                                std::size_t count);
 };
 
 }  // namespace cauldron

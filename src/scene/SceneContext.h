@@ -30,10 +30,13 @@ class Node;
 class PotioneInventory;
 class ProgressOfMakingPotine;
 class Scene;
+struct SceneLayout;
 
 // What the parts of the workshop built so far hand to the builders that come after them.
 struct SceneContext {
     Scene* scene = nullptr;
+    // What data/scene/ describes; the nodes are made from it before any builder runs.
+    const SceneLayout* layout = nullptr;
     const GameContent* content = nullptr;
     Node* world = nullptr;
     Node* canvas = nullptr;

@@ -4,25 +4,20 @@
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
+#include "platform/Scene.h"
 #include "scene/SceneContext.h"
-#include "scene/UiKit.h"
+#include "scene/SceneLookup.h"
 
 namespace cauldron {
 
 UnsavedProgressNotice& UnsavedProgressSceneBuilder::Build(SceneContext& ctx) {
-    Node& holder = ctx.canvas->AddChild("UnsavedProgress");
-    holder.rect = RectTransform::Stretch();
+    const SceneLookup nodes(ctx.scene->Root());
+    Node& holder = nodes.At("Canvas/UnsavedProgress");
     auto& notice = holder.AddComponent<UnsavedProgressNotice>();
-    Node& window = UiKit::Panel(holder, "Window",
-                                RectTransform::At({0.5f, 0.0f}, {0.0f, 420.0f}, {1000.0f, 330.0f}));
-    Node& text = UiKit::Text(window, "Message", RectTransform::Stretch(40, 30, 300, 30), "", 38.0f);
-    Node& ok = UiKit::TextButton(window, "OK",
-                                 RectTransform::At({1.0f, 0.5f}, {-50.0f, 0.0f}, {220.0f, 120.0f}),
-                                 "OK", UiKit::ButtonKind::Green);
-    ok.GetComponent<Button>()->AddListener([&notice] { notice.Close(); });
-    window.SetActive(false);
+    Node& window = SceneLookup::Below(holder, "Window");
+    SceneLookup::Get<Button>(window, "OK").AddListener([&notice] { notice.Close(); });
     notice.window = &window;
-    notice.message = text.GetComponent<Label>();
+    notice.message = &SceneLookup::Get<Label>(window, "Message");
     return notice;
 }
 

@@ -55,6 +55,7 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     const SceneLookup nodes(scene.Root());
     SceneContext ctx;
     ctx.scene = &scene;
+    ctx.layout = &layout;
     ctx.content = &content;
     BuildSystems(ctx, nodes);
     ctx.world = &nodes.At("World");
