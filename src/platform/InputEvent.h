@@ -12,6 +12,7 @@ struct InputEvent {
         PointerDown,  // a mouse button or a finger went down at `position`
         PointerMove,  // it moved to `position` (reported only while down)
         PointerUp,    // it was released at `position`
+        Wheel,        // a mouse wheel or a two-finger swipe turned by `wheel` over `position`
         KeyDown,      // `key` went down
         KeyUp,        // `key` was released
         Background,   // the app went to the background (or the window was minimised)
@@ -20,6 +21,8 @@ struct InputEvent {
     Kind kind = Kind::PointerMove;
     Vector2 position;  // output pixels
     std::string key;   // key name: "S", "K", "Space", "Escape", ...
+    // Wheel steps: y > 0 turned away from the player (towards the top of a list), x > 0 right.
+    Vector2 wheel;
 };
 
 }  // namespace cauldron

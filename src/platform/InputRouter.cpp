@@ -117,6 +117,9 @@ void InputRouter::Handle(Scene& scene, const InputEvent& event, const Letterbox&
         case InputEvent::Kind::PointerUp:
             Up(scene, p);
             break;
+        case InputEvent::Kind::Wheel:
+            Wheel(scene, p, event.wheel);
+            break;
         case InputEvent::Kind::KeyDown:
             scene.GetPlatform().keyboard.Press(event.key);
             break;
@@ -193,6 +196,14 @@ void InputRouter::Up(Scene& scene, Vector2 p) {
     pressed_ = nullptr;
     sprite_ = nullptr;
     dragging_ = false;
+}
+
+void InputRouter::Wheel(Scene& scene, Vector2 p, Vector2 steps) {
+    Node* under = HitUi(scene, p);
+    if (under == nullptr)
+        return;
+    if (ScrollView* scroll = under->GetComponentInParent<ScrollView>())
+        scroll->OnScroll(steps);
 }
 
 }  // namespace cauldron

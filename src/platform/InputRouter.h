@@ -14,7 +14,8 @@ class SpriteRenderer;
 
 // Turns pointer events into what the scene understands: a tap released on the button it went
 // down on clicks it; a pointer that moves far enough drags the scroll view under it; a tap on
-// the world (where no user interface took it) goes to the topmost tappable sprite.
+// the world (where no user interface took it) goes to the topmost tappable sprite; a wheel
+// turned over a scroll view scrolls it.
 class InputRouter {
   public:
     // Canvas pixels a pointer must move before a press becomes a drag.
@@ -32,6 +33,7 @@ class InputRouter {
     void Down(Scene& scene, Vector2 p);
     void Move(Scene& scene, Vector2 p);
     void Up(Scene& scene, Vector2 p);
+    static void Wheel(Scene& scene, Vector2 p, Vector2 steps);
     // Nodes are held between events only as long as they are still in the tree: a node
     // destroyed while the pointer is down simply loses the tap.
     static bool Alive(const Scene& scene, const Node* node);

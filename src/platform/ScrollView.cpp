@@ -39,6 +39,20 @@ void ScrollView::OnEndDrag(const PointerEventData&) {
     dragging_ = false;
 }
 
+void ScrollView::OnScroll(Vector2 steps) {
+    if (content == nullptr)
+        return;
+    // Canvas y grows downwards, so turning the wheel up moves the content down.
+    if (vertical) {
+        content->rect.anchoredPosition.y += steps.y * scrollSensitivity;
+    }
+    if (horizontal) {
+        const float sideways = vertical || steps.x != 0.0f ? -steps.x : steps.y;
+        content->rect.anchoredPosition.x += sideways * scrollSensitivity;
+    }
+    Clamp();
+}
+
 void ScrollView::Clamp() {
     if (content == nullptr)
         return;

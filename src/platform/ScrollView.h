@@ -15,12 +15,17 @@ class ScrollView : public ComponentOf<ScrollView> {
     Node* content = nullptr;
     bool horizontal = true;
     bool vertical = false;
+    // Canvas pixels the content moves for one step of a mouse wheel.
+    float scrollSensitivity = 90.0f;
 
     // Called when a pointer goes down on the view, before it is known to be a drag.
     virtual void OnInitializePotentialDrag(const PointerEventData& e);
     virtual void OnBeginDrag(const PointerEventData& e);
     virtual void OnDrag(const PointerEventData& e);
     virtual void OnEndDrag(const PointerEventData& e);
+    // A wheel turned over the view by `steps` (y > 0 towards the start of the content). A view
+    // that scrolls only sideways takes the wheel's usual up and down as left and right.
+    virtual void OnScroll(Vector2 steps);
 
     bool IsDragging() const { return dragging_; }
     // 0 at the start of the content, 1 at its end, per axis.

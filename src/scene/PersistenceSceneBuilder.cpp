@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "progression/Achivements_UI.h"
+#include "scene/ProgressionSceneBuilder.h"
 #include "scene/QuestsSceneBuilder.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneLookup.h"
@@ -105,6 +106,7 @@ SaveLoadManager& PersistenceSceneBuilder::Build(SceneContext& ctx) {
             ctx.achivements->Achivements);
         ctx.achivements->saveLoadManager.SetHandler([&manager] { manager.SaveGame("Achivement"); });
     }
+    ProgressionSceneBuilder::ConnectSaves(ctx, [&manager] { manager.SaveGame("Game"); });
     return manager;
 }
 

@@ -13,6 +13,7 @@ class TaskManager;
 class BoilingIngridients;
 class BuyGameCurrency;
 class CauldronUpgrade;
+class DiscoverySystem;
 class FindItemByName;
 class GameCurrency;
 class ItemBuyed;
@@ -28,6 +29,7 @@ class MenuManager;
 class MiniGameWhenBoil;
 class Node;
 class PotioneInventory;
+class PotionRecipes_UI;
 class ProgressOfMakingPotine;
 class Scene;
 struct SceneLayout;
@@ -75,6 +77,10 @@ struct SceneContext {
     Animator* alchemistAnimator = nullptr;
     AlchemistAnim* alchemistAnim = nullptr;
     Achivements_UI* achivements = nullptr;
+
+    // Discovery and the recipe book (ProgressionSceneBuilder).
+    DiscoverySystem* discovery = nullptr;
+    PotionRecipes_UI* recipeBook = nullptr;
 };
 
 }  // namespace cauldron

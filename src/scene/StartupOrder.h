@@ -38,6 +38,13 @@ inline constexpr std::array kStartupOrder{
     StartupRow{"Tutorial", -20,
                "on the first launch resets all saved progress in the second pass before the "
                "discovery system, the recipe book and the panels build their lists"},
+    StartupRow{"DiscoverySystem", 0,
+               "builds every ingredient's recipe places in the second pass from the recipe flags "
+               "that the loader restored, after the tutorial's first-launch reset has emptied "
+               "them; otherwise nothing could be revealed in that run"},
+    StartupRow{"PotionRecipes_UI", 0,
+               "builds the book's rows in the second pass from the loaded recipe flags, after the "
+               "tutorial's first-launch reset"},
     StartupRow{"TaskManager", 10,
                "the quest givers start after the panels and stores they read; the one named "
                "\"Zombie\" loads the characters' part of the save in its second pass, before the "

@@ -68,6 +68,7 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     QuestsSceneBuilder::Build(ctx);
     AlchemistSceneBuilder::Build(ctx);
     ProgressionSceneBuilder::BuildAchievements(ctx);
+    ProgressionSceneBuilder::BuildDiscoveryAndRecipes(ctx);
     PersistenceSceneBuilder::Build(ctx);
     return ctx;
 }

@@ -76,7 +76,7 @@ struct NineSlice {
     int borderX, borderY;  // borderY 0: the piece only stretches sideways
 };
 
-constexpr std::array<NineSlice, 9> kNineSlices{{
+constexpr std::array<NineSlice, 11> kNineSlices{{
     {"ui/panel.svg", 256, 256, 48, 48},
     {"ui/book_page.svg", 256, 256, 64, 64},
     {"ui/dialogue_box.svg", 256, 256, 48, 48},
@@ -86,6 +86,8 @@ constexpr std::array<NineSlice, 9> kNineSlices{{
     {"ui/row.svg", 128, 128, 32, 32},
     {"ui/progress_frame.svg", 512, 64, 24, 24},
     {"ui/progress_fill.svg", 512, 64, 24, 0},
+    {"ui/book_panel.svg", 256, 256, 64, 64},
+    {"ui/recipe_row.svg", 256, 256, 40, 40},
 }};
 
 // Stretching repeats the middle columns of the top and bottom strips and the middle rows of the

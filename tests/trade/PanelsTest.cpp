@@ -154,8 +154,8 @@ void FingerTap(Harness& h, const std::string& path) {
     const Rect r = node->CanvasRect();
     const Vector2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     auto& backend = static_cast<HeadlessBackend&>(h.Session().GetBackend());
-    backend.Inject({InputEvent::Kind::PointerDown, at, ""});
-    backend.Inject({InputEvent::Kind::PointerUp, at, ""});
+    backend.Inject({InputEvent::Kind::PointerDown, at, "", {}});
+    backend.Inject({InputEvent::Kind::PointerUp, at, "", {}});
     h.Frames(1);
 }
 

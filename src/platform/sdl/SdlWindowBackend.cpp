@@ -179,6 +179,30 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
                     break;
                 pointer(InputEvent::Kind::PointerMove, FromWindow(event.motion.x, event.motion.y));
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (event.wheel.which == SDL_TOUCH_MOUSEID)
+                    break;
+                float x = static_cast<float>(event.wheel.x);
+                float y = static_cast<float>(event.wheel.y);
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+                // Touchpads turn by fractions of a step; whole steps would make them jerky.
+                x = event.wheel.preciseX;
+                y = event.wheel.preciseY;
+#endif
+                if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                    x = -x;
+                    y = -y;
+                }
+                int mx = 0;
+                int my = 0;
+                SDL_GetMouseState(&mx, &my);
+                InputEvent e;
+                e.kind = InputEvent::Kind::Wheel;
+                e.position = FromWindow(mx, my);
+                e.wheel = {x, y};
+                out.push_back(std::move(e));
+                break;
+            }
             case SDL_FINGERDOWN:
                 // The game has one pointer: the first finger down is it, others are ignored.
                 if (fingerDown_)
