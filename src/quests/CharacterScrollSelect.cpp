@@ -73,6 +73,7 @@ void CharacterScrollSelect::CharacterSelected(int characterID) {
         discoveredCharacters[static_cast<std::size_t>(characterID)]->CharacterName;
     OnCharacterSelected.Raise(name);
     CurrentSelectedChar = name;
+    MarkSelected(name);
 }
 
 void CharacterScrollSelect::OpenTaskUI() {
@@ -88,6 +89,19 @@ void CharacterScrollSelect::OpenTaskUI() {
     Play("ButtonClick2");
     OnCharacterSelected.Raise(kFirstCharacter);
     CurrentSelectedChar = kFirstCharacter;
+    MarkSelected(kFirstCharacter);
+}
+
+void CharacterScrollSelect::MarkSelected(const std::string& name) {
+    if (InventoryScrollView == nullptr)
+        return;
+    for (std::size_t i = 0; i < InventoryScrollView->ChildCount(); ++i) {
+        Node* row = InventoryScrollView->Child(i);
+        if (row == ItemTemplate)
+            continue;
+        if (Node* frame = row->Child(2))
+            frame->SetActive(row->Name() == name);
+    }
 }
 
 void CharacterScrollSelect::CloseTaskUI() {

@@ -20,7 +20,8 @@ class TutorialLink;
 // panel's opening and closing. A row's tap tells every quest giver which character to show.
 //
 // A row (and the template, the first child of the scroll content) has child 0 the portrait
-// image and child 1 the button that selects the character.
+// image, child 1 the button that selects the character and, where the scene gives one, child 2
+// the frame that marks the character shown.
 class CharacterScrollSelect : public ComponentOf<CharacterScrollSelect> {
   public:
     using CharacterHandler = Event<const std::string&>;
@@ -68,6 +69,8 @@ class CharacterScrollSelect : public ComponentOf<CharacterScrollSelect> {
     // Closes the quest panel without the click, as another menu opening in its place does.
     void Hide();
     void MakeRow(int position);
+    // Frames the row of the character shown, and only that one.
+    void MarkSelected(const std::string& name);
 };
 
 }  // namespace cauldron

@@ -46,11 +46,15 @@ TEST(Roster, ANewGameMeetsOnlyTheZombieAndEveryOpeningShowsItFirst) {
     OpenOn(h, "Knight");
     EXPECT_TRUE(h.Shown(View("Knight")));
     EXPECT_FALSE(h.Shown(View("Zombie")));
+    EXPECT_TRUE(h.Shown(kRosterRows + "Knight/Selected"));
+    EXPECT_FALSE(h.Shown(kRosterRows + "Zombie/Selected"));
     h.Tap(kQuestClose);
     EXPECT_EQ(closes, 1);
     h.Tap(kQuestsButton);
     EXPECT_TRUE(h.Shown(View("Zombie")));
     EXPECT_FALSE(h.Shown(View("Knight")));
+    EXPECT_TRUE(h.Shown(kRosterRows + "Zombie/Selected"));
+    EXPECT_FALSE(h.Shown(kRosterRows + "Knight/Selected"));
 }
 
 // Rows follow the roster's order after a restart, whatever order the characters were met in.
