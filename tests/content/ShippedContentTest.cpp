@@ -173,6 +173,15 @@ TEST_F(ShippedContent, FiveVisitorsEachWithTheirOwnVoiceAndQuestLine) {
             EXPECT_LE(task.TaskDelayInMinutes, 240.0) << who << ": " << task.NameOfTask;
             EXPECT_GT(task.CoinReward, 0) << who << ": " << task.NameOfTask;
         }
+        // The thanks speak of a cog exactly when the task pays boil parts.
+        for (std::size_t i = 0; i < giver.characterTasks.size(); ++i) {
+            std::string thanks;
+            for (const std::string& line : giver.characterDialogueInTasks[i].sentencesAtFinish)
+                thanks += line + " ";
+            const bool cog = thanks.find("cog") != std::string::npos;
+            EXPECT_EQ(cog, giver.characterTasks[i].BoilParts > 0)
+                << who << ": " << giver.characterTasks[i].NameOfTask;
+        }
         // Every line fits the dialogue box: five lines of some forty characters.
         for (const Dialogue& d : giver.characterDialogueInTasks) {
             for (const auto* lines : {&d.sentences, &d.sentencesAtFinish, &d.sentencesAtReload}) {

@@ -33,6 +33,7 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "progression/Achivements_UI.h"
 #include "quests/CharacterScrollSelect.h"
 #include "quests/TaskManager.h"
 #include "trade/BuyGameCurrency.h"
@@ -91,6 +92,7 @@ class Player {
         const double end = options_.hours * 3600.0;
         while (time_ < end && upgrades_.size() < 2) {
             ServeQuests();
+            TakeAchievements();
             if (!Brew())
                 Idle(30.0);
             SellUnwanted();
@@ -210,6 +212,30 @@ class Player {
             }
         }
         Tap("Canvas/Quests/Window/Panel/Close");
+    }
+
+    // Takes the reward of every collection whose recipes are all known, as a player who opens
+    // the achievements book now and then would.
+    void TakeAchievements() {
+        Achivements_UI* book = GetScene().FindObjectOfType<Achivements_UI>(true);
+        if (book == nullptr)
+            return;
+        for (std::size_t i = 0; i < book->Achivements.size(); ++i) {
+            const Achivement& a = *book->Achivements[i];
+            if (a.IsRewarded)
+                continue;
+            bool complete = true;
+            for (const FinalResultFormula* r : a.PotionsInAchivement)
+                complete = complete && r->IsDiscovered;
+            if (!complete)
+                continue;
+            book->TakeReward(static_cast<int>(i));
+            Idle(3.0 * kTapTime);
+            book->CloseRewardMenu();
+            Log("achievement %s: %d coins, %d parts", a.AchivementName.c_str(), Wallet().Coins,
+                Wallet().BoilParts);
+            CheckUpgrades();
+        }
     }
 
     // Potions that some visitor's current task wants and the panel cannot give yet.
