@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -178,6 +179,8 @@ TEST_F(ShippedContent, FiveVisitorsEachWithTheirOwnVoiceAndQuestLine) {
             std::string thanks;
             for (const std::string& line : giver.characterDialogueInTasks[i].sentencesAtFinish)
                 thanks += line + " ";
+            std::transform(thanks.begin(), thanks.end(), thanks.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             const bool cog = thanks.find("cog") != std::string::npos;
             EXPECT_EQ(cog, giver.characterTasks[i].BoilParts > 0)
                 << who << ": " << giver.characterTasks[i].NameOfTask;
