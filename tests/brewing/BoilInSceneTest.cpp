@@ -72,6 +72,8 @@ TEST(BoilInScene, EffectsFollowTheBrewFromItsStartUntilThePotionIsTaken) {
     EXPECT_EQ(f.Emitting(), kAllOff);
     EXPECT_FALSE(f.LightBoiling());
     f.ExpectWater(Effects::kCalmWater);
+    const Light2D& light = f.h.Get<Light2D>("World/Cauldron/PotionLight");
+    const float restGlow = light.intensity * light.radius;
     // At rest the calm set wins over any other writer, frame after frame.
     f.water.SetFloat(Material::kWaveAmplitude, 0.5f);
     f.h.Frames(1);
@@ -86,6 +88,7 @@ TEST(BoilInScene, EffectsFollowTheBrewFromItsStartUntilThePotionIsTaken) {
     EXPECT_FLOAT_EQ(f.h.Get<ParticleSystem>("World/Cauldron/Bubble").rateOverTime, 1.0f);
     f.h.Wait(3.0);
     EXPECT_EQ(f.h.Get<Animator>("World/Cauldron/PotionLight").CurrentClip(), "Boiling");
+    EXPECT_GT(light.intensity * light.radius, restGlow * 2.0f);  // the light swells
     EXPECT_FALSE(f.h.Get<ParticleSystem>("World/Cauldron/Fire1").Particles().empty());
 
     // The finished potion waits on the cauldron: it still boils until it is taken.
@@ -104,6 +107,7 @@ TEST(BoilInScene, EffectsFollowTheBrewFromItsStartUntilThePotionIsTaken) {
     f.h.Wait(3.0);
     EXPECT_TRUE(f.h.Get<ParticleSystem>("World/Cauldron/Fire1").Particles().empty());
     EXPECT_EQ(f.h.Get<Animator>("World/Cauldron/PotionLight").CurrentClip(), "Resting");
+    EXPECT_FLOAT_EQ(light.intensity * light.radius, restGlow);  // and sinks back
 }
 
 // After a green potion the resting water stays green (through taking it, the rest that
