@@ -284,6 +284,7 @@ void TaskManager::OpenTasksUI(const std::string& characterName) {
         Show(CharacterSpriteAnim, false);
         return;
     }
+    KeepTaskInRange();
     StopTypingSound();
     Show(characterUI, true);
     Show(DiologueUI, true);
@@ -336,6 +337,18 @@ void TaskManager::OpenTasksUI(const std::string& characterName) {
             OpenTasksUI(character->CharacterName);
             break;
     }
+}
+
+void TaskManager::KeepTaskInRange() {
+    // A task number that no task has (an edited save, or content with fewer tasks than a
+    // player reached) would leave the character silent for ever: it takes the nearest task.
+    const auto last = static_cast<std::int32_t>(characterTasks.size());
+    if (last == 0 || (character->TaskID >= 1 && character->TaskID <= last))
+        return;
+    const std::int32_t kept = character->TaskID < 1 ? 1 : last;
+    Log("Character " + character->CharacterName + ": task " + std::to_string(character->TaskID) +
+        " does not exist; task " + std::to_string(kept) + " takes its place");
+    character->TaskID = kept;
 }
 
 void TaskManager::BindCompleteButton() {

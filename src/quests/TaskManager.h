@@ -132,6 +132,7 @@ class TaskManager : public Component {
     void Log(const std::string& line) const;
     void StopTypingSound() const;
     void BindCompleteButton();
+    void KeepTaskInRange();
     // Elapsed minutes since TaskDelay into elapsedHours, and the countdown written.
     void ShowCountdown();
     // The potion of the panel that the check would give to a requirement, or -1.

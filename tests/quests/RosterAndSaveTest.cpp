@@ -107,6 +107,8 @@ TEST(QuestSave, AnUnreadableDelayCountsAsPassedAndTheRestLoads) {
     Visitor(h, "Knight").IsDiscovered = true;
     Visitor(h, "Knight").TaskID = 2;
     Visitor(h, "Knight").TaskState = "Napping";
+    Visitor(h, "Mage").IsDiscovered = true;
+    Visitor(h, "Mage").TaskID = 99;
     ASSERT_TRUE(h.Find<SaveLoadManager>().SaveGame("test"));
 
     h.Restart();
@@ -121,6 +123,13 @@ TEST(QuestSave, AnUnreadableDelayCountsAsPassedAndTheRestLoads) {
     h.Tap(kQuestsButton);
     EXPECT_EQ(Visitor(h, "Zombie").TaskID, 4);
     EXPECT_EQ(Visitor(h, "Zombie").taskStages, Stage::AtStart);
+    // A task number beyond the visitor's tasks becomes the last task, which repeats.
+    h.Tap(kRosterRows + "Mage/Button");
+    const auto last = static_cast<std::int32_t>(Giver(h, "Mage").characterTasks.size());
+    EXPECT_EQ(Visitor(h, "Mage").TaskID, last);
+    EXPECT_EQ(Shows(h, View("Mage") + "/TaskName"), Giver(h, "Mage").lastTask.NameOfTask);
+    EXPECT_TRUE(Logged(h, "Character Mage: task 99 does not exist; task " + std::to_string(last) +
+                              " takes its place"));
 }
 
 TEST(QuestSave, TheDelayTextReadsBackToTheSecond) {
