@@ -63,12 +63,6 @@ bool Complete(const Achivement& a, int known) {
 
 }  // namespace
 
-Achivements_UI::Achivements_UI(const Achivements_UI& other)
-    : ComponentOf<Achivements_UI>(other),
-      itemInventory(other.itemInventory),
-      audioManager(other.audioManager),
-      tutorial(other.tutorial) {}
-
 void Achivements_UI::Play(const char* cue) const {
     if (audioManager != nullptr)
         audioManager->Play(cue);
@@ -266,7 +260,14 @@ void Achivements_UI::TakeReward(int index) {
             for (const Item* item : a.Reward.RewardItem)
                 names += (names.empty() ? "" : ", ") + item->Name;
             items->text = names;
-            RewardMenu->Child(3)->SetActive(!names.empty());
+            Node& line = *RewardMenu->Child(3);
+            line.SetActive(!names.empty());
+            // The ingredients move up into the boil parts' place when there are none.
+            if (!itemsAt_)
+                itemsAt_ = line.rect.anchoredPosition;
+            const Node* parts = RewardMenu->Child(2);
+            line.rect.anchoredPosition =
+                parts != nullptr && !parts->ActiveSelf() ? parts->rect.anchoredPosition : *itemsAt_;
         }
         RewardMenu->SetActive(true);
     }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/Achivement.h"
 #include "core/MenuManager.h"
 #include "platform/Component.h"
+#include "platform/RunState.h"
+#include "platform/Vector.h"
 #include "trade/SaveRequest.h"
 
 namespace cauldron {
@@ -32,10 +35,6 @@ class Achivements_UI : public ComponentOf<Achivements_UI> {
     // Every channel at 255: the picture of a known recipe, as authored pictures are drawn.
     static constexpr Color kKnown{1.0f, 1.0f, 1.0f, 1.0f};
 
-    Achivements_UI() = default;
-    // A copy builds no rows of its own and is bound to nothing.
-    Achivements_UI(const Achivements_UI& other);
-
     SaveRequest saveLoadManager;
     UI_Inventory* itemInventory = nullptr;
     Node* AchivementsHolder = nullptr;
@@ -47,14 +46,14 @@ class Achivements_UI : public ComponentOf<Achivements_UI> {
     Animator* TakeBookAnim = nullptr;
     Node* BookGlow = nullptr;
     AudioManager* audioManager = nullptr;
-    Node* AhivementTemplate = nullptr;
-    Node* g = nullptr;
+    RunState<Node*> AhivementTemplate;
+    RunState<Node*> g;
     // The rows, one per achievement in Achivements order.
-    std::vector<Node*> achivementsUI;
+    RunState<std::vector<Node*>> achivementsUI;
     // Whether the tutorial runs; no tutorial yet means none runs.
     const TutorialLink* tutorial = nullptr;
     // One menu open at a time; found at start-up.
-    MenuManager* menus = nullptr;
+    RunState<MenuManager*> menus;
     static constexpr MenuManager::Menu kMenu{"Achievements"};
 
     void Start() override;
@@ -82,6 +81,9 @@ class Achivements_UI : public ComponentOf<Achivements_UI> {
     static Node* PotionContainer(const Node* row);
     void SetProgress(const Node* row, int known, std::size_t all) const;
     bool Valid(int index) const;
+
+    // Where the pop-up's ingredient line stands as authored.
+    RunState<std::optional<Vector2>> itemsAt_;
 };
 
 }  // namespace cauldron
