@@ -70,7 +70,13 @@ class Drawer {
             return;
         if (node.IsUi()) {
             const Rect rect = fit_.ToOutput(node.CanvasRect());
+            // Inside a scroll view, what lies wholly outside it shows nothing: a long list draws
+            // only the rows in view. Children may stand outside their parent, so they are
+            // still visited.
+            const bool hidden = !clip.Empty() && !rect.Empty() && clip.Intersect(rect).Empty();
             for (const auto& c : node.Components()) {
+                if (hidden)
+                    break;
                 if (!c->enabled || c->IsDestroyed())
                     continue;
                 if (auto* image = dynamic_cast<const Image*>(c.get()))

@@ -6,31 +6,20 @@
 #include "platform/Node.h"
 #include "platform/SpriteRenderer.h"
 #include "scene/SceneContext.h"
+#include "scene/SceneLookup.h"
 #include "trade/UI_Inventory.h"
 
 namespace cauldron {
-
-namespace {
-
-// The raised hand of the throwing pose, at (328, 116) of the 360x560 picture, as a share of
-// the picture from its centre.
-constexpr Vector2 kHandShare{328.0f / 360.0f - 0.5f, 0.5f - 116.0f / 560.0f};
-constexpr float kItemSize = 0.42f;
-
-}  // namespace
 
 void AlchemistSceneBuilder::Build(SceneContext& ctx) {
     if (ctx.alchemist == nullptr)
         return;
     Node& alchemist = *ctx.alchemist;
-    const auto* figure = alchemist.GetComponent<SpriteRenderer>();
-    const Vector2 size = figure != nullptr ? figure->size : Vector2{1.0f, 1.0f};
-    Node& item = alchemist.AddChild("ItemToThrow");
-    item.transform.localPosition = {kHandShare.x * size.x, kHandShare.y * size.y, 0.0f};
-    auto& sprite = item.AddComponent<SpriteRenderer>();
-    sprite.size = {kItemSize, kItemSize};
-    // Over the cauldron's rim, which stands in front of the alchemist's hand.
-    sprite.sortingOrder = 5;
+    // The ingredient in his hand, from data/scene/alchemist.json: at the raised hand of the
+    // throwing pose, drawn over the cauldron's rim. Its sprite shows the ingredient, so it must
+    // have one.
+    Node& item = SceneLookup::Below(alchemist, "ItemToThrow");
+    SceneLookup::Get<SpriteRenderer>(item);
 
     // The hooks are set in the component's first pass, before the controller enters its first
     // clip there, so the component goes on first.
