@@ -1,12 +1,8 @@
 #include "scene/ProgressionSceneBuilder.h"
 
-#include <string>
-
 #include "brewing/AlchemistAnim.h"
 #include "content/GameContent.h"
 #include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "progression/Achivements_UI.h"
@@ -23,40 +19,10 @@ namespace cauldron {
 
 namespace {
 
-// Canvas places, 1080x1920 with y down.
-constexpr int kBookSlot = 4;  // the last of the menu bar's five medallions
-constexpr float kMedallion = 130.0f;
-constexpr float kMedallionGap = 20.0f;
-constexpr float kBookX = 24.0f + kBookSlot * (kMedallion + kMedallionGap);
 // The potion entries' cells and the row's inset round them, as the row template lays them.
 constexpr float kCellGap = 16.0f;
 constexpr float kGridInset = 20.0f;
 const Color kOutline{0.165f, 0.102f, 0.063f, 1.0f};
-
-Label& LabelOf(Node& node) {
-    return *node.GetComponent<Label>();
-}
-
-// The book's button in the menu bar, with the warm glow of the closed book behind it.
-Node& BookButton(Node& bar, Node*& glow) {
-    glow = &UiKit::Picture(
-        bar, "BookGlow",
-        RectTransform::At({0.0f, 0.0f}, {kBookX - 40.0f, -40.0f}, {kMedallion + 80.0f, 210.0f}),
-        "fx/glow.svg", Color{1.0f, 0.81f, 0.42f, 0.85f});
-    glow->GetComponent<Image>()->preserveAspect = false;
-    Node& button =
-        UiKit::IconButton(bar, "Achievements",
-                          RectTransform::At({0.0f, 0.0f}, {kBookX, 0.0f}, {kMedallion, kMedallion}),
-                          "ui/achievements.svg");
-    Label& caption = LabelOf(UiKit::Text(
-        button, "Caption",
-        RectTransform::At({0.5f, 1.0f}, {0.0f, 42.0f}, {kMedallion + kMedallionGap + 40.0f, 44.0f}),
-        "Awards", 36.0f, UiKit::kLight, TextAlignment::Center));
-    caption.bold = true;
-    caption.wrap = false;
-    caption.outline = kOutline;
-    return button;
-}
 
 // The discovery window (data/scene/progression.json). Its children 2..10 are what the
 // discovery system fills; 0 and 1 are the dimmer and the frame, and the words around a reveal
@@ -114,12 +80,12 @@ void RecipeBook(SceneContext& ctx, const SceneLookup& nodes) {
 }  // namespace
 
 void ProgressionSceneBuilder::BuildAchievements(SceneContext& ctx) {
-    Node* glow = nullptr;
-    Node* book = ctx.menuBar != nullptr ? &BookButton(*ctx.menuBar, glow) : nullptr;
-
-    // The page and the pop-up come from data/scene/achievements_book.json, listed after the
-    // panels' files so that they lie over them.
+    // The book's button with the glow of the closed book, the page and the pop-up come from
+    // data/scene/achievements_book.json, listed after the panels' files so that they lie over
+    // them.
     const SceneLookup nodes(ctx.scene->Root());
+    Node& glow = nodes.At("Canvas/Menu/BookGlow");
+    auto& book = nodes.Get<Button>("Canvas/Menu/Achievements");
     Node& holder = nodes.At("Canvas/Achievements");
     Node& reward = nodes.At("Canvas/AchievementReward");
     Node& window = SceneLookup::Below(holder, "Window");
@@ -140,11 +106,10 @@ void ProgressionSceneBuilder::BuildAchievements(SceneContext& ctx) {
         ui.Achivements = ctx.content->Achivements();
     ui.AchivementScrollView = &content;
     ui.TakeBookAnim = ctx.alchemistAnimator;
-    ui.BookGlow = glow;
+    ui.BookGlow = &glow;
     ui.audioManager = ctx.audioManager;
     ui.tutorial = ctx.tutorialLink;
-    if (book != nullptr)
-        book->GetComponent<Button>()->AddListener([&ui] { ui.OpenAchivements_Start(); });
+    book.AddListener([&ui] { ui.OpenAchivements_Start(); });
     SceneLookup::Get<Button>(window, "Panel/Close").AddListener([&ui] { ui.CloseAchivements(); });
     SceneLookup::Get<Button>(reward, "Backdrop/Panel/OK").AddListener([&ui] {
         ui.CloseRewardMenu();
