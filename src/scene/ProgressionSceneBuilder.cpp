@@ -3,6 +3,7 @@
 #include "brewing/AlchemistAnim.h"
 #include "content/GameContent.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "progression/Achivements_UI.h"
