@@ -88,6 +88,7 @@ TaskManager::TaskManager(const TaskManager& other)
       RecipeUI(other.RecipeUI),
       CompleteUI(other.CompleteUI),
       DiologueUI(other.DiologueUI),
+      dialogueHint(other.dialogueHint),
       HoursReloadTask(other.HoursReloadTask),
       CharacterSpriteAnim(other.CharacterSpriteAnim),
       TaskName(other.TaskName),
@@ -289,6 +290,9 @@ void TaskManager::OpenTasksUI(const std::string& characterName) {
     Show(characterUI, true);
     Show(DiologueUI, true);
     Show(CharacterSpriteAnim, true);
+    // A tap on the box does nothing while the character waits, so nothing invites one.
+    Show(dialogueHint, character->taskStages != TaskStages::InReload &&
+                           character->taskStages != TaskStages::Finish);
     isEndedSentence = true;
     switch (character->taskStages) {
         case TaskStages::InReload: {
@@ -414,6 +418,7 @@ void TaskManager::ReloadTasks() {
     if (!last)
         character->TaskID += 1;
     character->SetStage(TaskStages::AtStart);
+    Show(dialogueHint, true);
     Show(RecipeButton, true);
     Show(RewardButton, true);
     Show(TaskButton, true);

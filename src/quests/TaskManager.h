@@ -65,6 +65,8 @@ class TaskManager : public Component {
     Node* RecipeUI = nullptr;
     Node* CompleteUI = nullptr;
     Node* DiologueUI = nullptr;
+    // The dialogue box's "tap to go on", hidden while the character only waits (optional).
+    Node* dialogueHint = nullptr;
     Label* HoursReloadTask = nullptr;
     Node* CharacterSpriteAnim = nullptr;
     Label* TaskName = nullptr;

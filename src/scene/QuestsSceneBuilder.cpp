@@ -131,6 +131,7 @@ TaskManager& CharacterView(SceneContext& ctx, Node& views, const Node& viewTempl
     giver.RecipeUI = &SceneLookup::Below(view, "Recipe");
     giver.CompleteUI = &SceneLookup::Below(view, "Reload");
     giver.DiologueUI = &SceneLookup::Below(view, "Dialogue");
+    giver.dialogueHint = &SceneLookup::Below(view, "Dialogue/Hint");
     giver.HoursReloadTask = &SceneLookup::Get<Label>(view, "Reload/Countdown");
     giver.CharacterSpriteAnim = &SceneLookup::Below(view, "Portrait");
     giver.TaskName = &SceneLookup::Get<Label>(view, "TaskName");

@@ -88,6 +88,7 @@ TEST(QuestFlow, AFirstQuestFromItsFirstLineToTheNextQuest) {
     EXPECT_EQ(zombie.taskStages, Stage::InReload);
     ASSERT_TRUE(h.Shown(View("Zombie") + "/Reload"));
     EXPECT_FALSE(h.Shown(View("Zombie") + "/Task"));
+    EXPECT_FALSE(h.Shown(View("Zombie") + "/Dialogue/Hint")) << "nothing to tap on while waiting";
     EXPECT_EQ(Shows(h, View("Zombie") + "/Dialogue/Text"),
               giver.characterDialogueInTasks[1].sentencesAtReload[0]);
 
@@ -103,6 +104,7 @@ TEST(QuestFlow, AFirstQuestFromItsFirstLineToTheNextQuest) {
     EXPECT_EQ(zombie.taskStages, Stage::AtStart);
     EXPECT_FALSE(h.Shown(View("Zombie") + "/Reload"));
     EXPECT_TRUE(h.Shown(View("Zombie") + "/Task"));
+    EXPECT_TRUE(h.Shown(View("Zombie") + "/Dialogue/Hint"));
     EXPECT_EQ(Shows(h, View("Zombie") + "/TaskName"), giver.characterTasks[1].NameOfTask);
 
     // The new task and its stage outlive a restart.
