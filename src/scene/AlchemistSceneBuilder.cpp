@@ -7,6 +7,7 @@
 #include "platform/SpriteRenderer.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneLookup.h"
+#include "scene/StartupOrder.h"
 #include "trade/UI_Inventory.h"
 
 namespace cauldron {
@@ -24,6 +25,7 @@ void AlchemistSceneBuilder::Build(SceneContext& ctx) {
     // The hooks are set in the component's first pass, before the controller enters its first
     // clip there, so the component goes on first.
     auto& anim = alchemist.AddComponent<AlchemistAnim>();
+    anim.order = StartupOrderOf("AlchemistAnim");
     auto& animator = alchemist.AddComponent<Animator>();
     if (ctx.content != nullptr) {
         for (const Animator::Clip& clip : ctx.content->AlchemistClips().clips)

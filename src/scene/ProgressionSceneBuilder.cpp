@@ -100,6 +100,7 @@ void ProgressionSceneBuilder::BuildAchievements(SceneContext& ctx) {
     grid.rowLevels = 3;
 
     auto& ui = holder.AddComponent<Achivements_UI>();
+    ui.order = StartupOrderOf("Achivements_UI");
     ui.itemInventory = ctx.uiInventory;
     ui.AchivementsHolder = &window;
     ui.RewardMenu = &reward;

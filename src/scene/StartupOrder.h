@@ -45,6 +45,14 @@ inline constexpr std::array kStartupOrder{
     StartupRow{"PotionRecipes_UI", 0,
                "builds the book's rows in the second pass from the loaded recipe flags, after the "
                "tutorial's first-launch reset"},
+    StartupRow{"Achivements_UI", 0,
+               "builds the achievements' rows in the second pass from the recipe flags and the "
+               "rewards taken that the loader restored, after the tutorial's first-launch reset; "
+               "a row's take button shows only once both are known"},
+    StartupRow{"AlchemistAnim", 0,
+               "sets the hooks of the alchemist's clips in its first pass; it is added to his "
+               "node before his animation controller, whose first pass enters the first clip and "
+               "may call a hook at once"},
     StartupRow{"TaskManager", 10,
                "the quest givers start after the panels and stores they read; the one named "
                "\"Zombie\" loads the characters' part of the save in its second pass, before the "
