@@ -33,6 +33,7 @@ std::vector<BoilingIngridients::StaticUITemplates> Plates(const SceneLookup& nod
     for (int i = 1; i <= count; ++i) {
         Node& plate = nodes.At("Canvas/Brewing/Plates/Plate" + std::to_string(level) + "_" +
                                std::to_string(i));
+        // The plates show what lies on them through this picture, found by position.
         SceneLookup::Get<Image>(plate, "Holder/Icon");
         slots.push_back({&plate, false, nullptr});
     }
@@ -48,6 +49,7 @@ void BrewingSceneBuilder::Build(SceneContext& ctx) {
     // The brew controller, the plates and the boiling sound share the cauldron.
     Node& cauldron = nodes.At("World/Cauldron");
     ctx.cauldron = &cauldron;
+    // The brew controller plays its boiling loop through the cauldron's own audio source.
     SceneLookup::Get<AudioSource>(cauldron);
     auto& plates = cauldron.AddComponent<BoilingIngridients>();
     auto& brew = cauldron.AddComponent<ProgressOfMakingPotine>();

@@ -4,9 +4,9 @@ namespace cauldron {
 
 struct SceneContext;
 
-// Builds the cauldron and everything brewing needs: the pot with its water and fire, the brew
-// controller and plates on it, the plate slots of every level, the boil button, the progress
-// bar, the result card, the bubble mini-game with its bubble and burst templates.
+// Wires brewing onto the nodes that data/scene/brewing.json makes: the brew controller and the
+// plates on the cauldron, the plate slots of every level, the boil button, the progress bars,
+// the result card, the bubble mini-game with its bubble and burst templates.
 class BrewingSceneBuilder {
   public:
     static void Build(SceneContext& ctx);

@@ -210,6 +210,12 @@ TEST(SceneLayout, EveryFaultNamesTheFileTheNodeAndTheField) {
                    ["to"] = "Press";
          },
          "part.json", R"(Animator: transition #1: field "to": "Press" names no clip)"},
+        {"a picture list naming a picture that does not exist",
+         [](SceneFolder& f) {
+             f.part["pictures"] = {{"Badges", {"ui/panel.svg", "ui/badge.svg"}}};
+         },
+         "part.json",
+         R"(pictures "Badges"[1]: "ui/badge.svg" is not a picture under assets/sprites)"},
         {"a file in the folder that the index leaves out",
          [](SceneFolder& f) { f.index["files"] = {"root.json"}; }, "index.json",
          R"(field "files": "part.json" is in the folder but not listed)"},
