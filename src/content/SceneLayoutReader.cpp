@@ -137,6 +137,8 @@ class FileReader {
             entry.Fail("name",
                        Quoted(name) + " cannot name a node: it must not hold '/', '[' or ']'");
         }
+        // Read for its kind only: a "canvas" that is not true or false must not pass unnoticed.
+        entry.Flag("canvas", false);
         if (canvas && parentUi)
             entry.Fail("canvas", "a canvas cannot lie inside another canvas");
         made_.children[path];
