@@ -1,7 +1,7 @@
 // One whole SaveGame as the game does it after every purchase, sale and potion: fill the Save
-// from the live records, encode it, write the temporary file, flush it to disk and rename it
-// over the old one. A typical game owns a handful of ingredients and potions; the larger runs
-// own that many potions, to show that the cost grows linearly with them.
+// from the live records, encode it, and commit it: write the temporary file, flush it to disk
+// and rename it over the old one. A typical game owns a handful of ingredients and potions; the
+// larger runs own that many potions, to show that the cost grows linearly with them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +10,8 @@
 #include "content/GameContent.h"
 #include "core/Potion.h"
 #include "persistence/SaveLoadManager.h"
+#include "platform/FileCommit.h"
+#include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "trade/ItemPriceChanges.h"
 #include "trade/UI_Inventory.h"
@@ -45,7 +47,9 @@ void BM_SaveGame(benchmark::State& state) {
     }
 
     for (auto _ : state) {
-        if (!manager.SaveGame("Bench")) {
+        // The frame's end commits what SaveGame staged; nothing else changed, so the save goes
+        // alone, without a journal.
+        if (!manager.SaveGame("Bench") || !w.session->GetPlatform().commit->Commit()) {
             state.SkipWithError("the save was not written");
             break;
         }
