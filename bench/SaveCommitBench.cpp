@@ -109,8 +109,7 @@ void BM_CommitOfBothFiles(benchmark::State& state) {
     }
     Counters(state, files);
     state.counters["journal_bytes"] = static_cast<double>(
-        CommitJournal::Encode({{"prefs.json", files.prefs}, {"save.gamesave", files.save}})
-            .size());
+        CommitJournal::Encode({{"prefs.json", files.prefs}, {"save.gamesave", files.save}}).size());
 }
 BENCHMARK(BM_CommitOfBothFiles)->Unit(benchmark::kMicrosecond);
 
@@ -149,17 +148,16 @@ void BM_CommitSteps(benchmark::State& state) {
     for (auto _ : state) {
         std::string journal;
         step(0, "journal encode", [&] {
-            journal = CommitJournal::Encode(
-                {{"prefs.json", files.prefs}, {"save.gamesave", files.save}});
+            journal =
+                CommitJournal::Encode({{"prefs.json", files.prefs}, {"save.gamesave", files.save}});
         });
         replace(1, CommitJournal::kFileName, "", journal);
         step(4, "journal folder flush", [&] { AtomicFile::FlushFolder(files.folder); });
         replace(5, "prefs.json", files.prefs, "");
         replace(8, "save.gamesave", files.save, "");
         step(11, "folder flush", [&] { AtomicFile::FlushFolder(files.folder); });
-        step(12, "journal removal", [&] {
-            ::unlink((files.folder / CommitJournal::kFileName).c_str());
-        });
+        step(12, "journal removal",
+             [&] { ::unlink((files.folder / CommitJournal::kFileName).c_str()); });
     }
     Counters(state, files);
     for (const auto& [name, total] : spent)

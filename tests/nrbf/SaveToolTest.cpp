@@ -41,7 +41,7 @@ TEST(SaveTool, WritesAFileThatDumpsBackToTheSameText) {
     // The temporary file took the save's name: nothing else is left in the folder.
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-        files += entry.path().filename().string().find(".tmp-") == std::string::npos ? 1 : 100;
+        files += entry.path().filename().string().find(".tmp") == std::string::npos ? 1 : 100;
     }
     EXPECT_EQ(files, 3u);  // in.txt, save.gamesave, stderr.txt
 }
@@ -64,6 +64,15 @@ TEST(SaveTool, ReportsBadInputAndLeavesTheSaveAlone) {
     EXPECT_NE(dump.err.find("byte 0: expected a SerializedStreamHeader"), std::string::npos)
         << dump.err;
     EXPECT_TRUE(dump.out.empty());
+
+    // The game's next start would roll an unfinished save over what the tool writes.
+    const std::string good = folder.File("good.txt");
+    testing::WriteFile(good, CanonicalText::Print(samples::Generated(3)));
+    testing::WriteFile(folder.File("commit.journal"), std::string("unfinished"));
+    const ToolRun held = Tool(folder, "write " + Quoted(good) + " " + Quoted(save));
+    EXPECT_EQ(held.status, 1);
+    EXPECT_NE(held.err.find("start the game once"), std::string::npos) << held.err;
+    EXPECT_EQ(testing::ReadFile(save), "keep me");
 
     EXPECT_EQ(Tool(folder, "dump " + Quoted(folder.File("missing"))).status, 1);
     EXPECT_EQ(Tool(folder, "frobnicate").status, 2);

@@ -6,6 +6,7 @@
 //
 // Exit status: 0 on success, 1 when a file is unreadable or rejected, 2 on wrong usage.
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "nrbf/CanonicalText.h"
 #include "nrbf/SaveCodec.h"
 #include "platform/AtomicFile.h"
+#include "platform/CommitJournal.h"
 
 namespace {
 
@@ -64,6 +66,17 @@ int Write(const std::string& dumpPath, const std::string& path) {
     const auto encoded = SaveCodec::Encode(std::get<Save>(parsed));
     if (const auto* error = std::get_if<EncodeError>(&encoded)) {
         std::cerr << "cauldron-save: " << dumpPath << ": " << error->message << "\n";
+        return 1;
+    }
+    // A journal there means the game was stopped in the middle of a save: its next start
+    // writes the journal's contents over whatever is there, this file included.
+    const std::filesystem::path journal =
+        std::filesystem::path(path).parent_path() / cauldron::CommitJournal::kFileName;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(journal, ec))) {
+        std::cerr << "cauldron-save: " << journal.string()
+                  << " holds a save the game has not finished (it was stopped in the middle of "
+                     "one); start the game once so that it finishes it, then write again\n";
         return 1;
     }
     const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
