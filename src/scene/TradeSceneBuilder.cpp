@@ -73,6 +73,7 @@ void IngredientShop(SceneContext& ctx, const SceneLookup& nodes, UI_Inventory& i
     shop.InventoryScrollView = &content;
     shop.inventory = ctx.inventory;
     shop.ItemDetailedMenu = &SceneLookup::Below(window, "Panel/Detail");
+    shop.itemPriceChanges = &prices;
     auto& buyer = holder.AddComponent<ItemBuyed>();
     buyer.audioManager = ctx.audioManager;
     buyer.UIInventory = &inventoryPanel;

@@ -1,5 +1,6 @@
 #include "trade/ItemPriceChanges.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -35,6 +36,39 @@ void ItemPriceChanges::Start() {
     }
     if (isCapTimeSetted == 1)
         SetRemoveBuyCapTick(NowUtc());
+    // The counts loaded from the save price their ingredients from the start, so the shop
+    // never shows the authored price of an ingredient bought up before the restart.
+    if (FindItemByName::Instance != nullptr) {
+        for (const auto& entry : itemsBuyedTimes) {
+            if (Item* item = FindItemByName::Instance->FindItem(entry.first))
+                item->IsUpdated = false;
+        }
+    }
+    UpdatePrices();
+}
+
+std::int64_t ItemPriceChanges::PendingSteps() const {
+    const std::optional<DateTime> since = removeBuyCapTick();
+    if (!since || MinutesToUpdateCap < 1)
+        return 0;
+    const double elapsed = NowUtc().MinutesSince(*since);
+    if (elapsed < MinutesToUpdateCap)
+        return 0;
+    // However long the game lay unused, no count needs more steps than it has.
+    const double periods = std::trunc(elapsed / MinutesToUpdateCap);
+    return periods > static_cast<double>(std::numeric_limits<std::int32_t>::max())
+               ? std::numeric_limits<std::int32_t>::max()
+               : static_cast<std::int64_t>(periods);
+}
+
+std::int32_t ItemPriceChanges::NextPrice(const Item& item) const {
+    const auto found = itemsBuyedTimes.find(item.Name);
+    const std::int64_t count = found != itemsBuyedTimes.end() ? found->second : 0;
+    // The purchase counts first and the decay follows, as OnItemBuyed does it.
+    const std::int64_t after = count + 1 - PendingSteps();
+    const std::int64_t cap =
+        after > 0 ? std::min<std::int64_t>(after, std::numeric_limits<std::int32_t>::max()) : 0;
+    return CapToPriceFunction(static_cast<std::int32_t>(cap), item.BasePrice);
 }
 
 DateTime ItemPriceChanges::NowUtc() const {
@@ -80,12 +114,7 @@ void ItemPriceChanges::UpdateCap() {
     if (MinutesToUpdateCap < 1 || elapsed < MinutesToUpdateCap)
         return;
 
-    // However long the game lay unused, no count needs more steps than it has.
-    const double periods = std::trunc(elapsed / MinutesToUpdateCap);
-    const std::int64_t steps =
-        periods > static_cast<double>(std::numeric_limits<std::int32_t>::max())
-            ? std::numeric_limits<std::int32_t>::max()
-            : static_cast<std::int64_t>(periods);
+    const std::int64_t steps = PendingSteps();
     for (auto it = itemsBuyedTimes.begin(); it != itemsBuyedTimes.end();) {
         const std::int64_t left = static_cast<std::int64_t>(it->second) - steps;
         it->second = static_cast<std::int32_t>(left > 0 ? left : 0);

@@ -11,6 +11,8 @@
 
 namespace cauldron {
 
+struct Item;
+
 // Purchase counts and the prices they make: every purchase of an ingredient raises its shop
 // price, and the raise wears off by one purchase for every whole period of real time, counted
 // across runs of the game through a time stamp in the preference store.
@@ -46,8 +48,16 @@ class ItemPriceChanges : public ComponentOf<ItemPriceChanges> {
     // truncated; counts below 2 leave it as it is.
     std::int32_t CapToPriceFunction(std::int32_t cap, std::int32_t price) const;
 
+    // What buying one unit of the ingredient would charge right now: its count plus this
+    // purchase, less the periods that will have worn off by the time the purchase decays the
+    // counts. The shop shows this, so the price on screen is the price paid.
+    std::int32_t NextPrice(const Item& item) const;
+
   private:
     DateTime NowUtc() const;
+    // Whole decay periods passed since the time stamp; 0 before a full period or without a
+    // readable stamp.
+    std::int64_t PendingSteps() const;
 };
 
 }  // namespace cauldron

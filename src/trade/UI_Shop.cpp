@@ -12,6 +12,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "trade/ItemPriceChanges.h"
 
 namespace cauldron {
 
@@ -20,10 +21,18 @@ namespace {
 constexpr Color kRaised{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color kBase{0.0f, 1.0f, 0.0f, 1.0f};
 
+bool CanPay(std::int32_t price) {
+    return GameCurrency::Instance != nullptr && GameCurrency::Instance->HasEnoughCoins(price);
+}
+
 }  // namespace
 
 std::string UI_Shop::PriceText(std::int32_t price) {
     return std::to_string(price) + "$";
+}
+
+std::int32_t UI_Shop::ShownPrice(const Item& item) const {
+    return itemPriceChanges != nullptr ? itemPriceChanges->NextPrice(item) : item.Price;
 }
 
 void UI_Shop::AddItem(Item& item) {
@@ -53,7 +62,7 @@ void UI_Shop::Start() {
         if (auto* icon = Node::ChildComponent<Image>(g, 0))
             icon->picture = item.Icon;
         if (auto* price = Node::ChildComponent<Label>(g, 1))
-            price->text = PriceText(item.Price);
+            price->text = PriceText(ShownPrice(item));
         if (auto* name = Node::ChildComponent<Label>(g, 3))
             name->text = item.Name;
         clickItemButton = Node::ChildComponent<Button>(g, 2);
@@ -78,8 +87,9 @@ void UI_Shop::UpdateItemsUI() {
     for (std::size_t i = 0; i < UIshopItemsList.size() && i < shopItemsList.size(); ++i) {
         const Item& item = *shopItemsList[i];
         if (auto* price = Node::ChildComponent<Label>(UIshopItemsList[i], 1)) {
-            price->text = PriceText(item.Price);
-            price->color = item.Price > item.BasePrice ? kRaised : kBase;
+            const std::int32_t shown = ShownPrice(item);
+            price->text = PriceText(shown);
+            price->color = shown > item.BasePrice ? kRaised : kBase;
         }
     }
 }
@@ -94,8 +104,13 @@ void UI_Shop::OnItemClicked(int index) {
                                                [this](int i) { OnBuyButtonPressed(i); });
     }
     Item& item = *shopItemsList[static_cast<std::size_t>(index)];
-    if (GameCurrency::Instance == nullptr || !GameCurrency::Instance->HasEnoughCoins(item.Price)) {
+    const std::int32_t price = ShownPrice(item);
+    if (!CanPay(price)) {
         GetPlatform().log.Log("No Enough Coins!");
+        // A view still open from an earlier row would now buy this one under the other's
+        // name and price: it goes, so the buy button never buys what it does not show.
+        if (ItemDetailedMenu != nullptr)
+            ItemDetailedMenu->SetActive(false);
         return;
     }
     PlayCue(audioManager, "ButtonClick");
@@ -107,18 +122,26 @@ void UI_Shop::OnItemClicked(int index) {
     }
     if (auto* icon = Node::ChildComponent<Image>(ItemDetailedMenu, 2))
         icon->picture = item.Icon;
-    if (auto* price = Node::ChildComponent<Label>(ItemDetailedMenu, 3))
-        price->text = PriceText(item.Price);
+    if (auto* priceLabel = Node::ChildComponent<Label>(ItemDetailedMenu, 3))
+        priceLabel->text = PriceText(price);
     ItemDetailedMenu->SetActive(true);
 }
 
 void UI_Shop::OnBuyButtonPressed(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= shopItemsList.size())
         return;
+    Item& item = *shopItemsList[static_cast<std::size_t>(index)];
+    if (!CanPay(ShownPrice(item))) {
+        // The wallet changed since the row was tapped; buying now would run it into debt.
+        GetPlatform().log.Log("No Enough Coins!");
+        if (ItemDetailedMenu != nullptr)
+            ItemDetailedMenu->SetActive(false);
+        return;
+    }
     PlayCue(audioManager, "BuyItem");
     if (ItemDetailedMenu != nullptr)
         ItemDetailedMenu->SetActive(false);
-    OnItemBuyed.Raise(*shopItemsList[static_cast<std::size_t>(index)]);
+    OnItemBuyed.Raise(item);
 }
 
 void UI_Shop::OnExitButtonPressed(int) {

@@ -13,6 +13,7 @@ namespace cauldron {
 class AudioManager;
 class Button;
 class Inventory;
+class ItemPriceChanges;
 class Node;
 
 // The ingredient shop's list and detail view. Every catalogue ingredient has a row with its
@@ -33,6 +34,8 @@ class UI_Shop : public ComponentOf<UI_Shop> {
     Node* InventoryScrollView = nullptr;
     Inventory* inventory = nullptr;
     Node* ItemDetailedMenu = nullptr;
+    // Where the shown prices come from; without it a row shows the ingredient's Price.
+    ItemPriceChanges* itemPriceChanges = nullptr;
     RunState<Node*> ItemTemplate;
     RunState<Node*> g;
     RunState<Button*> clickItemButton;
@@ -56,6 +59,10 @@ class UI_Shop : public ComponentOf<UI_Shop> {
 
     // "30$": the decimal price directly followed by the dollar sign.
     static std::string PriceText(std::int32_t price);
+
+    // The price a purchase of the ingredient would charge now: what every row and the detail
+    // view show, and what the coins are checked against.
+    std::int32_t ShownPrice(const Item& item) const;
 
   private:
 };

@@ -66,7 +66,8 @@ TEST_F(PriceDecay, WholePeriodsWearTheCountsDownAndTheRestOfThePeriodIsDropped) 
     EXPECT_EQ(Ingredient("Toad Eye").Price, prices.CapToPriceFunction(3, 20));
     EXPECT_EQ(Ingredient("Moonpetal").Price, prices.CapToPriceFunction(5, 35));
     EXPECT_EQ(Ingredient("Bat Wing").Price, 22);
-    EXPECT_EQ(RowPrice("Moonpetal"), std::to_string(prices.CapToPriceFunction(5, 35)) + "$");
+    // The row shows what the next purchase, the sixth, will cost.
+    EXPECT_EQ(RowPrice("Moonpetal"), std::to_string(prices.CapToPriceFunction(6, 35)) + "$");
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(Stamp(), h.Clock().NowUtc().ToString());
 
@@ -90,6 +91,20 @@ TEST_F(PriceDecay, LessThanAPeriodChangesNothingAndSavesNothing) {
     OpenShopAfter(1);
     EXPECT_EQ(prices.itemsBuyedTimes.at("Toad Eye"), 4);
     EXPECT_EQ(saves, 1);
+}
+
+TEST_F(PriceDecay, APeriodEndingWhileTheShopIsOpenLowersTheShownAndThePaidPriceAlike) {
+    prices.itemsBuyedTimes = {{"Toad Eye", 5}};
+    OpenShopAfter(0);
+    EXPECT_EQ(RowPrice("Toad Eye"), std::to_string(prices.CapToPriceFunction(6, 20)) + "$");
+    h.Clock().Advance(60 * 60);
+    h.Tap(kShopRows + "Toad Eye/Button");
+    // Counted to 6 and worn down to 5 by the purchase's own decay.
+    const int price = prices.CapToPriceFunction(5, 20);
+    EXPECT_EQ(TextAt(h, kDetail + "/Price"), std::to_string(price) + "$");
+    const int before = Wallet(h).Coins;
+    h.Tap(kBuy);
+    EXPECT_EQ(Wallet(h).Coins, before - price);
 }
 
 TEST_F(PriceDecay, AStampThatCannotBeReadRestartsThePeriodInsteadOfBlockingTheShop) {

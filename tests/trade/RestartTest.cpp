@@ -53,18 +53,19 @@ TEST(TradeAfterRestart, OnlyOwnedPotionsComeBackEachWithAFreshEntry) {
     EXPECT_EQ(TextAt(h, kSellRows + "Sleeping Draught/Price"), "20$");
 }
 
-TEST(TradeAfterRestart, LoadedPurchaseCountsRaiseNoPriceUntilTheNextPurchase) {
+TEST(TradeAfterRestart, LoadedPurchaseCountsPriceTheShopFromTheStart) {
     Harness h;
     BuyInShop(h, {"Toad Eye", "Toad Eye", "Toad Eye", "Toad Eye"});
     h.Restart();
     EXPECT_EQ(h.Find<ItemPriceChanges>().itemsBuyedTimes.at("Toad Eye"), 4);
+    EXPECT_EQ(FindItemByName::Instance->FindItem("Toad Eye")->Price, 23);
     h.Tap(kShopButton);
-    EXPECT_EQ(TextAt(h, kShopRows + "Toad Eye/Price"), "20$");
+    // The fifth purchase prices from a count of 5: 20 + 6, shown before it is made.
+    EXPECT_EQ(TextAt(h, kShopRows + "Toad Eye/Price"), "26$");
     const int before = Wallet(h).Coins;
     BuyInShop(h, {"Toad Eye"});
-    // The fifth purchase prices from a count of 5: 20 + 6.
     EXPECT_EQ(Wallet(h).Coins, before - 26);
-    EXPECT_EQ(TextAt(h, kShopRows + "Toad Eye/Price"), "26$");
+    EXPECT_EQ(TextAt(h, kShopRows + "Toad Eye/Price"), "30$");
 }
 
 }  // namespace

@@ -63,30 +63,37 @@ TEST_F(Shop, OpeningAndClosingSwapsTheShopForItsButton) {
     EXPECT_FALSE(h.Shown(kShopWindow));
 }
 
-TEST_F(Shop, ThePlayerPaysThePriceTheirPurchaseMakesEvenBelowZero) {
-    // Three purchases counted already: the fourth raises 20 to 23, after the view showed 20.
+TEST_F(Shop, ThePriceShownBeforeTheTapIsThePricePaid) {
+    // Three purchases counted already: the fourth costs 23, and the shop says so beforehand.
     h.Find<ItemPriceChanges>().itemsBuyedTimes["Toad Eye"] = 3;
-    Wallet(h).Coins = 20;
+    Wallet(h).Coins = 23;
     int saves = 0;
     h.Find<ItemBuyed>().SaveLoadManager.SetHandler([&] { ++saves; });
     h.Tap(kShopButton);
+    EXPECT_EQ(RowPrice("Toad Eye").text, "23$");
+    EXPECT_EQ(RowPrice("Toad Eye").color, kRed);
     h.Tap(kShopRows + "Toad Eye/Button");
-    EXPECT_EQ(TextAt(h, kDetail + "/Price"), "20$");
+    EXPECT_EQ(TextAt(h, kDetail + "/Price"), "23$");
     EXPECT_EQ(TextAt(h, kDetail + "/Name"), "Toad Eye");
     h.ClearSounds();
     h.Tap(kBuy);
     EXPECT_EQ(h.Sounds().front(), "BuyItem");
     EXPECT_FALSE(h.Shown(kDetail));
-    EXPECT_EQ(Wallet(h).Coins, -3);
+    EXPECT_EQ(Wallet(h).Coins, 0);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(h.Find<ItemPriceChanges>().itemsBuyedTimes.at("Toad Eye"), 4);
-    EXPECT_EQ(RowPrice("Toad Eye").text, "23$");
-    EXPECT_EQ(RowPrice("Toad Eye").color, kRed);
+    EXPECT_EQ(RowPrice("Toad Eye").text, "26$");
     // Another ingredient's price is its own business.
     EXPECT_EQ(RowPrice("Bat Wing").text, "22$");
     EXPECT_EQ(RowPrice("Bat Wing").color, kGreen);
     EXPECT_EQ(Ingredient("Toad Eye").Quantity, 1);
     EXPECT_EQ(TextAt(h, kIngredients + "Toad Eye/Count"), "1");
+
+    // Twenty coins no longer reach the next one: no view, no purchase, no debt.
+    Wallet(h).Coins = 20;
+    h.Tap(kShopRows + "Toad Eye/Button");
+    EXPECT_FALSE(h.Shown(kDetail));
+    EXPECT_EQ(Wallet(h).Coins, 20);
 }
 
 TEST_F(Shop, PurchasesFillOneEntryPerIngredient) {
@@ -99,7 +106,7 @@ TEST_F(Shop, PurchasesFillOneEntryPerIngredient) {
     EXPECT_EQ(Wallet(h).Coins, 500 - 20 - 22 - 20);
 }
 
-TEST_F(Shop, TooFewCoinsShowNothingButTheBuyButtonFollowsTheLastRowTapped) {
+TEST_F(Shop, ARowTheCoinsCannotPayForClosesTheViewOfAnother) {
     h.Tap(kShopButton);
     h.Tap(kShopRows + "Toad Eye/Button");
     ASSERT_TRUE(h.Shown(kDetail));
@@ -108,14 +115,17 @@ TEST_F(Shop, TooFewCoinsShowNothingButTheBuyButtonFollowsTheLastRowTapped) {
     h.ClearLog();
     h.Tap(kShopRows + "Phoenix Ash/Button");
     EXPECT_EQ(h.Log(), (std::vector<std::string>{"No Enough Coins!"}));
-    EXPECT_TRUE(h.Sounds().empty());
-    // The view still names the first row, but its button now buys the one tapped last, at a
-    // price no check looks at again.
-    EXPECT_EQ(TextAt(h, kDetail + "/Name"), "Toad Eye");
+    // The view named Toad Eye while its button would have bought Phoenix Ash on credit.
+    EXPECT_FALSE(h.Shown(kDetail));
+    EXPECT_EQ(Wallet(h).Coins, 100);
+
+    // Coins spent elsewhere while the view is open: the buy button checks again.
+    h.Tap(kShopRows + "Toad Eye/Button");
+    ASSERT_TRUE(h.Shown(kDetail));
+    Wallet(h).Coins = 5;
     h.Tap(kBuy);
-    EXPECT_EQ(Ingredient("Phoenix Ash").Quantity, 1);
     EXPECT_EQ(Ingredient("Toad Eye").Quantity, 0);
-    EXPECT_EQ(Wallet(h).Coins, -50);
+    EXPECT_EQ(Wallet(h).Coins, 5);
 }
 
 TEST_F(Shop, ACountThatWearsOffTurnsThePriceGreenAgain) {
