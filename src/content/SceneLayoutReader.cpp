@@ -71,13 +71,79 @@ void ReadTransform(const JsonEntry& entry, Transform& transform) {
         transform.rotation = entry.Number("rotation");
 }
 
-// The nodes made by the files read so far.
+// A node description that other nodes start from with "use".
+struct Template {
+    nlohmann::json node;
+    std::string file;  // as messages name it
+    bool used = false;
+};
+
+// What the files read so far have made.
 struct MadeNodes {
     // Every path, with the names of its children; "" is the root.
     std::map<std::string, std::set<std::string>> children{{"", {}}};
     // The paths of user-interface nodes.
     std::set<std::string> ui;
+    std::map<std::string, Template> templates;
 };
+
+bool IsPlaceField(std::string_view field) {
+    static const std::set<std::string_view> place = {"stretch",   "anchor", "anchorMin",
+                                                     "anchorMax", "pivot",  "position",
+                                                     "size",      "scale",  "rotation"};
+    return place.contains(field);
+}
+
+// A node that starts from a template: the node's own fields replace the template's, except that
+// its components overlay the template's component of the same type (the first not yet
+// overlaid; others are added), and its children merge into the template's child of the same
+// name (others are added). A node that gives any place field gives its whole place.
+nlohmann::json Merge(const nlohmann::json& base, const nlohmann::json& over) {
+    nlohmann::json out = base;
+    bool placed = false;
+    for (const auto& [field, ignored] : over.items())
+        placed = placed || IsPlaceField(field);
+    if (placed) {
+        for (auto it = out.begin(); it != out.end();)
+            it = IsPlaceField(it.key()) ? out.erase(it) : std::next(it);
+    }
+    for (const auto& [field, value] : over.items()) {
+        const bool bothLists = out.contains(field) && out[field].is_array() && value.is_array();
+        if (field == "components" && bothLists) {
+            nlohmann::json& components = out[field];
+            std::vector<bool> overlaid(components.size(), false);
+            for (const nlohmann::json& component : value) {
+                bool done = false;
+                for (std::size_t i = 0; i < components.size() && !done; ++i) {
+                    if (overlaid[i] || !component.is_object() || !components[i].is_object() ||
+                        !component.contains("type") ||
+                        components[i].value("type", nlohmann::json()) != component["type"])
+                        continue;
+                    for (const auto& [key, v] : component.items())
+                        components[i][key] = v;
+                    overlaid[i] = done = true;
+                }
+                if (!done)
+                    components.push_back(component);
+            }
+        } else if (field == "children" && bothLists) {
+            nlohmann::json& children = out[field];
+            for (const nlohmann::json& child : value) {
+                auto same = std::find_if(children.begin(), children.end(), [&](const auto& c) {
+                    return c.is_object() && child.is_object() && c.contains("name") &&
+                           child.contains("name") && c["name"] == child["name"];
+                });
+                if (same != children.end())
+                    *same = Merge(*same, child);
+                else
+                    children.push_back(child);
+            }
+        } else {
+            out[field] = value;
+        }
+    }
+    return out;
+}
 
 class FileReader {
   public:
@@ -107,8 +173,26 @@ class FileReader {
     }
 
   private:
+  public:
+    // "templates": {"Name": NODE, ...}; a name is given once across all files.
+    void ReadTemplates(const nlohmann::json& templates) {
+        for (const auto& [name, node] : templates.items()) {
+            const std::string label = "template " + Quoted(name);
+            if (!node.is_object())
+                file_.Fail(label + ": expected a node, got " + JsonEntry::Describe(node));
+            if (made_.templates.contains(name)) {
+                file_.Fail(label + ": a template of this name is given by " +
+                           made_.templates[name].file);
+            }
+            made_.templates[name] = Template{node, file_.DisplayName(), false};
+        }
+    }
+
+  private:
     NodeBlueprint ReadNode(const nlohmann::json& value, const std::string& parentPath,
                            bool parentUi) {
+        if (value.is_object() && value.contains("use"))
+            return ReadUsing(value, parentPath, parentUi);
         std::string name;
         if (value.is_object() && value.contains("name") && value.at("name").is_string())
             name = value.at("name").get<std::string>();
@@ -170,6 +254,47 @@ class FileReader {
                        " names no node below this one");
         }
         return node;
+    }
+
+    NodeBlueprint ReadUsing(const nlohmann::json& value, const std::string& parentPath,
+                            bool parentUi) {
+        const std::string name = value.value("name", nlohmann::json()).is_string()
+                                     ? value["name"].get<std::string>()
+                                     : std::string();
+        const std::string path = Join(parentPath, name);
+        const std::string label = "node " + Quoted(path);
+        // A template may itself start from another; its children start afresh.
+        nlohmann::json merged = value;
+        std::vector<std::string> chain;
+        std::string origin;
+        while (merged.contains("use")) {
+            const nlohmann::json use = merged["use"];
+            const std::string wanted = use.is_string() ? use.get<std::string>() : std::string();
+            const auto found = made_.templates.find(wanted);
+            if (found == made_.templates.end()) {
+                file_.Fail(label + ": field \"use\": " + JsonEntry::Describe(use) +
+                           " names no template of this file or an earlier one");
+            }
+            if (std::find(chain.begin(), chain.end(), wanted) != chain.end())
+                file_.Fail(label + ": field \"use\": template " + Quoted(wanted) + " uses itself");
+            chain.push_back(wanted);
+            found->second.used = true;
+            if (origin.empty() && found->second.file != file_.DisplayName())
+                origin = found->second.file;
+            merged.erase("use");
+            merged = Merge(found->second.node, merged);
+        }
+        try {
+            return ReadNode(merged, parentPath, parentUi);
+        } catch (const ContentError& error) {
+            // The fault may lie in the template, written in another file; the innermost node
+            // that uses one is named.
+            const std::string message = error.what();
+            if (origin.empty() || message.find(" uses template ") != std::string::npos)
+                throw;
+            throw ContentError(message + " (" + label + " uses template " + Quoted(chain.front()) +
+                               " of " + origin + ")");
+        }
     }
 
     static bool HasDescendant(const NodeBlueprint& node, std::string_view relative) {
@@ -248,8 +373,10 @@ SceneLayout SceneLayoutReader::Load(const std::filesystem::path& sceneFolder,
     MadeNodes made;
     for (const std::string& name : listed) {
         const ContentFile file = ContentFile::Read(sceneFolder, name);
-        const JsonEntry entry(file, "", file.Root(), {"attach", "pictures"});
+        const JsonEntry entry(file, "", file.Root(), {"templates", "attach", "pictures"});
         FileReader reader(file, assetsFolder, made);
+        if (entry.Has("templates"))
+            reader.ReadTemplates(entry.Object("templates"));
         if (entry.Has("attach")) {
             const nlohmann::json& attachments = entry.List("attach");
             for (std::size_t i = 0; i < attachments.size(); ++i)
@@ -257,6 +384,13 @@ SceneLayout SceneLayoutReader::Load(const std::filesystem::path& sceneFolder,
         }
         if (entry.Has("pictures"))
             ReadPictureLists(file, entry.Object("pictures"), assetsFolder, layout.pictureLists);
+    }
+    // A template is checked where it is used; one that nothing uses would hide its faults.
+    for (const auto& [name, unused] : made.templates) {
+        if (!unused.used) {
+            throw ContentError(unused.file + ": template " + Quoted(name) +
+                               ": nothing uses it, so it is never checked; use it or remove it");
+        }
     }
     return layout;
 }

@@ -12,6 +12,7 @@
 #include "content/SceneLayoutReader.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
@@ -42,7 +43,13 @@ class SceneFolder {
         std::ofstream(root_ / "assets/sprites/ui/panel.svg") << "<svg/>";
         std::ofstream(root_ / "assets/sounds/Boil.wav") << "RIFF";
         index = {{"files", {"root.json", "part.json"}}};
-        rootFile = json::parse(R"({"attach": [{"parent": "", "nodes": [
+        rootFile = json::parse(R"({"templates": {"Framed": {
+            "anchor": [0.5, 0.5], "size": [50, 50],
+            "components": [{"type": "Image", "picture": "ui/panel.svg", "slice": 64},
+                           {"type": "Button"}],
+            "children": [{"name": "Caption", "stretch": [1, 2, 3, 4],
+                          "components": [{"type": "Label", "text": "", "bold": true}]}]}},
+            "attach": [{"parent": "", "nodes": [
             {"name": "World", "children": [
                 {"name": "Pot", "position": [1, 2, 0], "components": [
                     {"type": "SpriteRenderer", "picture": "ui/panel.svg", "size": [2, 3]},
@@ -61,6 +68,10 @@ class SceneFolder {
                     {"type": "ScrollView", "horizontal": false, "vertical": true,
                      "content": "Content"}],
                  "children": [{"name": "Content", "children": [{"name": "Template"}]}]},
+                {"name": "Framed", "use": "Framed", "position": [5, 6],
+                 "components": [{"type": "Image", "slice": 40}],
+                 "children": [{"name": "Caption", "components": [{"type": "Label", "text": "Hi"}]},
+                              {"name": "Extra"}]},
                 {"name": "Press", "components": [
                     {"type": "Animator",
                      "clips": [{"name": "Idle", "length": 1, "loop": true},
@@ -130,6 +141,21 @@ TEST(SceneLayout, BuildsTheDescribedTreeWithItsPlacesAndLook) {
     EXPECT_EQ(nodes.Get<ScrollView>("Canvas/Panel/List").content,
               &nodes.At("Canvas/Panel/List/Content"));
     EXPECT_NE(nodes.Get<Animator>("Canvas/Panel/Press").Clone(), nullptr);
+
+    // A node that uses a template keeps what it does not say: its place replaces the
+    // template's whole place, its components overlay the template's of their type, its children
+    // merge into the template's of their name.
+    const Node& framed = nodes.At("Canvas/Panel/Framed");
+    EXPECT_EQ(framed.rect.anchoredPosition.x, 5.0f);
+    EXPECT_EQ(framed.rect.sizeDelta.x, RectTransform{}.sizeDelta.x);
+    EXPECT_EQ(nodes.Get<Image>("Canvas/Panel/Framed").slice, 40.0f);
+    EXPECT_EQ(nodes.Get<Image>("Canvas/Panel/Framed").picture.key, "ui/panel.svg");
+    nodes.Get<Button>("Canvas/Panel/Framed");
+    const auto& caption = nodes.Get<Label>("Canvas/Panel/Framed/Caption");
+    EXPECT_EQ(caption.text, "Hi");
+    EXPECT_TRUE(caption.bold);
+    EXPECT_EQ(nodes.At("Canvas/Panel/Framed/Caption").rect.anchoredPosition.y, 2.0f);
+    EXPECT_EQ(nodes.At("Canvas/Panel/Framed").ChildCount(), 2u);
 
     // Two builds from one layout share nothing: each scene gets its own copies.
     Scene other(platform);
@@ -206,7 +232,7 @@ TEST(SceneLayout, EveryFaultNamesTheFileTheNodeAndTheField) {
          R"(node "Canvas/Panel/List": ScrollView: field "content": "Rows" names no node below this one)"},
         {"a transition to a clip the animator lacks",
          [](SceneFolder& f) {
-             f.part["attach"][0]["nodes"][0]["children"][2]["components"][0]["transitions"][0]
+             f.part["attach"][0]["nodes"][0]["children"][3]["components"][0]["transitions"][0]
                    ["to"] = "Press";
          },
          "part.json", R"(Animator: transition #1: field "to": "Press" names no clip)"},
@@ -216,6 +242,21 @@ TEST(SceneLayout, EveryFaultNamesTheFileTheNodeAndTheField) {
          },
          "part.json",
          R"(pictures "Badges"[1]: "ui/badge.svg" is not a picture under assets/sprites)"},
+        {"a template that does not exist",
+         [](SceneFolder& f) { f.part["attach"][0]["nodes"][0]["children"][2]["use"] = "Frame"; },
+         "part.json", R"(node "Canvas/Panel/Framed": field "use": "Frame" names no template)"},
+        {"a fault in a template of another file",
+         [](SceneFolder& f) {
+             f.rootFile["templates"]["Framed"]["components"][0]["picture"] = "ui/nope.svg";
+         },
+         "part.json",
+         R"(Image: field "picture": "ui/nope.svg" is not a picture under assets/sprites (node "Canvas/Panel/Framed" uses template "Framed" of )"},
+        {"a template that nothing uses",
+         [](SceneFolder& f) { f.rootFile["templates"]["Spare"] = json::object(); }, "root.json",
+         R"(template "Spare": nothing uses it)"},
+        {"a template that uses itself",
+         [](SceneFolder& f) { f.rootFile["templates"]["Framed"]["use"] = "Framed"; }, "part.json",
+         R"(template "Framed" uses itself)"},
         {"a file in the folder that the index leaves out",
          [](SceneFolder& f) { f.index["files"] = {"root.json"}; }, "index.json",
          R"(field "files": "part.json" is in the folder but not listed)"},
