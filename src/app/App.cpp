@@ -104,7 +104,8 @@ int App::Run(const Options& options) {
             headless.SetCanvas(softwareCanvas.get());
         }
     } else {
-        window = SdlFactory::Window(so.assetsFolder, options.width, options.height, error);
+        window = SdlFactory::Window(so.assetsFolder, options.width, options.height,
+                                    options.script.empty(), error);
         if (!window) {
             std::cerr << "cannot open the window: " << error << " (try --headless)\n";
             return 1;

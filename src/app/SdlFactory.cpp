@@ -6,8 +6,9 @@
 namespace cauldron {
 
 std::unique_ptr<Backend> SdlFactory::Window(const std::filesystem::path& assets, int width,
-                                            int height, std::string& error) {
+                                            int height, bool idleWaits, std::string& error) {
     sdl::SdlWindowBackend::Options options;
+    options.idleWaits = idleWaits;
     options.assets = assets;
     options.width = width;
     options.height = height;

@@ -14,8 +14,9 @@ namespace cauldron {
 class SdlFactory {
   public:
     // The window, its canvas and the sound device; null with the reason when there is no display.
+    // `idleWaits`: sleep until input while the screen stands still (the player's window).
     static std::unique_ptr<Backend> Window(const std::filesystem::path& assets, int width,
-                                           int height, std::string& error);
+                                           int height, bool idleWaits, std::string& error);
     // An off-screen canvas for screenshots of headless runs.
     static std::unique_ptr<Canvas> Software(const std::filesystem::path& assets, int width,
                                             int height, std::string& error);

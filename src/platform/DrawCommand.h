@@ -22,6 +22,7 @@ struct WaveDistortion {
     float amplitude = 0.0f;
     float frequency = 0.0f;  // radians across the whole width
     float phase = 0.0f;      // radians
+    bool operator==(const WaveDistortion&) const = default;
 };
 
 // One picture to draw, already placed in output pixels.
@@ -43,6 +44,7 @@ struct PictureDraw {
     Rect clip;  // empty = no clipping
     // Drawn only on whole, unturned, unsliced pictures; ignored otherwise.
     WaveDistortion wave;
+    bool operator==(const PictureDraw&) const = default;
 };
 
 // One label to draw, already placed in output pixels.
@@ -59,6 +61,7 @@ struct TextDraw {
     Rect clip;
     // Output pixels per canvas pixel: a <size=N> tag gives N in canvas pixels.
     float canvasScale = 1.0f;
+    bool operator==(const TextDraw&) const = default;
 };
 
 // A plain filled rectangle (letterbox bars, dimming behind menus).
@@ -66,6 +69,7 @@ struct RectDraw {
     Rect dest;
     Color color;
     Rect clip;
+    bool operator==(const RectDraw&) const = default;
 };
 
 }  // namespace cauldron

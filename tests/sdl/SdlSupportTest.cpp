@@ -131,5 +131,31 @@ TEST(FramePacer, DoesNotRushAfterAStall) {
     EXPECT_NEAR(pacer.EndFrame(now), 1.0 / 60.0, 1e-9);
 }
 
+TEST(FramePacer, AStillScreenIdlesAfterAMomentAndWakesOnTheFirstChange) {
+    FramePacer pacer(true);
+    double now = 0.0;
+    // Presented frames on a real vsync: the display paces them.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pacer.EndFrame(now += 1.0 / 60.0, false), 0.0);
+    // Unpresented frames do not wait for a vblank, so the pacer holds them to the frame time
+    // until the screen has stood still a moment, then waits long (for input, in the window).
+    for (int i = 1; i < FramePacer::kStillFramesToIdle; ++i) {
+        const double sleep = pacer.EndFrame(now += 0.001, true);
+        if (i > 1) {  // the first starts the cadence afresh
+            EXPECT_NEAR(sleep, 1.0 / 60.0 - 0.001, 1e-9) << i;
+        }
+        EXPECT_FALSE(pacer.Idle());
+        now += sleep;
+    }
+    EXPECT_EQ(pacer.EndFrame(now += 0.001, true), FramePacer::kIdleWait);
+    EXPECT_TRUE(pacer.Idle());
+    now += FramePacer::kIdleWait;
+    // Quick unpresented frames never made it distrust the display: the first change is paced
+    // by vsync again at once.
+    EXPECT_EQ(pacer.EndFrame(now += 0.001, false), 0.0);
+    EXPECT_FALSE(pacer.Idle());
+    EXPECT_TRUE(pacer.PacedByVsync());
+}
+
 }  // namespace
 }  // namespace cauldron::sdl::test

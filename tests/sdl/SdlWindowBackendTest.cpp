@@ -64,6 +64,40 @@ TEST_F(WindowTest, OpensAPortraitCanvasAndDrawsIt) {
     EXPECT_GT(backend->Seconds(), t0);
 }
 
+TEST_F(WindowTest, AFrameLikeTheOneOnScreenIsNotDrawnAgain) {
+    SdlCanvas& canvas = backend->WindowCanvas();
+    const auto frame = [&](float width) {
+        canvas.Begin(Color{0.1f, 0.2f, 0.3f, 1.0f});
+        canvas.Draw(RectDraw{{0, 0, width, 960}, Color::White(), {}});
+        TextDraw label;
+        label.text = "Still";
+        label.dest = {10, 10, 200, 60};
+        canvas.Draw(label);
+        canvas.End();
+    };
+    const std::size_t before = canvas.GetStats().presented;
+    frame(270);
+    EXPECT_FALSE(canvas.LastFrameUnchanged());
+    frame(270);
+    EXPECT_TRUE(canvas.LastFrameUnchanged());
+    frame(271);  // one pixel of difference is a new frame
+    EXPECT_FALSE(canvas.LastFrameUnchanged());
+    canvas.Invalidate();  // the window was uncovered: its pixels are drawn again
+    frame(271);
+    EXPECT_FALSE(canvas.LastFrameUnchanged());
+    EXPECT_EQ(canvas.GetStats().presented - before, 3u);
+    EXPECT_EQ(canvas.GetStats().unchanged, 1u);
+
+    // What a capture returns is the frame on the screen, skipped frames or not.
+    frame(271);
+    EXPECT_TRUE(canvas.LastFrameUnchanged());
+    std::string error;
+    const auto shot = canvas.CaptureImage(error);
+    ASSERT_TRUE(shot.has_value()) << error;
+    EXPECT_EQ(shot->At(270, 500) & 0xffffffu, 0xffffffu);
+    EXPECT_EQ(shot->At(272, 500) & 0xffffffu, 0x1a334du);
+}
+
 TEST_F(WindowTest, MouseAndTouchBecomeOnePointer) {
     using Button = SdlEventInjector::Button;
     Expect(Inject::Mouse(Phase::Move, 5, 5));  // not pressed: no move reported

@@ -7,8 +7,16 @@ namespace cauldron::sdl {
 FramePacer::FramePacer(bool vsync, double frameSeconds)
     : vsync_(vsync), frame_(frameSeconds), period_(frameSeconds) {}
 
-double FramePacer::EndFrame(double now) {
-    if (vsync_) {
+double FramePacer::EndFrame(double now, bool still) {
+    stillFrames_ = still ? stillFrames_ + 1 : 0;
+    idle_ = stillFrames_ >= kStillFramesToIdle;
+    if (idle_) {
+        deadline_ = -1.0;
+        return kIdleWait;
+    }
+    // A frame that was not presented had no vsync to wait for: it neither proves nor disproves
+    // the display's pacing, and is held to the frame time here.
+    if (vsync_ && !still) {
         const bool fast = last_ >= 0.0 && now - last_ < frame_ * 0.25;
         fastFrames_ = fast ? fastFrames_ + 1 : 0;
         last_ = now;
@@ -18,11 +26,12 @@ double FramePacer::EndFrame(double now) {
         vsync_ = false;
         period_ = frame_ * kDistrustedShare;
     }
+    const double period = vsync_ ? frame_ : period_;
     // After a stall, start afresh rather than rushing frames out to catch up.
     if (deadline_ < 0.0 || now - deadline_ > frame_) {
         deadline_ = now;
     }
-    deadline_ += period_;
+    deadline_ += period;
     return std::max(0.0, deadline_ - now);
 }
 

@@ -10,11 +10,23 @@ class FramePacer {
   public:
     explicit FramePacer(bool vsync, double frameSeconds = 1.0 / 60.0);
 
-    // Called after each present with the clock's time in seconds; returns how long to sleep
-    // before the next frame starts (0 when the display paces).
-    double EndFrame(double now);
+    // Called after each frame with the clock's time in seconds and whether the frame was left
+    // unpresented because nothing on it changed; returns how long to sleep before the next
+    // frame starts (0 when the display paces).
+    double EndFrame(double now, bool still = false);
 
     bool PacedByVsync() const { return vsync_; }
+    // True after kStillFramesToIdle still frames in a row: the screen stands still, and the
+    // sleep EndFrame asked for (kIdleWait) is best spent waiting for input, which ends it early.
+    bool Idle() const { return idle_; }
+
+    // A still screen is looked at this often for a change that comes of itself (a timer, a
+    // visitor at the door); input wakes it at once. Short enough that the game's clock, which
+    // takes at most 0.1 s a frame, loses nothing.
+    static constexpr double kIdleWait = 0.1;
+    // Frames in a row that must come out unchanged before the loop slows down: a moment, so
+    // that an animation pausing for a frame or two keeps its pace.
+    static constexpr int kStillFramesToIdle = 10;
 
     // This many frames in a row under a quarter of the frame time disprove a reported vsync.
     static constexpr int kFastFramesToDistrust = 30;
@@ -31,6 +43,8 @@ class FramePacer {
     double last_ = -1.0;
     double deadline_ = -1.0;
     int fastFrames_ = 0;
+    int stillFrames_ = 0;
+    bool idle_ = false;
 };
 
 }  // namespace cauldron::sdl

@@ -40,7 +40,7 @@ void SdlCanvas::Begin(Color clear) {
     // A software frame usually starts with the backdrop covering every pixel, and clearing a
     // bitmap costs as much as copying the backdrop; a window's clear costs next to nothing.
     clearPending_ = bitmap_ != nullptr;
-    if (!clearPending_)
+    if (!clearPending_ && !presents_)
         Clear(clear);
     inFrame_ = true;
 }
@@ -56,19 +56,22 @@ void SdlCanvas::SettleClear(const PictureDraw* first) {
 void SdlCanvas::Draw(const PictureDraw& draw) {
     SettleClear(&draw);
     current_.emplace_back(draw);
-    pictures_.Draw(draw);
+    if (!presents_)
+        pictures_.Draw(draw);
 }
 
 void SdlCanvas::Draw(const TextDraw& draw) {
     SettleClear(nullptr);
     current_.emplace_back(draw);
-    text_.Draw(draw);
+    if (!presents_)
+        text_.Draw(draw);
 }
 
 void SdlCanvas::Draw(const RectDraw& draw) {
     SettleClear(nullptr);
     current_.emplace_back(draw);
-    Fill(draw);
+    if (!presents_)
+        Fill(draw);
 }
 
 void SdlCanvas::Fill(const RectDraw& draw) {
@@ -99,6 +102,24 @@ void SdlCanvas::End() {
         return;
     SettleClear(nullptr);
     inFrame_ = false;
+    if (presents_) {
+        // A still screen (nothing moving, nobody touching) is not drawn again: presenting the
+        // same pixels sixty times a second costs a software GL stack several cores.
+        lastUnchanged_ = hasFrame_ && shownValid_ && width_ == shownWidth_ &&
+                         height_ == shownHeight_ && clear_ == lastClear_ && current_ == last_;
+        if (lastUnchanged_) {
+            ++unchanged_;
+            current_.clear();
+            return;
+        }
+        Clear(clear_);
+        for (const Command& command : current_)
+            Paint(command);
+        shownValid_ = true;
+        shownWidth_ = width_;
+        shownHeight_ = height_;
+        ++presented_;
+    }
     last_.swap(current_);
     current_.clear();
     lastClear_ = clear_;
@@ -177,7 +198,7 @@ bool SdlCanvas::SavePng(const std::string& path, std::string& error) {
 }
 
 SdlCanvas::Stats SdlCanvas::GetStats() const {
-    return Stats{pictures_.GetStats(), text_.GetStats()};
+    return Stats{pictures_.GetStats(), text_.GetStats(), presented_, unchanged_};
 }
 
 }  // namespace cauldron::sdl

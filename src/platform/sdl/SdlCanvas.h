@@ -29,7 +29,8 @@ class SdlCanvas : public Canvas {
         // Caps of the texture caches; pictures of a full 1080x1920 screen take about 40 MB.
         std::size_t pictureBudgetBytes = std::size_t{128} << 20;
         std::size_t textBudgetBytes = std::size_t{24} << 20;
-        // True for a window's renderer: End presents the frame.
+        // True for a window's renderer: End presents the frame. Such a canvas draws a frame
+        // only at its End, and not at all when it is the frame already on the screen.
         bool presents = false;
     };
 
@@ -37,6 +38,8 @@ class SdlCanvas : public Canvas {
     struct Stats {
         PicturePainter::Stats pictures;
         TextPainter::Stats text;
+        std::size_t presented = 0;  // frames drawn and shown
+        std::size_t unchanged = 0;  // frames left out as the same as the one on the screen
     };
 
     // `bitmap`, for a software renderer, is the surface it draws on: pictures are then
@@ -59,6 +62,11 @@ class SdlCanvas : public Canvas {
     std::optional<PixelImage> CaptureImage(std::string& error);
 
     Stats GetStats() const;
+    // True when the last frame ended was the one on the screen already, so it was not drawn.
+    bool LastFrameUnchanged() const { return lastUnchanged_; }
+    // The screen's pixels can no longer be trusted (the window was uncovered, resized or
+    // restored): the next frame is drawn whatever it holds.
+    void Invalidate() { shownValid_ = false; }
     SDL_Renderer* Renderer() const { return renderer_; }
 
   private:
@@ -80,6 +88,12 @@ class SdlCanvas : public Canvas {
     bool inFrame_ = false;
     bool clearPending_ = false;
     bool hasFrame_ = false;
+    bool shownValid_ = false;
+    bool lastUnchanged_ = false;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    std::size_t presented_ = 0;
+    std::size_t unchanged_ = 0;
     Color clear_;
     Color lastClear_;
     int width_ = 0;

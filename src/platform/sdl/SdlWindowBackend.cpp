@@ -52,6 +52,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
         vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     backend->pacer_ = FramePacer(vsync);
+    backend->idleWaits_ = options.idleWaits;
 
     SdlCanvas::Options canvas;
     canvas.assets = options.assets;
@@ -107,9 +108,17 @@ double SdlWindowBackend::Seconds() {
 }
 
 void SdlWindowBackend::EndFrame(double) {
-    const double sleep = pacer_.EndFrame(Seconds());
-    if (sleep > 0.0)
-        SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+    const bool still = idleWaits_ && canvas_->LastFrameUnchanged();
+    const double sleep = pacer_.EndFrame(Seconds(), still);
+    if (sleep <= 0.0)
+        return;
+    const auto ms = static_cast<Uint32>(sleep * 1000.0);
+    if (pacer_.Idle()) {
+        // Left in the queue for PollEvents; any event ends the wait.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    } else {
+        SDL_Delay(ms);
+    }
 }
 
 Vector2 SdlWindowBackend::FromWindow(int x, int y) const {
@@ -154,6 +163,13 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                     quit = true;
+                // What the screen shows may have been lost or changed size: draw it anew.
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    canvas_->Invalidate();
+                }
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     background = true;

@@ -35,6 +35,10 @@ class SdlWindowBackend : public Backend {
         bool vsync = true;
         bool softwareRenderer = false;  // skip the GPU even when there is one
         std::string audioDriver;        // see SdlAudio::Options
+        // While the screen stands still, wait for input (or FramePacer::kIdleWait) instead of
+        // running frames at the display's rate. Off for a scenario, whose frames are fixed
+        // steps that should follow each other at the display's pace.
+        bool idleWaits = true;
     };
 
     // Starts SDL's video and events and opens the window; null, with a reason, when there is
@@ -49,7 +53,8 @@ class SdlWindowBackend : public Backend {
     Canvas* GetCanvas() override { return canvas_.get(); }
     AudioOutput& Audio() override { return *audio_; }
     double Seconds() override;
-    // Presenting happens in Canvas::End; this only paces the loop when vsync does not.
+    // Presenting happens in Canvas::End; this paces the loop when vsync does not, and while
+    // nothing on the screen changes sleeps until input comes or a while has passed.
     void EndFrame(double frameSeconds) override;
     bool RealTime() const override { return true; }
 
@@ -61,6 +66,7 @@ class SdlWindowBackend : public Backend {
     // The SDL renderer's name ("opengl", "software", ...).
     std::string RendererName() const;
     bool PacedByVsync() const { return pacer_.PacedByVsync(); }
+    bool Idle() const { return pacer_.Idle(); }
 
   private:
     void SetIcon(const std::filesystem::path& assets);
@@ -74,6 +80,7 @@ class SdlWindowBackend : public Backend {
     std::unique_ptr<SdlAudio> audio_;
     FramePacer pacer_;
     Uint64 start_ = 0;
+    bool idleWaits_ = true;
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
