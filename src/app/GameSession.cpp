@@ -34,8 +34,13 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     platform_.assetsFolder = options_.assetsFolder;
     platform_.contentFolder = options_.contentFolder;
     // Before anything reads the files: a save cut off by a crash is finished first.
-    FileCommit::Recover(options_.dataFolder, &platform_.log);
+    std::vector<CommitJournal::Entry> unapplied;
+    FileCommit::Recover(options_.dataFolder, &platform_.log, &unapplied);
     commit_ = std::make_unique<FileCommit>(options_.dataFolder, &platform_.log);
+    // A cut-off save that the disk would not take yet: the files may hold half of it, so the
+    // run reads its contents from the journal and writes them out with the first commit.
+    for (CommitJournal::Entry& e : unapplied)
+        commit_->Stage(e.name, std::move(e.bytes));
     platform_.commit = commit_.get();
     prefs_ = std::make_unique<PreferenceStore>(options_.dataFolder / "prefs.json", &platform_.log,
                                                commit_.get());

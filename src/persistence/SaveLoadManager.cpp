@@ -103,6 +103,16 @@ bool SaveLoadManager::SaveGame(const std::string&) {
 std::optional<nrbf::Save> SaveLoadManager::ReadSave() {
     if (filePath.empty())
         return std::nullopt;
+    // Contents a commit has yet to write are newer than the file (a start after a cut-off save
+    // that the disk would not take): the file may be the older half of that commit.
+    const FileCommit* commit = GetPlatform().commit;
+    if (const std::string* pending = commit != nullptr ? commit->Pending(kFileName) : nullptr) {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(pending->data());
+        auto decoded = nrbf::SaveCodec::Decode(std::span(data, pending->size()));
+        if (auto* save = std::get_if<nrbf::Save>(&decoded))
+            return std::move(*save);
+        Log("The save waiting to be written does not decode; the file is read instead");
+    }
     SaveFile::Contents contents = SaveFile::Read(filePath);
     switch (contents.status) {
         case SaveFile::Status::Missing:

@@ -137,7 +137,13 @@ bool FileCommit::Write(FileError& error) {
     return true;
 }
 
-FileCommit::Recovery FileCommit::Recover(const std::filesystem::path& folder, DebugLog* log) {
+const std::string* FileCommit::Pending(const std::string& name) const {
+    auto it = pending_.find(name);
+    return it != pending_.end() ? &it->second : nullptr;
+}
+
+FileCommit::Recovery FileCommit::Recover(const std::filesystem::path& folder, DebugLog* log,
+                                         std::vector<CommitJournal::Entry>* unapplied) {
     const auto say = [log](const std::string& line) {
         if (log != nullptr)
             log->Log(line);
@@ -170,7 +176,9 @@ FileCommit::Recovery FileCommit::Recover(const std::filesystem::path& folder, De
         FileError failure;
         if (!AtomicFile::Write(folder / e.name, e.bytes, failure, false)) {
             say("Commit journal " + path.string() + " could not be applied (" + failure.message +
-                "); it is kept for the next start");
+                "); it is kept, and this run starts from its contents");
+            if (unapplied != nullptr)
+                *unapplied = std::move(*entries);
             return Recovery::Failed;
         }
     }

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/CommitJournal.h"
 #include "platform/DebugLog.h"
 
 namespace cauldron {
@@ -36,6 +38,8 @@ class FileCommit {
     // commit, replacing anything staged for it before.
     void Stage(const std::filesystem::path& file, std::string bytes);
     bool HasPending() const { return !pending_.empty(); }
+    // What is staged for the file of this name and not yet on disk, or null.
+    const std::string* Pending(const std::string& name) const;
     // Something was staged since the last commit was tried.
     bool HasNewChanges() const { return changed_; }
 
@@ -53,8 +57,12 @@ class FileCommit {
     std::filesystem::path JournalPath() const;
 
     // Run at start, before anything reads the folder's files: rolls a whole journal forward,
-    // drops a torn one and removes the temporary files that a killed run left behind.
-    static Recovery Recover(const std::filesystem::path& folder, DebugLog* log);
+    // drops a torn one and removes the temporary files that a killed run left behind. When a
+    // whole journal cannot be applied (the disk still full), its entries are handed back in
+    // `unapplied`: the files on disk may then be half of that commit, and the run must take
+    // the journal's contents instead of them.
+    static Recovery Recover(const std::filesystem::path& folder, DebugLog* log,
+                            std::vector<CommitJournal::Entry>* unapplied = nullptr);
 
   private:
     bool Write(FileError& error);

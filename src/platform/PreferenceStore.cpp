@@ -23,11 +23,19 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, DebugLog* log, File
 
 void PreferenceStore::Load() {
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec))
+    // Contents a commit has yet to write are newer than the file (a start after a cut-off save
+    // that the disk would not take).
+    const std::string* pending =
+        commit_ != nullptr ? commit_->Pending(file_.filename().string()) : nullptr;
+    if (pending == nullptr && !std::filesystem::exists(file_, ec))
         return;
-    std::ifstream in(file_, std::ios::binary);
     std::stringstream buffer;
-    buffer << in.rdbuf();
+    if (pending != nullptr) {
+        buffer << *pending;
+    } else {
+        std::ifstream in(file_, std::ios::binary);
+        buffer << in.rdbuf();
+    }
     std::string problem;
     try {
         const nlohmann::json doc = nlohmann::json::parse(buffer.str());

@@ -10,6 +10,7 @@
 #include "PersistenceFixture.h"
 #include "core/GameCurrency.h"
 #include "persistence/UnsavedProgressNotice.h"
+#include "platform/CommitJournal.h"
 #include "platform/FileFaults.h"
 #include "platform/Label.h"
 
@@ -155,6 +156,47 @@ TEST(WriteFaults, QuittingTriesAgainAndANewFailureIsToldAgain) {
     const OnDisk left = Read(folder.path);
     EXPECT_EQ(left.coins, coins);
     EXPECT_EQ(left.items, (std::vector<nrbf::ItemsSaveData>{{2, "Bat Wing"}, {1, "Toad Eye"}}));
+}
+
+}  // namespace
+}  // namespace cauldron::testing
+
+namespace cauldron::testing {
+namespace {
+
+// A save cut off after its journal was written, and a disk still full at the next start: the
+// journal cannot be rolled forward, yet the run must not start from the files, which may hold
+// half of it (the coins paid, the ingredient not yet saved).
+TEST(WriteFaults, AJournalTheDiskWillNotTakeYetIsWhatTheRunStartsFrom) {
+    DataFolder folder;
+    { std::ofstream(folder.path / "prefs.json") << "{\"Coins\": 480}\n"; }
+    nrbf::Save before;
+    before.ItemsData = std::vector<nrbf::ItemsSaveData>{};
+    nrbf::Save after;
+    after.ItemsData = std::vector<nrbf::ItemsSaveData>{{1, "Toad Eye"}};
+    WriteBytes(folder.SaveFile(), Encoded(before));
+    const std::vector<std::uint8_t> afterBytes = Encoded(after);
+    WriteBytes(folder.path / CommitJournal::kFileName, [&] {
+        const std::string journal = CommitJournal::Encode(
+            {{"prefs.json", "{\"Coins\": 480}\n"},
+             {"save.gamesave", std::string(afterBytes.begin(), afterBytes.end())}});
+        return std::vector<std::uint8_t>(journal.begin(), journal.end());
+    }());
+    {
+        FileFaults::Scope full(
+            [](FileStep step, const fs::path&) { return step == FileStep::Write ? ENOSPC : 0; });
+        Workshop w(folder.Run());
+        EXPECT_EQ(GameCurrency::Instance->Coins, 480);
+        EXPECT_EQ(w.Ingredient("Toad Eye").Quantity, 1) << "the journal's save, not the file's";
+        w.h.Frames(1);
+        EXPECT_TRUE(w.h.Shown(kBanner));
+        // Quitting tries once more, and by then the disk has room.
+        FileFaults::Clear();
+    }
+    EXPECT_FALSE(fs::exists(folder.path / CommitJournal::kFileName));
+    const OnDisk left = Read(folder.path);
+    EXPECT_EQ(left.coins, 480);
+    EXPECT_EQ(left.items, (std::vector<nrbf::ItemsSaveData>{{1, "Toad Eye"}}));
 }
 
 }  // namespace
