@@ -14,7 +14,6 @@
 #include "scene/SceneLookup.h"
 #include "scene/SlotRowLayout.h"
 #include "scene/StartupOrder.h"
-#include "scene/UiKit.h"
 
 namespace cauldron {
 

@@ -22,37 +22,14 @@
 #include "scene/SceneContext.h"
 #include "scene/SceneLookup.h"
 #include "scene/StartupOrder.h"
-#include "scene/UiKit.h"
 
 namespace cauldron {
 
 namespace {
 
-// The quests medallion's place in the menu bar, which the trade builder still makes in code.
-constexpr float kMedallion = 130.0f;
-constexpr float kMedallionGap = 20.0f;
-constexpr int kQuestsSlot = 2;
-const Color kOutline{0.165f, 0.102f, 0.063f, 1.0f};
-
 // The nodes data/scene/quests.json makes.
 constexpr const char* kHolder = "Canvas/Quests";
 constexpr const char* kPanel = "Canvas/Quests/Window/Panel";
-
-Node& QuestsMedallion(Node& bar) {
-    const float x = 24.0f + static_cast<float>(kQuestsSlot) * (kMedallion + kMedallionGap);
-    Node& button = UiKit::IconButton(
-        bar, "Quests", RectTransform::At({0.0f, 0.0f}, {x, 0.0f}, {kMedallion, kMedallion}),
-        "ui/quests.svg");
-    Label& caption = *UiKit::Text(button, "Caption",
-                                  RectTransform::At({0.5f, 1.0f}, {0.0f, 42.0f},
-                                                    {kMedallion + kMedallionGap, 44.0f}),
-                                  "Quests", 36.0f, UiKit::kLight, TextAlignment::Center)
-                          .GetComponent<Label>();
-    caption.bold = true;
-    caption.wrap = false;
-    caption.outline = kOutline;
-    return button;
-}
 
 TaskManager& AddQuestGiver(Node& node, const std::string& kind) {
     if (kind == "Knight")
@@ -182,11 +159,7 @@ void QuestsSceneBuilder::Build(SceneContext& ctx) {
     }
     // The template stays, hidden, as the roster's row template does.
 
-    if (ctx.menuBar != nullptr) {
-        QuestsMedallion(*ctx.menuBar).GetComponent<Button>()->AddListener([&roster] {
-            roster.OpenTaskUI();
-        });
-    }
+    nodes.Get<Button>("Canvas/Menu/Quests").AddListener([&roster] { roster.OpenTaskUI(); });
     SceneLookup::Get<Button>(panel, "Close").AddListener([&roster] { roster.CloseTaskUI(); });
     ctx.characterScroll = &roster;
 }
