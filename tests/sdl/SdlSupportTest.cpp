@@ -157,5 +157,21 @@ TEST(FramePacer, AStillScreenIdlesAfterAMomentAndWakesOnTheFirstChange) {
     EXPECT_TRUE(pacer.PacedByVsync());
 }
 
+TEST(FramePacer, QuietFramesComeAtHalfTheRateUntilInputReturns) {
+    const auto rate = [](FramePacer& pacer, double& now, bool quiet) {
+        const double start = now;
+        for (int i = 0; i < 60; ++i) {
+            now += 0.002;  // the frame's own work
+            now += pacer.EndFrame(now, false, quiet);
+        }
+        return 60.0 / (now - start);
+    };
+    FramePacer pacer(false);
+    double now = 0.0;
+    EXPECT_NEAR(rate(pacer, now, false), 60.0, 1.0);
+    EXPECT_NEAR(rate(pacer, now, true), 30.0, 1.0);
+    EXPECT_NEAR(rate(pacer, now, false), 60.0, 1.0);
+}
+
 }  // namespace
 }  // namespace cauldron::sdl::test

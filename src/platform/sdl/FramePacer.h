@@ -13,7 +13,9 @@ class FramePacer {
     // Called after each frame with the clock's time in seconds and whether the frame was left
     // unpresented because nothing on it changed; returns how long to sleep before the next
     // frame starts (0 when the display paces).
-    double EndFrame(double now, bool still = false);
+    // `quiet`: nobody has touched the game for a while (kQuietAfter), so frames that do change
+    // (steam rising over a cauldron at rest) come at half the rate, kQuietShare of the display's.
+    double EndFrame(double now, bool still = false, bool quiet = false);
 
     bool PacedByVsync() const { return vsync_; }
     // True after kStillFramesToIdle still frames in a row: the screen stands still, and the
@@ -27,6 +29,9 @@ class FramePacer {
     // Frames in a row that must come out unchanged before the loop slows down: a moment, so
     // that an animation pausing for a frame or two keeps its pace.
     static constexpr int kStillFramesToIdle = 10;
+    // Seconds without input after which the workshop's own slow motion is shown at 30 frames a
+    // second; the first touch brings the full rate back on the next frame.
+    static constexpr double kQuietAfter = 10.0;
 
     // This many frames in a row under a quarter of the frame time disprove a reported vsync.
     static constexpr int kFastFramesToDistrust = 30;
@@ -37,6 +42,9 @@ class FramePacer {
     static constexpr double kDistrustedShare = 0.9;
 
   private:
+    // Sleeps until the next of a row of deadlines `period` apart.
+    double Until(double now, double period);
+
     bool vsync_;
     double frame_;
     double period_;

@@ -108,8 +108,10 @@ double SdlWindowBackend::Seconds() {
 }
 
 void SdlWindowBackend::EndFrame(double) {
+    const double now = Seconds();
     const bool still = idleWaits_ && canvas_->LastFrameUnchanged();
-    const double sleep = pacer_.EndFrame(Seconds(), still);
+    const bool quiet = idleWaits_ && now - lastInput_ > FramePacer::kQuietAfter;
+    const double sleep = pacer_.EndFrame(now, still, quiet);
     if (sleep <= 0.0)
         return;
     const auto ms = static_cast<Uint32>(sleep * 1000.0);
@@ -145,6 +147,7 @@ Vector2 SdlWindowBackend::FromTouch(float x, float y) const {
 void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
     bool quit = false;
     bool background = false;
+    const std::size_t before = out.size();
     auto pointer = [&](InputEvent::Kind kind, Vector2 at) {
         InputEvent e;
         e.kind = kind;
@@ -256,6 +259,8 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
                 break;
         }
     }
+    if (out.size() > before)
+        lastInput_ = Seconds();
     // A close reaches SDL as a window event and again as SDL_QUIT; the game hears it once.
     if (background) {
         InputEvent e;

@@ -81,6 +81,7 @@ class SdlWindowBackend : public Backend {
     FramePacer pacer_;
     Uint64 start_ = 0;
     bool idleWaits_ = true;
+    double lastInput_ = 0.0;  // Seconds() of the last pointer or key event
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
