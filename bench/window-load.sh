@@ -22,6 +22,7 @@ tap Canvas/IngredientShop/Window/Panel/Detail/Buttons/Buy
 tap Canvas/IngredientShop/Window/Panel/Close
 tap Canvas/Ingredients/List/Content/Toad Eye/Button
 tap Canvas/Ingredients/List/Content/Toad Eye/Menu/ToCauldron
+wait 2  # the alchemist throws the first before the panel takes the next
 tap Canvas/Ingredients/List/Content/Troll Moss/Button
 tap Canvas/Ingredients/List/Content/Troll Moss/Menu/ToCauldron
 wait 600
@@ -42,7 +43,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$pid" ] || { echo "the game did not start"; exit 1; }
-sleep 4  # start-up and, for a boil, the taps that begin it
+sleep "${WARMUP:-4}"  # start-up and, for a boil, the taps that begin it (WARMUP=12 for an idle past its quiet switch)
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 t0=$(ticks)
