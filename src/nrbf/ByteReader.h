@@ -20,6 +20,13 @@ class ByteReader {
     explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t Offset() const { return at_; }
+    // Moves to a byte of the file (at most its end).
+    void Seek(std::size_t at) { at_ = at < bytes_.size() ? at : bytes_.size(); }
+    // Steps over `size` bytes.
+    void Skip(std::size_t size, const char* what) {
+        Need(size, what);
+        at_ += size;
+    }
     std::size_t Remaining() const { return bytes_.size() - at_; }
     bool AtEnd() const { return at_ == bytes_.size(); }
     // The next byte without consuming it; the file must not be at its end.

@@ -11,6 +11,7 @@
 #include "nrbf/DecodeError.h"
 #include "nrbf/IdTable.h"
 #include "nrbf/Record.h"
+#include "nrbf/RecordRules.h"
 #include "nrbf/RecordTable.h"
 
 namespace cauldron::nrbf {
@@ -33,25 +34,6 @@ class RecordReader {
     static constexpr int MaximumDepth = 64;
 
   private:
-    // Which records may stand in a place: the top level of the stream, or a member or an array
-    // element of a declared type. One small number, as every record passes one down.
-    struct Place {
-        std::uint8_t index = 0;
-
-        static constexpr Place TopLevel() { return {0}; }
-        static constexpr Place Member(BinaryType type) {
-            return {static_cast<std::uint8_t>(1 + 2 * static_cast<int>(type))};
-        }
-        static constexpr Place Element(BinaryType type) {
-            return {static_cast<std::uint8_t>(2 + 2 * static_cast<int>(type))};
-        }
-        bool IsTopLevel() const { return index == 0; }
-        bool IsElement() const { return index != 0 && index % 2 == 0; }
-        BinaryType Type() const {
-            return index == 0 ? BinaryType::Object : static_cast<BinaryType>((index - 1) / 2);
-        }
-    };
-
     // A file of n bytes defines fewer than n / 4 ids (each takes four), so writers that count
     // their ids from 1 stay within n / 4: that bounds the arrays of the id tables.
     explicit RecordReader(std::span<const std::uint8_t> bytes)
@@ -81,7 +63,6 @@ class RecordReader {
     [[noreturn]] void RejectId(std::int32_t objectId, std::size_t offset) const;
     void RequireLibrary(std::int32_t libraryId, std::size_t offset) const;
     // Stops at a record that may not stand in its place.
-    [[noreturn]] static void RejectPlace(RecordType type, std::size_t offset, Place place);
     void ResolveReferences();
 
     ByteReader in_;

@@ -1,9 +1,7 @@
 #include "nrbf/SaveCodec.h"
 
-#include "nrbf/DecodeFailure.h"
-#include "nrbf/RecordReader.h"
-#include "nrbf/SaveGraphReader.h"
 #include "nrbf/SaveGraphWriter.h"
+#include "nrbf/SaveReader.h"
 
 namespace cauldron::nrbf {
 
@@ -12,15 +10,7 @@ std::variant<std::vector<std::uint8_t>, EncodeError> SaveCodec::Encode(const Sav
 }
 
 std::variant<Save, DecodeError> SaveCodec::Decode(std::span<const std::uint8_t> bytes) {
-    auto table = RecordReader::ReadTable(bytes);
-    if (auto* error = std::get_if<DecodeError>(&table)) {
-        return std::move(*error);
-    }
-    try {
-        return SaveGraphReader::Read(std::get<RecordTable>(table));
-    } catch (const DecodeFailure& failure) {
-        return failure.Error();
-    }
+    return SaveReader::Read(bytes);
 }
 
 }  // namespace cauldron::nrbf

@@ -267,7 +267,7 @@ TEST(SaveCodec, ReadsWhatOtherWritersProduce) {
         {"a null list reads as absent",
          [](Records& r) { Root(r).values[0] = Nested(ObjectNull{}); },
          [](Save& s) { s.ItemsCapData = std::nullopt; }},
-        {"a missing list member reads as absent",
+        {"a missing ItemsData member reads as absent",
          [](Records& r) {
              auto& root = Root(r);
              root.info.memberNames.erase(root.info.memberNames.begin() + 3);
@@ -366,6 +366,18 @@ TEST(SaveCodec, RejectsGraphsThatAreNotASave) {
              std::get<ClassWithId>(Slot(array, 1).body).objectId = id;
          },
          "is already defined"},
+        {"a list member misspelt, so the file lacks ItemsCapData",
+         [](Records& r) { Root(r).info.memberNames[0] = "ItemsCapDatb"; },
+         "a member ItemsCapData in the root record"},
+        {"another program's object with none of the lists",
+         [](Records& r) {
+             auto& root = Root(r);
+             root.info.name = "System.Data.DataSet";
+             for (std::size_t i = 0; i < root.info.memberNames.size(); ++i) {
+                 root.info.memberNames[i] = "DataSet.Tables_" + std::to_string(i);
+             }
+         },
+         "a member ItemsCapData in the root record"},
         {"a string where a list belongs",
          [](Records& r) {
              Root(r).values[0] = Nested(BinaryObjectString{999, "x"});

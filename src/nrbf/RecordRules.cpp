@@ -1,0 +1,115 @@
+#include "nrbf/RecordRules.h"
+
+#include <string>
+
+#include "nrbf/ByteReader.h"
+
+namespace cauldron::nrbf {
+
+namespace {
+
+std::string Number(std::int64_t value) {
+    return std::to_string(value);
+}
+
+// Whether a record of a type may stand in a place, and what belongs there if not. The place is
+// the top level of the stream or a member or element of a declared type.
+struct Rule {
+    bool allowed = false;
+    const char* wanted = "a value record";
+};
+
+constexpr Rule Judge(RecordType type, bool topLevel, BinaryType placeType, bool arrayElement) {
+    const bool nullOrReference =
+        type == RecordType::ObjectNull || type == RecordType::MemberReference ||
+        (arrayElement &&
+         (type == RecordType::ObjectNullMultiple || type == RecordType::ObjectNullMultiple256));
+    if (topLevel) {
+        return {IsClassRecord(type) || IsArrayRecord(type) ||
+                    type == RecordType::BinaryObjectString || type == RecordType::MessageEnd,
+                "an object record or MessageEnd at the top level"};
+    }
+    switch (placeType) {
+        case BinaryType::String:
+            return {nullOrReference || type == RecordType::BinaryObjectString,
+                    "a string, a reference or null"};
+        case BinaryType::SystemClass:
+        case BinaryType::Class:
+            return {nullOrReference || IsClassRecord(type), "a class record, a reference or null"};
+        case BinaryType::ObjectArray:
+        case BinaryType::StringArray:
+        case BinaryType::PrimitiveArray:
+            return {nullOrReference || IsArrayRecord(type), "an array record, a reference or null"};
+        default:
+            return {nullOrReference || IsClassRecord(type) || IsArrayRecord(type) ||
+                        type == RecordType::BinaryObjectString ||
+                        type == RecordType::MemberPrimitiveTyped,
+                    "a value record"};
+    }
+}
+
+// Judge's answers as one bit per record type for each place, in the order of Place's numbers
+// (the top level, then each member type as a member and as an array element), since every
+// record asks.
+constexpr std::size_t PlaceCount = 1 + 2 * 8;
+
+constexpr std::array<std::uint32_t, PlaceCount> AllowedTypes() {
+    std::array<std::uint32_t, PlaceCount> masks{};
+    for (std::uint32_t type = 0; type < 32; ++type) {
+        const auto record = static_cast<RecordType>(type);
+        masks[0] |= Judge(record, true, BinaryType::Object, false).allowed ? 1u << type : 0u;
+        for (std::size_t member = 0; member < 8; ++member) {
+            const auto placeType = static_cast<BinaryType>(member);
+            if (Judge(record, false, placeType, false).allowed) {
+                masks[1 + 2 * member] |= 1u << type;
+            }
+            if (Judge(record, false, placeType, true).allowed) {
+                masks[2 + 2 * member] |= 1u << type;
+            }
+        }
+    }
+    return masks;
+}
+
+constexpr std::array<std::uint32_t, PlaceCount> Allowed = AllowedTypes();
+
+}  // namespace
+
+const char* TypeName(BinaryType type) {
+    switch (type) {
+        case BinaryType::Primitive:
+            return "Primitive";
+        case BinaryType::String:
+            return "String";
+        case BinaryType::Object:
+            return "Object";
+        case BinaryType::SystemClass:
+            return "SystemClass";
+        case BinaryType::Class:
+            return "Class";
+        case BinaryType::ObjectArray:
+            return "ObjectArray";
+        case BinaryType::StringArray:
+            return "StringArray";
+        case BinaryType::PrimitiveArray:
+            return "PrimitiveArray";
+    }
+    return "unknown";
+}
+
+bool Allows(Place place, RecordType type) {
+    const auto bit = static_cast<std::uint8_t>(type);
+    return bit < 32 && (Allowed[place.index] >> bit & 1u) != 0;
+}
+
+void RejectPlace(RecordType type, std::size_t offset, Place place) {
+    std::string message = Judge(type, place.IsTopLevel(), place.Type(), place.IsElement()).wanted;
+    if (!place.IsTopLevel()) {
+        message += place.IsElement() ? " for an element typed " : " for a member typed ";
+        message += TypeName(place.Type());
+    }
+    ByteReader::Fail(
+        offset, message + " (got record type " + Number(static_cast<std::uint8_t>(type)) + ")");
+}
+
+}  // namespace cauldron::nrbf

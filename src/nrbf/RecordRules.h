@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "nrbf/Record.h"
+
+namespace cauldron::nrbf {
+
+// Which records may stand in a place: the top level of the stream, or a member or an array
+// element of a declared type. One small number, as every record passes one down.
+struct Place {
+    std::uint8_t index = 0;
+
+    static constexpr Place TopLevel() { return {0}; }
+    static constexpr Place Member(BinaryType type) {
+        return {static_cast<std::uint8_t>(1 + 2 * static_cast<int>(type))};
+    }
+    static constexpr Place Element(BinaryType type) {
+        return {static_cast<std::uint8_t>(2 + 2 * static_cast<int>(type))};
+    }
+    bool IsTopLevel() const { return index == 0; }
+    bool IsElement() const { return index != 0 && index % 2 == 0; }
+    BinaryType Type() const {
+        return index == 0 ? BinaryType::Object : static_cast<BinaryType>((index - 1) / 2);
+    }
+};
+
+constexpr bool IsClassRecord(RecordType type) {
+    return type == RecordType::ClassWithId || type == RecordType::SystemClassWithMembers ||
+           type == RecordType::ClassWithMembers ||
+           type == RecordType::SystemClassWithMembersAndTypes ||
+           type == RecordType::ClassWithMembersAndTypes;
+}
+
+constexpr bool IsArrayRecord(RecordType type) {
+    return type == RecordType::BinaryArray || type == RecordType::ArraySinglePrimitive ||
+           type == RecordType::ArraySingleObject || type == RecordType::ArraySingleString;
+}
+
+// Whether a record of a type may stand in a place; every record of a stream asks.
+bool Allows(Place place, RecordType type);
+// Stops reading at a record that may not stand in its place, saying what belongs there.
+[[noreturn]] void RejectPlace(RecordType type, std::size_t offset, Place place);
+// The name of a BinaryTypeEnum, for messages.
+const char* TypeName(BinaryType type);
+
+}  // namespace cauldron::nrbf
