@@ -20,6 +20,8 @@ namespace cauldron::nrbf {
 namespace {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
+// The longest text a std::string holds without a block of its own.
+const std::size_t kInlineText = std::string().capacity();
 
 std::string Number(std::int64_t value) {
     return std::to_string(value);
@@ -213,6 +215,8 @@ class Decoder {
                                      Number(id) + ")");
             }
         }
+        budget_.Refund(references_.capacity() * sizeof(std::uint32_t));
+        std::vector<std::uint32_t>().swap(references_);
         if (objects_.Find(rootId_) == nullptr) {
             ByteReader::Fail(1, "a root id that an object of the file has (no record defines id " +
                                     Number(rootId_) + ")");
@@ -909,7 +913,7 @@ class Decoder {
                     in_.Seek(text + 5);
                     const std::string_view chars = in_.String("a string");
                     // A text too long to sit inside the string takes a block of its own.
-                    if (chars.size() >= sizeof(std::string)) {
+                    if (chars.size() > kInlineText) {
                         budget_.Charge(chars.size() + 1, value.at);
                     }
                     target.emplace(chars);
