@@ -18,9 +18,9 @@ if(NOT result EQUAL 0)
 endif()
 # The fuzzer adds what it finds to its first corpus folder: keep that out of the source tree.
 file(REMOVE_RECURSE ${BUILD_DIR}/corpus-work)
-file(COPY ${SOURCE_DIR}/fuzz/corpus/ DESTINATION ${BUILD_DIR}/corpus-work)
+file(COPY ${SOURCE_DIR}/fuzz/corpus/save_reader/ DESTINATION ${BUILD_DIR}/corpus-work)
 execute_process(
-  COMMAND ${BUILD_DIR}/save_reader_fuzz -max_total_time=${SECONDS} -max_len=8192 -timeout=10
+  COMMAND ${BUILD_DIR}/save_reader_fuzz -max_total_time=${SECONDS} -max_len=65536 -timeout=10
           -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=${BUILD_DIR}/
           ${BUILD_DIR}/corpus-work
   RESULT_VARIABLE result)

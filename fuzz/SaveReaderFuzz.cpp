@@ -1,17 +1,29 @@
 // Feeds arbitrary bytes to the save reader: it must return a Save or an error, and never crash,
-// hang, read out of bounds or allocate beyond what the input could hold. A file that decodes is
-// also written again and must decode to the same Save.
+// hang, read out of bounds or take more heap than its bound of twice the input and a constant.
+// A file that decodes is also written again and must decode to the same Save, and the record
+// reader that the tools use must accept it too (both check the same records).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <variant>
 
+#include "../tests/nrbf/MemoryProbe.h"
+#include "nrbf/RecordReader.h"
 #include "nrbf/SaveCodec.h"
+#include "nrbf/SaveReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace cauldron::nrbf;
-    const auto decoded = SaveCodec::Decode(std::span(data, size));
+    std::variant<Save, DecodeError> decoded;
+    const std::size_t peak = cauldron::testing::MemoryProbe::PeakOf(
+        [&] { decoded = SaveCodec::Decode(std::span(data, size)); });
+    if (peak > SaveReader::MemoryBound(size)) {
+        std::fprintf(stderr, "decoding %zu bytes took %zu bytes of heap, over the bound %zu\n",
+                     size, peak, SaveReader::MemoryBound(size));
+        std::abort();
+    }
     if (const Save* save = std::get_if<Save>(&decoded)) {
         const auto encoded = SaveCodec::Encode(*save);
         const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&encoded);
@@ -21,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const auto again = SaveCodec::Decode(*bytes);
         if (!std::holds_alternative<Save>(again) || std::get<Save>(again) != *save) {
+            std::abort();
+        }
+        // The record reader keeps every record in memory: only small inputs.
+        if (size < (1u << 20) &&
+            !std::holds_alternative<RecordTable>(RecordReader::ReadTable(std::span(data, size)))) {
+            std::fprintf(stderr, "the save reader took a stream the record reader refuses\n");
             std::abort();
         }
     }
