@@ -14,6 +14,7 @@
 #include "app/SdlFactory.h"
 #include "content/ContentError.h"
 #include "platform/DataFolder.h"
+#include "platform/OutsideFile.h"
 #include "platform/SystemDateTimeSource.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -71,15 +72,17 @@ int App::Run(const Options& options) {
     std::vector<ScriptCommand> commands;
     bool wantsShot = false;
     if (!options.script.empty()) {
-        std::ifstream in(options.script, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            std::cerr << "cannot read script " << options.script.string() << '\n';
+        // A script is a few hundred lines; anything far larger is not one.
+        constexpr std::uintmax_t kLargestScript = 4u * 1024u * 1024u;
+        const OutsideFile::Contents text = OutsideFile::Read(options.script, kLargestScript);
+        if (text.status != OutsideFile::Status::Read) {
+            std::cerr << "cannot read script " << options.script.string() << ": "
+                      << (text.status == OutsideFile::Status::Missing ? "no such file" : text.error)
+                      << '\n';
             return 2;
         }
         std::string error;
-        if (!ScriptRunner::Parse(text.str(), commands, error)) {
+        if (!ScriptRunner::Parse(text.bytes, commands, error)) {
             std::cerr << options.script.string() << ": " << error << '\n';
             return 2;
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/ContentError.h"
+#include "platform/OutsideFile.h"
 
 namespace cauldron {
 
@@ -31,21 +32,11 @@ ContentFile::ContentFile(std::string displayName, nlohmann::json root)
 ContentFile ContentFile::Read(const std::filesystem::path& folder, std::string_view fileName) {
     const std::filesystem::path path = folder / fileName;
     const std::string name = path.generic_string();
-    std::error_code status;
-    if (std::filesystem::is_directory(path, status)) {
-        throw ContentError(name + ": cannot be read: it is a folder");
-    }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        throw ContentError(name + ": cannot be read: " +
-                           (error != 0 ? std::strerror(error) : "the file does not open"));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw ContentError(name + ": cannot be read: the read failed");
+    OutsideFile::Contents text = OutsideFile::Read(path, kLargestFile);
+    if (text.status == OutsideFile::Status::Missing)
+        throw ContentError(name + ": cannot be read: " + std::strerror(ENOENT));
+    if (text.status == OutsideFile::Status::Failed)
+        throw ContentError(name + ": cannot be read: " + text.error);
 
     // One set of keys per object being parsed, innermost last.
     std::vector<std::set<std::string>> openObjects;
@@ -65,7 +56,7 @@ ContentFile ContentFile::Read(const std::filesystem::path& folder, std::string_v
             return true;
         };
     try {
-        return ContentFile(name, nlohmann::json::parse(text.str(), rejectRepeatedKeys));
+        return ContentFile(name, nlohmann::json::parse(text.bytes, rejectRepeatedKeys));
     } catch (const nlohmann::json::parse_error& error) {
         throw ContentError(name + ": not valid JSON: " + WithoutExceptionTag(error.what()));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ namespace cauldron {
 // the last) stops start-up.
 class ContentFile {
   public:
+    // Far above any content file of ours; a larger one is not read into memory.
+    static constexpr std::uintmax_t kLargestFile = 16u * 1024u * 1024u;
     // Reads folder/fileName; throws ContentError.
     static ContentFile Read(const std::filesystem::path& folder, std::string_view fileName);
 

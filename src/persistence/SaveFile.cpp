@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "platform/AtomicFile.h"
+#include "platform/KeepAside.h"
+#include "platform/OutsideFile.h"
 
 namespace cauldron {
 
@@ -23,59 +25,20 @@ std::string Pad(int value, int width) {
 }  // namespace
 
 SaveFile::Contents SaveFile::Read(const std::filesystem::path& path) {
+    OutsideFile::Contents file = OutsideFile::Read(path, kLargestFile);
     Contents out;
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) {
-        out.status = Status::Failed;
-        out.error = "cannot look at " + path.string() + ": " + ec.message();
-        return out;
+    switch (file.status) {
+        case OutsideFile::Status::Missing:
+            return out;
+        case OutsideFile::Status::Failed:
+            out.status = Status::Failed;
+            out.error = path.string() + ": " + file.error;
+            return out;
+        case OutsideFile::Status::Read:
+            break;
     }
-    if (!std::filesystem::exists(status))
-        return out;
-    if (!std::filesystem::is_regular_file(status)) {
-        out.status = Status::Failed;
-        out.error = path.string() + " is not a file";
-        return out;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        out.status = Status::Failed;
-        out.error = "cannot size " + path.string() + ": " + ec.message();
-        return out;
-    }
-    if (size == 0) {
-        out.status = Status::Empty;
-        return out;
-    }
-    if (size > kLargestFile) {
-        out.status = Status::Failed;
-        out.error =
-            path.string() + " is " + std::to_string(size) + " bytes, more than a save can be";
-        return out;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out.status = Status::Failed;
-        out.error = "cannot open " + path.string() + ": " + std::strerror(errno);
-        return out;
-    }
-    out.bytes.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(out.bytes.data()), static_cast<std::streamsize>(size));
-    // The file may have changed length since it was sized; read what is there, no more.
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (in.bad()) {
-        out.status = Status::Failed;
-        out.bytes.clear();
-        out.error = "cannot read " + path.string();
-        return out;
-    }
-    out.bytes.resize(got);
-    if (got == 0) {
-        out.status = Status::Empty;
-        return out;
-    }
-    out.status = Status::Read;
+    out.status = file.bytes.empty() ? Status::Empty : Status::Read;
+    out.bytes = std::move(file.bytes);
     return out;
 }
 
@@ -92,22 +55,7 @@ std::string SaveFile::Stamp(const DateTime& utc) {
 
 std::optional<std::filesystem::path> SaveFile::KeepAside(const std::filesystem::path& path,
                                                          const DateTime& utc, std::string& error) {
-    const std::string base = path.filename().string() + ".unreadable-" + Stamp(utc);
-    for (int n = 1; n < 1000; ++n) {
-        const std::filesystem::path aside =
-            path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
-        std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec)))
-            continue;
-        if (std::rename(path.c_str(), aside.c_str()) != 0) {
-            error = "cannot rename " + path.string() + " to " + aside.string() + ": " +
-                    std::strerror(errno);
-            return std::nullopt;
-        }
-        return aside;
-    }
-    error = "too many kept files named " + base + " in " + path.parent_path().string();
-    return std::nullopt;
+    return cauldron::KeepAside::Move(path, Stamp(utc), error);
 }
 
 }  // namespace cauldron

@@ -27,7 +27,11 @@ class SaveFile {
     };
     struct Contents {
         Status status = Status::Missing;
-        std::vector<std::uint8_t> bytes;
+        std::string bytes;
+
+        std::span<const std::uint8_t> Bytes() const {
+            return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+        }
         std::string error;
     };
 

@@ -124,7 +124,7 @@ std::optional<nrbf::Save> SaveLoadManager::ReadSave() {
         case SaveFile::Status::Read:
             break;
     }
-    auto decoded = nrbf::SaveCodec::Decode(contents.bytes);
+    auto decoded = nrbf::SaveCodec::Decode(contents.Bytes());
     if (auto* error = std::get_if<nrbf::DecodeError>(&decoded)) {
         SetAsideUnreadable(error->Describe());
         return std::nullopt;

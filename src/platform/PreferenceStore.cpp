@@ -8,6 +8,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileCommit.h"
+#include "platform/KeepAside.h"
+#include "platform/OutsideFile.h"
 
 namespace cauldron {
 
@@ -22,24 +24,24 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, DebugLog* log, File
 }
 
 void PreferenceStore::Load() {
-    std::error_code ec;
     // Contents a commit has yet to write are newer than the file (a start after a cut-off save
     // that the disk would not take).
     const std::string* pending =
         commit_ != nullptr ? commit_->Pending(file_.filename().string()) : nullptr;
-    if (pending == nullptr && !std::filesystem::exists(file_, ec))
-        return;
-    std::stringstream buffer;
+    OutsideFile::Contents file;
     if (pending != nullptr) {
-        buffer << *pending;
+        file.status = OutsideFile::Status::Read;
+        file.bytes = *pending;
     } else {
-        std::ifstream in(file_, std::ios::binary);
-        buffer << in.rdbuf();
+        file = OutsideFile::Read(file_, kLargestFile);
+        if (file.status == OutsideFile::Status::Missing)
+            return;
     }
-    std::string problem;
+    std::string problem = file.error;
     try {
-        const nlohmann::json doc = nlohmann::json::parse(buffer.str());
-        if (!doc.is_object()) {
+        if (!problem.empty()) {
+            // Not read: kept aside below like a file that does not parse.
+        } else if (const nlohmann::json doc = nlohmann::json::parse(file.bytes); !doc.is_object()) {
             problem = "not a JSON object";
         } else {
             for (const auto& [key, value] : doc.items()) {
@@ -65,17 +67,17 @@ void PreferenceStore::Load() {
     if (problem.empty())
         return;
     values_.clear();
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    std::filesystem::path aside = file_;
-    aside += std::string(".unreadable-") + stamp;
-    std::filesystem::rename(file_, aside, ec);
-    if (log_ != nullptr) {
+    std::string error;
+    const std::optional<std::filesystem::path> aside =
+        KeepAside::Move(file_, KeepAside::StampNow(), error);
+    if (log_ == nullptr)
+        return;
+    if (aside) {
         log_->Log("Settings file " + file_.string() + " is unreadable (" + problem + "); kept as " +
-                  aside.string() + ", starting with defaults");
+                  aside->string() + ", starting with defaults");
+    } else {
+        log_->Log("Settings file " + file_.string() + " is unreadable (" + problem +
+                  ") and could not be kept aside (" + error + "); starting with defaults");
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +18,9 @@ class FileCommit;
 // goes out with the frame's commit, together with the save file (FileCommit).
 class PreferenceStore {
   public:
+    // A settings file holds a handful of keys; anything this large is not ours and is not read.
+    static constexpr std::uintmax_t kLargestFile = 1024u * 1024u;
+
     // Reads the file when there is one. An unreadable file is moved aside (the log says where)
     // and the store starts empty rather than losing it on the next write.
     PreferenceStore(std::filesystem::path file, DebugLog* log);

@@ -159,22 +159,19 @@ TEST(SaveMemory, CraftedFilesStayWithinTwiceTheirSizeAndAConstant) {
              },
              2001, 2001),
          false},
-        {"many libraries",
-         BeforeEnd([](testing::Assembler& a) {
+        {"many libraries", BeforeEnd([](testing::Assembler& a) {
              for (int i = 0; i < kMany / 6; ++i) {
                  a.U8(12).I32(1000 + i).Str("");
              }
          }),
          true},
-        {"many libraries with ids far apart",
-         BeforeEnd([](testing::Assembler& a) {
+        {"many libraries with ids far apart", BeforeEnd([](testing::Assembler& a) {
              for (int i = 0; i < kMany / 6; ++i) {
                  a.U8(12).I32(1000 + 4099 * i).Str("");
              }
          }),
          false},
-        {"many strings nobody refers to",
-         BeforeEnd([](testing::Assembler& a) {
+        {"many strings nobody refers to", BeforeEnd([](testing::Assembler& a) {
              for (int i = 0; i < kMany / 6; ++i) {
                  a.String(1000 + i, "");
              }
