@@ -4,6 +4,9 @@
 
 #include "content/ContentLoader.h"
 #include "content/SceneLayoutReader.h"
+#include "core/GameSettings.h"
+#include "core/UI_Settings.h"
+#include "core/WorkshopMusic.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/Canvas.h"
 #include "platform/DataFolder.h"
@@ -57,7 +60,10 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     saveLoadManager_ = scene_->FindObjectOfType<SaveLoadManager>(true);
     if (saveLoadManager_ != nullptr)
         saveLoadManager_->devKeys = options_.devKeys;
+    if (refs_.settingsMenu != nullptr)
+        refs_.settingsMenu->fullscreenAvailable = backend_.CanFullscreen();
     scene_->Start();
+    ApplyFullscreen();
     // What the start-up changed (counters, a new game's first save) is kept from the start.
     CommitChanges();
 }
@@ -85,6 +91,15 @@ void GameSession::CommitChanges() {
         commit_->Commit();
 }
 
+void GameSession::ApplyFullscreen() {
+    if (refs_.settings == nullptr || !backend_.CanFullscreen())
+        return;
+    if (refs_.settings->fullscreen == fullscreen_)
+        return;
+    fullscreen_ = refs_.settings->fullscreen;
+    backend_.SetFullscreen(fullscreen_);
+}
+
 void GameSession::Frame(double seconds, bool draw) {
     events_.clear();
     backend_.PollEvents(events_);
@@ -101,9 +116,15 @@ void GameSession::Frame(double seconds, bool draw) {
             if (commit_->HasPending())
                 commit_->Commit();
         }
+        // Nobody should hear the workshop while it is out of sight.
+        if (e.kind == InputEvent::Kind::Background && refs_.workshopMusic != nullptr)
+            refs_.workshopMusic->Pause();
+        if (e.kind == InputEvent::Kind::Foreground && refs_.workshopMusic != nullptr)
+            refs_.workshopMusic->Resume();
         router_.Handle(*scene_, e, fit);
     }
     scene_->Frame(seconds);
+    ApplyFullscreen();
     // One commit for everything this frame changed: a purchase's coins and its ingredient reach
     // the disk together.
     CommitChanges();

@@ -52,6 +52,9 @@ class GameSession {
     Backend& GetBackend() { return backend_; }
 
   private:
+    // Follows the player's fullscreen setting where the backend has a window for it.
+    void ApplyFullscreen();
+
     Backend& backend_;
     SessionOptions options_;
     Platform platform_;
@@ -67,6 +70,7 @@ class GameSession {
     std::vector<InputEvent> events_;
     SaveLoadManager* saveLoadManager_ = nullptr;
     bool quit_ = false;
+    bool fullscreen_ = false;
 };
 
 }  // namespace cauldron

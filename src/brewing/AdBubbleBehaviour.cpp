@@ -4,6 +4,7 @@
 
 #include "brewing/BubbleBehaiviour.h"
 #include "core/AudioManager.h"
+#include "core/GameSettings.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
@@ -16,6 +17,10 @@ void AdBubbleBehaviour::Awake() {
     if (auto* sprite = GetNode().GetComponent<SpriteRenderer>()) {
         sprite->onTap.Subscribe<&AdBubbleBehaviour::OnTap>(this);
     }
+    const GameSettings* settings = GameSettings::Find(GetScene());
+    const bool relaxed = settings != nullptr && settings->relaxedBubbles;
+    lifeTime_ = static_cast<double>(BubbleLifeTime) * (relaxed ? 2.0 : 1.0);
+    riseSpeed_ = relaxed ? ySpeed * 0.5f : ySpeed;
     StartRoutine(LifeTime());
 }
 
@@ -25,7 +30,7 @@ void AdBubbleBehaviour::GetPosition(Vector3 pos) {
 }
 
 Routine AdBubbleBehaviour::LifeTime() {
-    co_await Wait{static_cast<double>(BubbleLifeTime)};
+    co_await Wait{lifeTime_};
     if (audioManager != nullptr)
         audioManager->Play("BubbleTap");
     BubbleBehaiviour::Burst(GetNode(), burstParticle, GetNode().WorldPosition(), nullptr);
@@ -35,7 +40,7 @@ Routine AdBubbleBehaviour::LifeTime() {
 void AdBubbleBehaviour::Update() {
     const float dt = static_cast<float>(GetPlatform().clock.DeltaTime());
     const float now = static_cast<float>(GetPlatform().clock.Time());
-    tempPos.y += ySpeed * dt;
+    tempPos.y += riseSpeed_ * dt;
     // The wobble's phase runs from the authored start time, not from the bubble's birth.
     tempPos.x = postion.x + amplitude * std::sin((now - startTime) * speed);
     GetNode().SetWorldPosition({tempPos.x, tempPos.y, postion.z});

@@ -30,6 +30,11 @@ class AdBubbleBehaviour : public ComponentOf<AdBubbleBehaviour> {
     void GetPosition(Vector3 pos);
     Routine LifeTime();
     void OnTap();
+
+  private:
+    // As the other bubbles: twice the life at half the rise under relaxed bubbles.
+    double lifeTime_ = 6.0;
+    float riseSpeed_ = 1.0f;
 };
 
 }  // namespace cauldron

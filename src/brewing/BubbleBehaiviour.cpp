@@ -5,6 +5,7 @@
 #include "brewing/MiniGameWhenBoil.h"
 #include "brewing/ProgressOfMakingPotine.h"
 #include "core/AudioManager.h"
+#include "core/GameSettings.h"
 #include "platform/Node.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Platform.h"
@@ -19,6 +20,10 @@ void BubbleBehaiviour::Awake() {
     if (renderer != nullptr) {
         renderer->onTap.Subscribe<&BubbleBehaiviour::OnTap>(this);
     }
+    const GameSettings* settings = GameSettings::Find(GetScene());
+    const bool relaxed = settings != nullptr && settings->relaxedBubbles;
+    lifeTime_ = relaxed ? BubbleLifeTime * 2.0f : BubbleLifeTime;
+    riseSpeed_ = relaxed ? ySpeed * 0.5f : ySpeed;
     StartRoutine(BubbleDisable());
     scale = {0.0f, 0.0f, 0.0f};
     GetNode().transform.localScale = scale;
@@ -95,7 +100,7 @@ Routine BubbleBehaiviour::BubbleScaling() {
 }
 
 Routine BubbleBehaiviour::BubbleDisable() {
-    co_await Wait{BubbleLifeTime};
+    co_await Wait{lifeTime_};
     if (isRightColor) {
         isBadBall = true;
         GetPlatform().log.Log("++");
@@ -110,7 +115,7 @@ Routine BubbleBehaiviour::BubbleDisable() {
 void BubbleBehaiviour::Update() {
     const float dt = static_cast<float>(GetPlatform().clock.DeltaTime());
     const float now = static_cast<float>(GetPlatform().clock.Time());
-    tempPos.y += ySpeed * dt;
+    tempPos.y += riseSpeed_ * dt;
     tempPos.x = postion.x + amplitude * std::sin((now - startTime) * speed);
     GetNode().SetWorldPosition({tempPos.x, tempPos.y, postion.z});
 }

@@ -59,6 +59,10 @@ class BubbleBehaiviour : public ComponentOf<BubbleBehaiviour> {
   private:
     void Hide();
     bool subscribed_ = false;
+    // The lifetime and rise speed in use: the authored ones, or under the relaxed-bubbles
+    // setting twice the life at half the speed (so a bubble still ends where it would have).
+    float lifeTime_ = 4.0f;
+    float riseSpeed_ = 1.0f;
 };
 
 }  // namespace cauldron

@@ -229,6 +229,8 @@ std::unique_ptr<Component> ReadAudio(const Fields& f) {
     f.Number("volume", audio->volume);
     f.Number("pitch", audio->pitch);
     f.Flag("loop", audio->loop);
+    f.Choice("channel", audio->channel,
+             {{"Effects", AudioSource::Channel::Effects}, {"Music", AudioSource::Channel::Music}});
     if (audio->volume < 0.0f || audio->volume > 1.0f)
         f.Entry().Fail("volume", f.Entry().Shown("volume") + " is outside 0..1");
     if (audio->pitch < 0.1f || audio->pitch > 3.0f)
@@ -400,7 +402,7 @@ std::unique_ptr<Component> SceneComponentReader::Read(const std::string& nodeLab
           "endSizeFactor", "fadeOut", "additive", "sortingOrder", "maxParticles"},
          ReadParticles},
         {"Light2D", {"color", "intensity", "radius", "sortingOrder"}, ReadLight},
-        {"AudioSource", {"clip", "volume", "pitch", "loop"}, ReadAudio},
+        {"AudioSource", {"clip", "volume", "pitch", "loop", "channel"}, ReadAudio},
         {"Animator", {"clips", "transitions"}, nullptr},
         {"Material", {"shader", "floats"}, nullptr},
         {"Slider", {"minValue", "maxValue", "interactable"}, ReadSlider},

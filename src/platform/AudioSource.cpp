@@ -12,7 +12,18 @@ AudioSource::AudioSource(const AudioSource& other)
       clip(other.clip),
       volume(other.volume),
       pitch(other.pitch),
-      loop(other.loop) {}
+      loop(other.loop),
+      channel(other.channel) {}
+
+namespace {
+
+float Mixed(const Platform& platform, const AudioSource& source) {
+    const float gain =
+        source.channel == AudioSource::Channel::Music ? platform.mix.music : platform.mix.effects;
+    return source.volume * gain;
+}
+
+}  // namespace
 
 void AudioSource::Play() {
     AudioOutput* out = GetPlatform().audio;
@@ -20,7 +31,7 @@ void AudioSource::Play() {
         return;
     if (voice_ != 0)
         out->Stop(voice_);
-    voice_ = out->Play(clip, volume, pitch, loop);
+    voice_ = out->Play(clip, Mixed(GetPlatform(), *this), pitch, loop);
     paused_ = false;
 }
 
@@ -46,6 +57,12 @@ void AudioSource::UnPause() {
         out->Resume(voice_);
         paused_ = false;
     }
+}
+
+void AudioSource::RefreshVolume() {
+    AudioOutput* out = GetPlatform().audio;
+    if (out != nullptr && voice_ != 0)
+        out->SetVolume(voice_, Mixed(GetPlatform(), *this));
 }
 
 bool AudioSource::IsPlaying() const {

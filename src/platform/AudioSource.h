@@ -17,6 +17,9 @@ class AudioSource : public ComponentOf<AudioSource> {
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
+    // Which of the platform's volumes (Platform::mix) scales this source.
+    enum class Channel { Effects, Music };
+    Channel channel = Channel::Effects;
 
     // From the start; a clip that still sounds starts over.
     void Play();
@@ -24,6 +27,8 @@ class AudioSource : public ComponentOf<AudioSource> {
     void Pause();
     void UnPause();
     bool IsPlaying() const;
+    // A voice that sounds takes the current volume and mix (a slider moved while it plays).
+    void RefreshVolume();
 
     void OnDestroy() override { Stop(); }
 

@@ -24,6 +24,10 @@ class Backend {
     virtual void EndFrame(double frameSeconds) = 0;
     // True when frames follow real time (a window); false when they run as fast as they can.
     virtual bool RealTime() const = 0;
+    // True where the game has a desktop window that can fill the screen.
+    virtual bool CanFullscreen() const { return false; }
+    // Fills the screen or goes back to a window; nothing where CanFullscreen is false.
+    virtual void SetFullscreen(bool /*on*/) {}
 };
 
 }  // namespace cauldron

@@ -16,6 +16,7 @@ struct InputEvent {
         KeyDown,      // `key` went down
         KeyUp,        // `key` was released
         Background,   // the app went to the background (or the window was minimised)
+        Foreground,   // it is in front of the player again (the window has the focus back)
         Quit,         // the window was closed or the process asked to quit
     };
     Kind kind = Kind::PointerMove;

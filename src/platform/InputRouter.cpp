@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
+#include "platform/Slider.h"
 #include "platform/SpriteRenderer.h"
 
 namespace cauldron {
@@ -23,6 +24,10 @@ bool TakesTaps(const Node& node) {
             return true;
         if (dynamic_cast<const ScrollView*>(c.get()) != nullptr)
             return true;
+        if (auto* slider = dynamic_cast<const Slider*>(c.get());
+            slider != nullptr && slider->interactable) {
+            return true;
+        }
         if (auto* image = dynamic_cast<const Image*>(c.get());
             image != nullptr && image->raycastTarget) {
             return true;
@@ -143,6 +148,13 @@ void InputRouter::Down(Scene& scene, Vector2 p) {
     }
     data_ = PointerEventData{p, p, {0.0f, 0.0f}};
     last_ = p;
+    Slider* slider = pressed_ != nullptr ? pressed_->GetComponentInParent<Slider>() : nullptr;
+    slider_ = slider != nullptr && slider->interactable ? &slider->GetNode() : nullptr;
+    if (slider_ != nullptr) {
+        // A slider follows the finger from the press on, and never scrolls the list it is in.
+        SlideTo(scene, p);
+        return;
+    }
     if (ScrollView* scroll = Scroll(scene))
         scroll->OnInitializePotentialDrag(data_);
 }
@@ -151,6 +163,10 @@ void InputRouter::Move(Scene& scene, Vector2 p) {
     if (!down_)
         return;
     data_.position = p;
+    if (slider_ != nullptr) {
+        SlideTo(scene, p);
+        return;
+    }
     if (!dragging_) {
         const Vector2 moved = p - data_.pressPosition;
         if (std::hypot(moved.x, moved.y) < dragThreshold)
@@ -176,6 +192,12 @@ void InputRouter::Up(Scene& scene, Vector2 p) {
         return;
     down_ = false;
     data_.position = p;
+    if (slider_ != nullptr) {
+        SlideTo(scene, p);
+        slider_ = nullptr;
+        pressed_ = nullptr;
+        return;
+    }
     if (dragging_) {
         data_.delta = p - last_;
         if (ScrollView* scroll = Scroll(scene))
@@ -196,6 +218,18 @@ void InputRouter::Up(Scene& scene, Vector2 p) {
     pressed_ = nullptr;
     sprite_ = nullptr;
     dragging_ = false;
+}
+
+void InputRouter::SlideTo(const Scene& scene, Vector2 p) {
+    // Held by its node, which may have gone since the press.
+    Slider* slider = Alive(scene, slider_) ? slider_->GetComponent<Slider>() : nullptr;
+    if (slider == nullptr) {
+        slider_ = nullptr;
+        return;
+    }
+    const Rect r = slider_->CanvasRect();
+    if (r.w > 0.0f)
+        slider->SetFromFraction((p.x - r.x) / r.w);
 }
 
 void InputRouter::Wheel(Scene& scene, Vector2 p, Vector2 steps) {

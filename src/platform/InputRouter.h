@@ -14,7 +14,8 @@ class SpriteRenderer;
 
 // Turns pointer events into what the scene understands: a tap released on the button it went
 // down on clicks it; a pointer that moves far enough drags the scroll view under it; a tap on
-// the world (where no user interface took it) goes to the topmost tappable sprite; a wheel
+// the world (where no user interface took it) goes to the topmost tappable sprite; a slider
+// pressed follows the pointer until it is released; a wheel
 // turned over a scroll view scrolls it.
 class InputRouter {
   public:
@@ -38,12 +39,14 @@ class InputRouter {
     // destroyed while the pointer is down simply loses the tap.
     static bool Alive(const Scene& scene, const Node* node);
     ScrollView* Scroll(const Scene& scene) const;
+    void SlideTo(const Scene& scene, Vector2 p);
 
     bool down_ = false;
     bool dragging_ = false;
     bool tapCancelled_ = false;
     Node* pressed_ = nullptr;  // the UI node hit at the press
     Node* sprite_ = nullptr;   // the world node hit at the press
+    Node* slider_ = nullptr;   // the slider's node held since the press
     PointerEventData data_;
     Vector2 last_;
 };

@@ -36,6 +36,13 @@ class Platform {
     Canvas* canvas = nullptr;
     AdService* ads = nullptr;
 
+    // The player's volumes, as factors on every source's own volume by the channel it plays on
+    // (AudioSource::channel), taken when a source starts or refreshes.
+    struct AudioMix {
+        float effects = 1.0f;
+        float music = 1.0f;
+    } mix;
+
     // Where saves and settings live.
     std::filesystem::path dataFolder;
     // Where pictures, sounds and authored data are read from.

@@ -16,6 +16,9 @@ class CauldronUpgrade;
 class DiscoverySystem;
 class FindItemByName;
 class GameCurrency;
+class GameSettings;
+class UI_Settings;
+class WorkshopMusic;
 class ItemBuyed;
 class ItemPriceChanges;
 class TutorialLink;
@@ -44,7 +47,10 @@ struct SceneContext {
     Node* canvas = nullptr;
     Node* systems = nullptr;  // holds the scene-wide components (stores, registry)
     AudioManager* audioManager = nullptr;
-    MenuManager* menus = nullptr;  // one menu open at a time
+    MenuManager* menus = nullptr;      // one menu open at a time
+    GameSettings* settings = nullptr;  // the player's volumes and switches
+    UI_Settings* settingsMenu = nullptr;
+    WorkshopMusic* workshopMusic = nullptr;
     Inventory* inventory = nullptr;
     PotioneInventory* potioneInventory = nullptr;
     Node* cauldron = nullptr;

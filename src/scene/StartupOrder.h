@@ -20,6 +20,9 @@ struct StartupRow {
 // orders keep the order the components were added. The components do not enforce these orders
 // among themselves: the scene does, through this table.
 inline constexpr std::array kStartupOrder{
+    StartupRow{"GameSettings", -110,
+               "reads the player's volumes into the sound mix before any source can play, and "
+               "the relaxed-bubbles switch before any bubble is made"},
     StartupRow{"Inventory", -100,
                "appends the catalogue to the full ingredient list in its first pass; the save "
                "manager, the loader and every panel read that list"},

@@ -3,6 +3,7 @@
 #include "brewing/ProgressOfMakingPotine.h"
 #include "content/GameContent.h"
 #include "core/AudioManager.h"
+#include "core/GameSettings.h"
 #include "core/Inventory.h"
 #include "core/MenuManager.h"
 #include "core/PotioneInventory.h"
@@ -16,6 +17,7 @@
 #include "scene/QuestsSceneBuilder.h"
 #include "scene/SceneBlueprint.h"
 #include "scene/SceneLookup.h"
+#include "scene/SettingsSceneBuilder.h"
 #include "scene/StartupOrder.h"
 #include "scene/TradeSceneBuilder.h"
 
@@ -26,6 +28,9 @@ namespace {
 void BuildSystems(SceneContext& ctx, const SceneLookup& nodes) {
     Node& systems = nodes.At("Systems");
     ctx.systems = &systems;
+    auto& settings = systems.AddComponent<GameSettings>();
+    settings.order = StartupOrderOf("GameSettings");
+    ctx.settings = &settings;
     auto& inventory = systems.AddComponent<Inventory>();
     inventory.order = StartupOrderOf("Inventory");
     inventory.itemList = ctx.content->Catalogue();
@@ -70,6 +75,7 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     ProgressionSceneBuilder::BuildAchievements(ctx);
     ProgressionSceneBuilder::BuildDiscoveryAndRecipes(ctx);
     PersistenceSceneBuilder::Build(ctx);
+    SettingsSceneBuilder::Build(ctx);
     return ctx;
 }
 

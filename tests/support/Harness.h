@@ -73,6 +73,10 @@ class Harness {
     // The clips asked for since the start or the last ClearSounds, by file name without ".wav".
     std::vector<std::string> Sounds() const;
     void ClearSounds() { backend_->Recorder().ClearHistory(); }
+    // The recorded sound output: what was asked to play, at what volume, and what sounds now.
+    const RecordingAudio& Audio() const { return backend_->Recorder(); }
+    // Hands the next frame an event as the backend would (the app going to the background).
+    void Inject(InputEvent event) { backend_->Inject(std::move(event)); }
     const std::vector<std::string>& Log() const { return session_->GetPlatform().log.Lines(); }
     void ClearLog() { session_->GetPlatform().log.Clear(); }
 

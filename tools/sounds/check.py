@@ -39,11 +39,12 @@ LOOPS = {
     "BoilLoop": (4.0, 6.0),
     "TypingLoop": (1.5, 2.5),
     "Ambience": (6.0, 10.0),
+    "MusicLoop": (12.0, 20.0),
 }
 # Loops with a steady bed under them: no stretch of them should fall silent,
 # least of all at the joint, where a fade would be heard as a dip every lap.
 # (TypingLoop has real gaps between its ticks.)
-BEDS = {"BoilLoop", "Ambience"}
+BEDS = {"BoilLoop", "Ambience", "MusicLoop"}
 DIP_WINDOW = 0.01       # seconds
 DIP_FLOOR = 0.3         # of the file's median window level
 

@@ -696,6 +696,43 @@ def ambience():
     return finish_loop(x, -34.0)
 
 
+def music_loop():
+    """A gentle night tune: a slow A minor - F - C - G round on a soft
+    marimba over a quiet sine pad, sixteen seconds a lap. Notes that ring past
+    the end wrap round to the start, so the lap joins without a seam."""
+    rng = random.Random(204)
+    seconds = 16.0
+    n = n_of(seconds)
+    x = zeros(n)
+    bar = seconds / 4.0
+    # Each chord: the pad's three notes and the arpeggio over them (Hz).
+    chords = [
+        ([110.00, 164.81, 220.00], [220.00, 261.63, 329.63, 440.00, 329.63, 261.63, 329.63, 392.00]),
+        ([87.31, 130.81, 174.61], [174.61, 220.00, 261.63, 349.23, 261.63, 220.00, 261.63, 329.63]),
+        ([130.81, 196.00, 261.63], [196.00, 261.63, 329.63, 392.00, 329.63, 261.63, 329.63, 293.66]),
+        ([98.00, 146.83, 196.00], [196.00, 246.94, 293.66, 392.00, 293.66, 246.94, 293.66, 329.63]),
+    ]
+    step = bar / 8.0
+    for k, (pad, notes) in enumerate(chords):
+        start = k * bar
+        # The pad swells in and out over its bar, overlapping its neighbours.
+        length = bar * 1.5
+        pn = n_of(length)
+        env = envelope(pn, [(0.0, 0.0), (length * 0.35, 1.0), (length, 0.0)])
+        for j, f in enumerate(pad):
+            voice = [math.sin(TWO_PI * f * i / SR) * 0.12 / (1 + j * 0.4)
+                     for i in range(pn)]
+            mix_into(x, multiply(voice, env), n_of(start - bar * 0.25), wrap=True)
+        for j, f in enumerate(notes):
+            at = start + j * step + rng.uniform(-0.01, 0.01)
+            soft = 0.55 if j % 2 else 0.8
+            note = marimba(1.6, f, 0.55)
+            mix_into(x, settle(note), n_of(max(at, 0.0)), soft, wrap=True)
+    x = circular(onepole, x, 3200.0)
+    x = circular(onepole, x, 40.0, "hp")
+    return finish_loop(x, -28.0)
+
+
 # ---------------------------------------------------------------- output
 
 CUES = {
@@ -718,6 +755,7 @@ LOOPS = {
     "BoilLoop": boil_loop,
     "TypingLoop": typing_loop,
     "Ambience": ambience,
+    "MusicLoop": music_loop,
 }
 
 

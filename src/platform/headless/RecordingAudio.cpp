@@ -6,7 +6,7 @@ int RecordingAudio::Play(const std::string& clip, float volume, float pitch, boo
     const double now = clock_ ? clock_() : 0.0;
     history_.push_back({clip, volume, pitch, loop, now});
     const int id = next_++;
-    voices_[id] = Voice{clip, loop, false, now};
+    voices_[id] = Voice{clip, loop, false, now, volume};
     return id;
 }
 
@@ -24,7 +24,10 @@ void RecordingAudio::Resume(int voice) {
         it->second.paused = false;
 }
 
-void RecordingAudio::SetVolume(int, float) {}
+void RecordingAudio::SetVolume(int voice, float volume) {
+    if (auto it = voices_.find(voice); it != voices_.end())
+        it->second.volume = volume;
+}
 
 bool RecordingAudio::IsPlaying(int voice) const {
     auto it = voices_.find(voice);

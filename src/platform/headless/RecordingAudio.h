@@ -32,18 +32,23 @@ class RecordingAudio : public AudioOutput {
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
 
-    const std::vector<Played>& History() const { return history_; }
-    void ClearHistory() { history_.clear(); }
-
-    double oneShotSeconds = 0.5;
-
-  private:
+    // A voice that has not been stopped, as it sounds now.
     struct Voice {
         std::string clip;
         bool loop;
         bool paused = false;
         double started;
+        float volume = 1.0f;
     };
+
+    const std::vector<Played>& History() const { return history_; }
+    // The voices not stopped yet, by id.
+    const std::map<int, Voice>& Voices() const { return voices_; }
+    void ClearHistory() { history_.clear(); }
+
+    double oneShotSeconds = 0.5;
+
+  private:
     std::function<double()> clock_;
     std::vector<Played> history_;
     std::map<int, Voice> voices_;

@@ -144,10 +144,16 @@ Vector2 SdlWindowBackend::FromTouch(float x, float y) const {
     return {x * static_cast<float>(pw), y * static_cast<float>(ph)};
 }
 
+void SdlWindowBackend::SetFullscreen(bool on) {
+    if (window_ != nullptr)
+        SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
     bool quit = false;
     bool background = false;
     const std::size_t before = out.size();
+    bool foreground = false;
     auto pointer = [&](InputEvent::Kind kind, Vector2 at) {
         InputEvent e;
         e.kind = kind;
@@ -163,6 +169,9 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
             case SDL_APP_WILLENTERBACKGROUND:
                 background = true;
                 break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                foreground = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                     quit = true;
@@ -176,6 +185,11 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     background = true;
+                    foreground = false;
+                }
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    foreground = true;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -265,6 +279,12 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
     if (background) {
         InputEvent e;
         e.kind = InputEvent::Kind::Background;
+        out.push_back(e);
+    }
+    // Back in front after the background in the same poll: the later word wins.
+    if (foreground) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Foreground;
         out.push_back(e);
     }
     if (quit) {

@@ -57,6 +57,9 @@ class SdlWindowBackend : public Backend {
     // nothing on the screen changes sleeps until input comes or a while has passed.
     void EndFrame(double frameSeconds) override;
     bool RealTime() const override { return true; }
+    bool CanFullscreen() const override { return true; }
+    // Borderless over the whole desktop, so the display's mode never changes under the player.
+    void SetFullscreen(bool on) override;
 
     SDL_Window* Window() const { return window_.get(); }
     SdlCanvas& WindowCanvas() { return *canvas_; }

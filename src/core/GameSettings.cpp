@@ -1,0 +1,184 @@
+#include "core/GameSettings.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/AtomicFile.h"
+#include "platform/FileCommit.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+
+namespace cauldron {
+
+GameSettings* GameSettings::Find(const Scene& scene) {
+    return scene.FindObjectOfType<GameSettings>(true);
+}
+
+std::filesystem::path GameSettings::File() const {
+    if (!file.empty())
+        return file;
+    return GetPlatform().dataFolder / kFileName;
+}
+
+void GameSettings::Awake() {
+    Load();
+    ApplyMix();
+}
+
+void GameSettings::ApplyMix() {
+    GetPlatform().mix.effects = EffectsGain();
+    GetPlatform().mix.music = MusicGain();
+}
+
+void GameSettings::Load() {
+    const std::filesystem::path path = File();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string problem;
+    if (!in.bad() && Parse(buffer.str(), problem))
+        return;
+    if (problem.empty())
+        problem = "cannot be read";
+    // Kept aside rather than overwritten by the next change, so nothing the player set is lost
+    // without a trace.
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::filesystem::path aside = path;
+    aside += std::string(".unreadable-") + stamp;
+    std::filesystem::rename(path, aside, ec);
+    GetPlatform().log.Log("Settings file " + path.string() + " is unreadable (" + problem +
+                          "); kept as " + aside.string() + ", starting with the defaults");
+}
+
+bool GameSettings::Parse(const std::string& bytes, std::string& problem) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(bytes);
+    } catch (const nlohmann::json::exception& e) {
+        problem = e.what();
+        return false;
+    }
+    if (!doc.is_object()) {
+        problem = "not a JSON object";
+        return false;
+    }
+    GameSettings read;
+    read.musicVolume = musicVolume;
+    read.effectsVolume = effectsVolume;
+    read.mute = mute;
+    read.fullscreen = fullscreen;
+    read.relaxedBubbles = relaxedBubbles;
+    auto volume = [&](const char* key, int& out) {
+        if (!doc.contains(key))
+            return true;
+        const nlohmann::json& v = doc[key];
+        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > kMaxVolume) {
+            problem = std::string("\"") + key + "\" is not a whole number from 0 to 10";
+            return false;
+        }
+        out = v.get<int>();
+        return true;
+    };
+    auto flag = [&](const char* key, bool& out) {
+        if (!doc.contains(key))
+            return true;
+        const nlohmann::json& v = doc[key];
+        if (!v.is_boolean()) {
+            problem = std::string("\"") + key + "\" is not true or false";
+            return false;
+        }
+        out = v.get<bool>();
+        return true;
+    };
+    if (!volume("musicVolume", read.musicVolume) || !volume("effectsVolume", read.effectsVolume) ||
+        !flag("mute", read.mute) || !flag("fullscreen", read.fullscreen) ||
+        !flag("relaxedBubbles", read.relaxedBubbles)) {
+        return false;
+    }
+    musicVolume = read.musicVolume;
+    effectsVolume = read.effectsVolume;
+    mute = read.mute;
+    fullscreen = read.fullscreen;
+    relaxedBubbles = read.relaxedBubbles;
+    return true;
+}
+
+std::string GameSettings::Serialized() const {
+    nlohmann::ordered_json doc;
+    doc["musicVolume"] = musicVolume;
+    doc["effectsVolume"] = effectsVolume;
+    doc["mute"] = mute;
+    doc["fullscreen"] = fullscreen;
+    doc["relaxedBubbles"] = relaxedBubbles;
+    return doc.dump(2) + "\n";
+}
+
+void GameSettings::SetMusicVolume(int volume) {
+    volume = std::clamp(volume, 0, kMaxVolume);
+    if (volume == musicVolume)
+        return;
+    musicVolume = volume;
+    Changed();
+}
+
+void GameSettings::SetEffectsVolume(int volume) {
+    volume = std::clamp(volume, 0, kMaxVolume);
+    if (volume == effectsVolume)
+        return;
+    effectsVolume = volume;
+    Changed();
+}
+
+void GameSettings::SetMute(bool value) {
+    if (value == mute)
+        return;
+    mute = value;
+    Changed();
+}
+
+void GameSettings::SetFullscreen(bool value) {
+    if (value == fullscreen)
+        return;
+    fullscreen = value;
+    Changed();
+}
+
+void GameSettings::SetRelaxedBubbles(bool value) {
+    if (value == relaxedBubbles)
+        return;
+    relaxedBubbles = value;
+    Changed();
+}
+
+float GameSettings::MusicGain() const {
+    return mute ? 0.0f : static_cast<float>(musicVolume) / static_cast<float>(kMaxVolume);
+}
+
+float GameSettings::EffectsGain() const {
+    return mute ? 0.0f : static_cast<float>(effectsVolume) / static_cast<float>(kMaxVolume);
+}
+
+void GameSettings::Changed() {
+    const std::filesystem::path path = File();
+    if (FileCommit* commit = GetPlatform().commit; commit != nullptr) {
+        commit->Stage(path, Serialized());
+    } else {
+        std::string error;
+        if (!AtomicFile::Write(path, Serialized(), error))
+            GetPlatform().log.Log("Settings not saved: " + error);
+    }
+    ApplyMix();
+    onChanged.Raise();
+}
+
+}  // namespace cauldron

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace cauldron {
+
+class AudioManager;
+class GameSettings;
+class Image;
+class Label;
+class MenuManager;
+class Node;
+class RectTransform;
+class Slider;
+
+// The settings window from the gear in the top bar: the two volumes on sliders a finger can
+// drag, and the mute, fullscreen and relaxed-bubbles switches. Every change goes to the
+// settings at once (and so to the file); the window only shows them.
+class UI_Settings : public ComponentOf<UI_Settings> {
+  public:
+    GameSettings* settings = nullptr;
+    AudioManager* audioManager = nullptr;
+    Node* window = nullptr;
+    Slider* musicSlider = nullptr;
+    Slider* effectsSlider = nullptr;
+    Image* musicFill = nullptr;
+    Image* effectsFill = nullptr;
+    RectTransform* musicKnob = nullptr;
+    RectTransform* effectsKnob = nullptr;
+    Label* musicValue = nullptr;
+    Label* effectsValue = nullptr;
+    Label* muteText = nullptr;
+    Label* fullscreenText = nullptr;
+    Label* relaxedText = nullptr;
+    // Hidden where the game has no window to make fullscreen.
+    Node* fullscreenButton = nullptr;
+    bool fullscreenAvailable = true;
+
+    void Start() override;
+
+    void OpenSettings();
+    void CloseSettings();
+    void OnMuteButtonClick();
+    void OnFullscreenButtonClick();
+    void OnRelaxedButtonClick();
+
+    // Brings the window's sliders and texts in line with the settings.
+    void Refresh();
+
+  private:
+    void OnMusicSlider(float value);
+    void OnEffectsSlider(float value);
+    void Hide();
+
+    MenuManager* menus_ = nullptr;
+    bool refreshing_ = false;
+};
+
+}  // namespace cauldron
