@@ -123,7 +123,8 @@ void UI_Settings::Refresh() {
     if (fullscreenText != nullptr)
         fullscreenText->text = settings->fullscreen ? "Fullscreen: on" : "Fullscreen: off";
     if (relaxedText != nullptr)
-        relaxedText->text = settings->relaxedBubbles ? "Relaxed bubbles: on" : "Relaxed bubbles: off";
+        relaxedText->text =
+            settings->relaxedBubbles ? "Relaxed bubbles: on" : "Relaxed bubbles: off";
 }
 
 }  // namespace cauldron

@@ -74,11 +74,11 @@ TEST(Settings, ChosenInTheWindowAndKeptAcrossARestart) {
 
 TEST(Settings, ABadFileIsKeptAsideAndTheDefaultsAreUsed) {
     const std::vector<std::string> bad = {
-        "{\"musicVolume\": 3,",             // cut off
-        "[1, 2]",                           // not an object
-        "{\"musicVolume\": 11}",            // out of range
-        "{\"effectsVolume\": 2.5}",         // not whole
-        "{\"mute\": \"yes\"}",              // not a flag
+        "{\"musicVolume\": 3,",      // cut off
+        "[1, 2]",                    // not an object
+        "{\"musicVolume\": 11}",     // out of range
+        "{\"effectsVolume\": 2.5}",  // not whole
+        "{\"mute\": \"yes\"}",       // not a flag
     };
     for (const std::string& contents : bad) {
         const auto folder = FreshTempFolder("settings-bad");
