@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <variant>
@@ -16,6 +17,10 @@ namespace cauldron::nrbf {
 // checked strictly and bounded by the size of the file.
 class SaveCodec {
   public:
+    // The largest save file the game reads (10,000 potions take well under a megabyte); the
+    // save tool writes none larger.
+    static constexpr std::size_t kLargestFile = std::size_t{64} * 1024 * 1024;
+
     static std::variant<std::vector<std::uint8_t>, EncodeError> Encode(const Save& save);
     static std::variant<Save, DecodeError> Decode(std::span<const std::uint8_t> bytes);
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "nrbf/SaveCodec.h"
 #include "platform/DateTime.h"
 
 namespace cauldron {
@@ -17,7 +18,7 @@ class SaveFile {
   public:
     // Larger than any save this game writes by far (10,000 potions take well under a
     // megabyte); a bigger file is not ours and is not read into memory.
-    static constexpr std::uintmax_t kLargestFile = 64u * 1024u * 1024u;
+    static constexpr std::uintmax_t kLargestFile = nrbf::SaveCodec::kLargestFile;
 
     enum class Status {
         Missing,  // no file at the path

@@ -78,5 +78,26 @@ TEST(SaveTool, ReportsBadInputAndLeavesTheSaveAlone) {
     EXPECT_EQ(Tool(folder, "frobnicate").status, 2);
 }
 
+// The tool writes no file that the game would refuse at its start: here one whose every
+// element shares a long name, which the game's reader cannot take within its memory bound.
+TEST(SaveTool, RefusesToWriteAFileTheGameWouldRefuse) {
+    testing::TempFolder folder;
+    std::string text = "ItemsCapData.Count=6000\n";
+    const std::string name(2000, 'n');
+    for (int i = 0; i < 6000; ++i) {
+        text += "ItemsCapData[" + std::to_string(i) + "].Name=\"" + name + "\"\n";
+        text += "ItemsCapData[" + std::to_string(i) + "].Cap=1\n";
+    }
+    text +=
+        "AchivementsData.Count=0\nCharacterData.Count=0\nItemsData.Count=0\n"
+        "PotioneData.Count=0\nPotioneInventoryData.Count=0\n";
+    testing::WriteFile(folder.File("in.txt"), text);
+    const std::string save = folder.File("save.gamesave");
+    const auto write = Tool(folder, "write " + Quoted(folder.File("in.txt")) + " " + Quoted(save));
+    EXPECT_EQ(write.status, 1);
+    EXPECT_NE(write.err.find("bytes of memory"), std::string::npos) << write.err;
+    EXPECT_FALSE(std::filesystem::exists(save));
+}
+
 }  // namespace
 }  // namespace cauldron::nrbf

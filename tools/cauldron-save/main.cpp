@@ -18,25 +18,33 @@
 #include "nrbf/SaveCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/CommitJournal.h"
+#include "platform/OutsideFile.h"
 
 namespace {
 
 using namespace cauldron::nrbf;
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+// A dump of a save at the game's limit is some four times the file: room for any of them.
+constexpr std::uintmax_t kLargestDump = 4 * SaveCodec::kLargestFile;
+
+// Read the way the game reads its files: a regular file only, no larger than `limit`.
+std::optional<std::string> ReadFile(const std::string& path, std::uintmax_t limit) {
+    cauldron::OutsideFile::Contents file = cauldron::OutsideFile::Read(path, limit);
+    switch (file.status) {
+        case cauldron::OutsideFile::Status::Missing:
+            std::cerr << "cauldron-save: " << path << ": there is no such file\n";
+            return std::nullopt;
+        case cauldron::OutsideFile::Status::Failed:
+            std::cerr << "cauldron-save: " << path << ": " << file.error << "\n";
+            return std::nullopt;
+        case cauldron::OutsideFile::Status::Read:
+            break;
     }
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return content;
+    return std::move(file.bytes);
 }
 
 int Dump(const std::string& path) {
-    const auto content = ReadFile(path);
+    const auto content = ReadFile(path, SaveCodec::kLargestFile);
     if (!content) {
         std::cerr << "cauldron-save: cannot read " << path << "\n";
         return 1;
@@ -53,7 +61,7 @@ int Dump(const std::string& path) {
 }
 
 int Write(const std::string& dumpPath, const std::string& path) {
-    const auto text = ReadFile(dumpPath);
+    const auto text = ReadFile(dumpPath, kLargestDump);
     if (!text) {
         std::cerr << "cauldron-save: cannot read " << dumpPath << "\n";
         return 1;
@@ -80,6 +88,18 @@ int Write(const std::string& dumpPath, const std::string& path) {
         return 1;
     }
     const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
+    // What the game would say of the file at its start, word for word: it writes none that
+    // the game would refuse.
+    if (bytes.size() > SaveCodec::kLargestFile) {
+        std::cerr << "cauldron-save: " << path << ": it is " << bytes.size()
+                  << " bytes, more than the " << SaveCodec::kLargestFile << " it can be\n";
+        return 1;
+    }
+    if (const auto reread = SaveCodec::Decode(bytes);
+        const auto* error = std::get_if<DecodeError>(&reread)) {
+        std::cerr << "cauldron-save: " << path << ": " << error->Describe() << "\n";
+        return 1;
+    }
     std::string failure;
     if (!cauldron::AtomicFile::Write(
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
