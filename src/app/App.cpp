@@ -68,6 +68,13 @@ int App::Run(const Options& options) {
     so.seed = options.seed;
     so.logFile = options.logFile;
     so.devKeys = options.devKeys;
+    // A scripted run must not be interrupted by an ad unless the script's caller asks for one.
+    if (options.ads == "fail")
+        so.ads = AdsMode::Fail;
+    else if (options.ads == "house" || (options.ads.empty() && options.script.empty()))
+        so.ads = AdsMode::House;
+    else
+        so.ads = AdsMode::Off;
 
     std::vector<ScriptCommand> commands;
     bool wantsShot = false;

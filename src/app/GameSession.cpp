@@ -1,7 +1,9 @@
 #include "app/GameSession.h"
 
+#include <random>
 #include <stdexcept>
 
+#include "ads/HouseAdService.h"
 #include "content/ContentLoader.h"
 #include "content/SceneLayoutReader.h"
 #include "core/GameSettings.h"
@@ -55,6 +57,14 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     content_ = ContentLoader::Load(options_.contentFolder);
     const SceneLayout layout =
         SceneLayoutReader::Load(options_.contentFolder / "scene", options_.assetsFolder);
+    if (options_.ads != AdsMode::Off) {
+        HouseAdService::Settings ads;
+        ads.failLoads = options_.ads == AdsMode::Fail;
+        // Its own numbers, so that ads on or off never shift the game's.
+        ads.seed = options_.seed ? *options_.seed : std::random_device{}();
+        ads_ = std::make_unique<HouseAdService>(ads);
+        platform_.ads = ads_.get();
+    }
     scene_ = std::make_unique<Scene>(platform_);
     refs_ = WorkshopScene::Build(*scene_, content_, layout);
     saveLoadManager_ = scene_->FindObjectOfType<SaveLoadManager>(true);
@@ -72,6 +82,8 @@ GameSession::~GameSession() {
     RequestQuit();
     // Components may still save or log on the way out.
     scene_.reset();
+    platform_.ads = nullptr;
+    ads_.reset();
     CommitChanges();
 }
 
@@ -123,6 +135,9 @@ void GameSession::Frame(double seconds, bool draw) {
             refs_.workshopMusic->Resume();
         router_.Handle(*scene_, e, fit);
     }
+    // What the ads' loading thread finished reaches the game here, on the main thread.
+    if (ads_ != nullptr)
+        ads_->Deliver(platform_.clock.RealTime());
     scene_->Frame(seconds);
     ApplyFullscreen();
     // One commit for everything this frame changed: a purchase's coins and its ingredient reach

@@ -18,6 +18,7 @@
 
 namespace cauldron {
 
+class HouseAdService;
 class SaveLoadManager;
 class Scene;
 
@@ -50,6 +51,8 @@ class GameSession {
     const GameContent& Content() const { return content_; }
     const WorkshopScene::Refs& Refs() const { return refs_; }
     Backend& GetBackend() { return backend_; }
+    // The house ad service of this run; null when ads are off.
+    HouseAdService* Ads() { return ads_.get(); }
 
   private:
     // Follows the player's fullscreen setting where the backend has a window for it.
@@ -63,6 +66,8 @@ class GameSession {
     std::unique_ptr<PreferenceStore> prefs_;
     SystemDateTimeSource dates_;
     GameContent content_;
+    // Outlives the scene, whose ad components hold it.
+    std::unique_ptr<HouseAdService> ads_;
     std::unique_ptr<Scene> scene_;
     WorkshopScene::Refs refs_;
     SceneRenderer renderer_;

@@ -23,6 +23,10 @@ bool Options::Parse(int argc, char** argv, Options& out, int& exitCode) {
                  "Print every node's path and whether it is shown, then exit");
     app.add_flag("--dev-keys", out.devKeys,
                  "Turn on the developer keys (S, K, D, Space, P, U), which alter saved progress");
+    app.add_option("--ads", out.ads,
+                   "Ads: house (the game's own, the default), off (none), or fail (house ads "
+                   "that never load); a --script run has none unless it asks")
+        ->check(CLI::IsMember({"house", "off", "fail"}));
     app.add_option("--resources", out.resources,
                    "Folder holding the game's data/ and assets/ (default: found from where the "
                    "game is installed)");

@@ -20,6 +20,8 @@ struct Options {
     std::string program;
     bool listNodes = false;
     bool devKeys = false;
+    // "house", "off" or "fail"; empty: house, or off when a script plays.
+    std::string ads;
     int width = 540;
     int height = 960;
 

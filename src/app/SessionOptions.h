@@ -11,6 +11,9 @@ class DateTimeSource;
 
 namespace cauldron {
 
+// Which ads a run shows: the game's own house ads, none, or house ads that never load.
+enum class AdsMode { House, Off, Fail };
+
 // What one run of the game is started with.
 struct SessionOptions {
     std::filesystem::path dataFolder;     // saves and settings
@@ -21,6 +24,8 @@ struct SessionOptions {
     bool appendLog = false;               // adds to the log file instead of starting it anew
     bool devKeys = false;                 // developer keys that alter progress
     DateTimeSource* dates = nullptr;      // "now"; the system clock when null
+    // Off unless asked: tests and tools must not be interrupted by an ad.
+    AdsMode ads = AdsMode::Off;
 };
 
 }  // namespace cauldron

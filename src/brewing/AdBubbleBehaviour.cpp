@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/RewardAd.h"
 #include "brewing/BubbleBehaiviour.h"
 #include "core/AudioManager.h"
 #include "core/GameSettings.h"
@@ -14,6 +15,7 @@ namespace cauldron {
 
 void AdBubbleBehaviour::Awake() {
     audioManager = GetScene().FindObjectOfType<AudioManager>();
+    rewardedAd = GetScene().FindObjectOfType<RewardAd>(true);
     if (auto* sprite = GetNode().GetComponent<SpriteRenderer>()) {
         sprite->onTap.Subscribe<&AdBubbleBehaviour::OnTap>(this);
     }
@@ -49,6 +51,8 @@ void AdBubbleBehaviour::Update() {
 void AdBubbleBehaviour::OnTap() {
     BubbleBehaiviour::Burst(GetNode(), burstParticle, GetNode().WorldPosition(), nullptr);
     StopAllRoutines();
+    if (rewardedAd != nullptr)
+        rewardedAd->OnAdButtonTap();
     GetScene().Destroy(GetNode());
 }
 

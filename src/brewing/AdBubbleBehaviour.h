@@ -10,6 +10,7 @@ namespace cauldron {
 
 class AudioManager;
 class Node;
+class RewardAd;
 
 // The golden bubble that rises early in every boil and offers a rewarded ad: tapping it asks
 // for the ad; it bursts by itself when its life ends, also after the boil.
@@ -24,6 +25,7 @@ class AdBubbleBehaviour : public ComponentOf<AdBubbleBehaviour> {
     std::int32_t BubbleLifeTime = 6;
     Node* burstParticle = nullptr;
     AudioManager* audioManager = nullptr;
+    RewardAd* rewardedAd = nullptr;
 
     void Awake() override;
     void Update() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/RewardAd.h"
 #include "brewing/BoilingIngridients.h"
 #include "brewing/MiniGameWhenBoil.h"
 #include "core/AudioManager.h"
@@ -26,6 +27,8 @@ void ProgressOfMakingPotine::Awake() {
 
 void ProgressOfMakingPotine::OnDestroy() {
     isAllPlatesPlaced = false;
+    if (rewardedAd != nullptr)
+        rewardedAd->OnEarnReward.Unsubscribe<&ProgressOfMakingPotine::GetReward>(this);
 }
 
 void ProgressOfMakingPotine::Start() {
@@ -35,6 +38,8 @@ void ProgressOfMakingPotine::Start() {
         boilingIngridients->OnItemToGetPotine.Subscribe<&ProgressOfMakingPotine::OnItemNameToAdd>(
             this);
     }
+    if (rewardedAd != nullptr)
+        rewardedAd->OnEarnReward.Subscribe<&ProgressOfMakingPotine::GetReward>(this);
     if (miniGame != nullptr)
         miniGame->GetCallBack.Subscribe<&ProgressOfMakingPotine::OnGetCallBack>(this);
     if (potioneFormula != nullptr) {

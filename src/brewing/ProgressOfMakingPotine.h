@@ -21,6 +21,7 @@ class Inventory;
 class MiniGameWhenBoil;
 class Node;
 class PotioneInventory;
+class RewardAd;
 
 // The brew controller on the cauldron: collects what is laid on the plates, matches it against
 // the recipes when the brew starts, runs the boil timer and the progress bars, shows the result
@@ -50,6 +51,7 @@ class ProgressOfMakingPotine : public ComponentOf<ProgressOfMakingPotine> {
     std::vector<Image*> progressBars;
     std::vector<Image*> progressBarsSecondLvl;
     std::vector<Image*> progressBarsThirdLvl;
+    RewardAd* rewardedAd = nullptr;
 
     Event<FinalResultFormula&> OnPotionAddToInventory;
     Event<FinalResultFormula&> OnPotionBoiling;

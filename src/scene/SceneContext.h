@@ -5,6 +5,7 @@
 namespace cauldron {
 
 class Achivements_UI;
+class RewardAd;
 class AlchemistAnim;
 class Animator;
 class AudioManager;
@@ -83,6 +84,8 @@ struct SceneContext {
     Animator* alchemistAnimator = nullptr;
     AlchemistAnim* alchemistAnim = nullptr;
     Achivements_UI* achivements = nullptr;
+    // The rewarded ad (AdsSceneBuilder), which the ad bubble and the brew controller answer to.
+    RewardAd* rewardAd = nullptr;
 
     // Discovery and the recipe book (ProgressionSceneBuilder).
     DiscoverySystem* discovery = nullptr;

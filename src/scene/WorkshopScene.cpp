@@ -9,6 +9,7 @@
 #include "core/PotioneInventory.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "scene/AdsSceneBuilder.h"
 #include "scene/AlchemistSceneBuilder.h"
 #include "scene/BrewingSceneBuilder.h"
 #include "scene/EffectsSceneBuilder.h"
@@ -76,6 +77,7 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     ProgressionSceneBuilder::BuildDiscoveryAndRecipes(ctx);
     PersistenceSceneBuilder::Build(ctx);
     SettingsSceneBuilder::Build(ctx);
+    AdsSceneBuilder::Build(ctx);
     return ctx;
 }
 

@@ -55,6 +55,7 @@ void Harness::Boot() {
     so.seed = options_.seed;
     so.dates = dates_.get();
     so.devKeys = options_.devKeys;
+    so.ads = options_.ads;
     session_ = std::make_unique<GameSession>(*backend_, so);
 }
 

@@ -27,6 +27,8 @@ class Harness {
         std::filesystem::path dataFolder;
         // As if started with --dev-keys.
         bool devKeys = false;
+        // No ads unless a test asks for them.
+        AdsMode ads = AdsMode::Off;
         // Authored content from this folder instead of the game's data/.
         std::filesystem::path contentFolder;
     };

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "FakeAdService.h"
+#include "ads/MyInterstitialAd.h"
+#include "ads/RewardAd.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+
+namespace cauldron::testing {
+namespace {
+
+using Kind = AdService::Kind;
+
+// The two ad components alone in a scene, on a hand-driven ad service and the scene's clock.
+struct AdScene {
+    Platform platform;
+    FakeAdService ads{platform.clock};
+    Scene scene{platform};
+    RewardAd* reward = nullptr;
+    MyInterstitialAd* interstitial = nullptr;
+    int earned = 0;
+
+    explicit AdScene(float timeScale = 1.0f) {
+        platform.ads = &ads;
+        platform.clock.SetTimeScale(timeScale);
+        Node& node = scene.Root().AddChild("Ads");
+        reward = &node.AddComponent<RewardAd>();
+        interstitial = &node.AddComponent<MyInterstitialAd>();
+        reward->OnEarnReward.Subscribe(this, nullptr, [this](Component*) { ++earned; });
+        scene.Start();
+    }
+    // Frames of `step` real seconds until the real clock reaches `until`.
+    void RunUntil(double until, double step = 0.05) {
+        while (platform.clock.RealTime() + step / 2 < until)
+            scene.Frame(step);
+    }
+};
+
+TEST(RewardAd, ShowsOnlyALoadedAdAndAnnouncesTheRewardOnceOnTheNextFrame) {
+    AdScene s;
+    EXPECT_EQ(s.ads.initialized, 1);
+    ASSERT_EQ(s.ads.Calls("load", Kind::Rewarded).size(), 1u);
+    // Not loaded yet: the tap shows nothing and asks for nothing new.
+    s.reward->OnAdButtonTap();
+    EXPECT_TRUE(s.ads.Calls("show", Kind::Rewarded).empty());
+    EXPECT_EQ(s.ads.Calls("load", Kind::Rewarded).size(), 1u);
+
+    s.ads.loaded[Kind::Rewarded] = true;
+    s.reward->OnAdButtonTap();
+    EXPECT_EQ(s.ads.Calls("show", Kind::Rewarded).size(), 1u);
+    s.ads.EarnReward();
+    EXPECT_EQ(s.earned, 0);
+    s.scene.Frame(0.016);
+    EXPECT_EQ(s.earned, 1);
+    s.scene.Frame(0.016);
+    EXPECT_EQ(s.earned, 1);
+    // Closing replaces the ad with a new one, loading.
+    s.ads.Close(Kind::Rewarded);
+    EXPECT_EQ(s.ads.Calls("load", Kind::Rewarded).size(), 2u);
+    // An interstitial closing is none of the rewarded ad's business.
+    s.ads.Close(Kind::Interstitial);
+    EXPECT_EQ(s.ads.Calls("load", Kind::Rewarded).size(), 2u);
+}
+
+TEST(RewardAd, AClosedAdWithoutTheRewardPaysNothingAndLoadsAnother) {
+    AdScene s;
+    s.ads.loaded[Kind::Rewarded] = true;
+    s.reward->OnAdButtonTap();
+    s.ads.Close(Kind::Rewarded);
+    s.scene.Frame(0.016);
+    s.scene.Frame(0.016);
+    EXPECT_EQ(s.earned, 0);
+    EXPECT_EQ(s.ads.Calls("load", Kind::Rewarded).size(), 2u);
+}
+
+TEST(RewardAd, AFailedLoadIsRetriedAfterADoublingPauseOfRealTime) {
+    // Game time runs at a quarter: the pauses must not stretch with it.
+    AdScene s(0.25f);
+    std::vector<double> pauses;
+    double last = 0.0;
+    for (int failure = 0; failure < 9; ++failure) {
+        const std::size_t before = s.ads.Calls("load", Kind::Rewarded).size();
+        s.ads.FailLoad(Kind::Rewarded);
+        while (s.ads.Calls("load", Kind::Rewarded).size() == before &&
+               s.platform.clock.RealTime() < 1000.0)
+            s.scene.Frame(0.05);
+        const double at = s.ads.Calls("load", Kind::Rewarded).back().realTime;
+        pauses.push_back(at - last);
+        last = at;
+    }
+    const std::vector<double> expected{1, 2, 4, 8, 16, 32, 60, 60, 60};
+    ASSERT_EQ(pauses.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(pauses[i], expected[i], 0.06) << "retry " << i;
+    // A load that succeeds starts the pauses over.
+    s.reward->HandleRewardedAdLoaded(Kind::Rewarded);
+    EXPECT_EQ(s.reward->RetryPause(), RewardAd::kFirstRetryPause);
+}
+
+TEST(MyInterstitialAd, ShowsEvery350RealSecondsWhenLoadedWhateverTheTimeScale) {
+    // Game time at 2.5: 350 real seconds are 875 of game time, and the 0.2 s delay before the
+    // showing is 0.08 real seconds.
+    AdScene s(2.5f);
+    ASSERT_EQ(s.ads.Calls("load", Kind::Interstitial).size(), 1u);
+    s.ads.loaded[Kind::Interstitial] = true;
+    s.RunUntil(349.9, 0.02);
+    EXPECT_TRUE(s.ads.Calls("show", Kind::Interstitial).empty());
+    s.RunUntil(350.3, 0.02);
+    auto shows = s.ads.Calls("show", Kind::Interstitial);
+    ASSERT_EQ(shows.size(), 1u);
+    EXPECT_NEAR(shows[0].realTime, 350.0 + 0.2 / 2.5, 0.03);
+
+    // Closed at 400 s: destroyed, a new one requested, the next check 350 s after the close.
+    s.RunUntil(400.0);
+    s.ads.Close(Kind::Interstitial);
+    EXPECT_EQ(s.ads.Calls("load", Kind::Interstitial).size(), 2u);
+    s.ads.loaded[Kind::Interstitial] = true;
+    s.RunUntil(749.9, 0.02);
+    EXPECT_EQ(s.ads.Calls("show", Kind::Interstitial).size(), 1u);
+    s.RunUntil(750.3, 0.02);
+    EXPECT_EQ(s.ads.Calls("show", Kind::Interstitial).size(), 2u);
+}
+
+TEST(MyInterstitialAd, OneNotLoadedAt350SecondsHasItsNextChanceAt700) {
+    AdScene s(0.5f);
+    s.RunUntil(350.5);
+    EXPECT_TRUE(s.ads.Calls("show", Kind::Interstitial).empty());
+    s.ads.loaded[Kind::Interstitial] = true;
+    s.RunUntil(699.9, 0.02);
+    EXPECT_TRUE(s.ads.Calls("show", Kind::Interstitial).empty());
+    s.RunUntil(701.0, 0.02);
+    auto shows = s.ads.Calls("show", Kind::Interstitial);
+    ASSERT_EQ(shows.size(), 1u);
+    EXPECT_NEAR(shows[0].realTime, 700.0 + 0.2 / 0.5, 0.03);
+    // A rewarded ad closing does not count as the interstitial's close.
+    s.ads.Close(Kind::Rewarded);
+    EXPECT_EQ(s.ads.Calls("load", Kind::Interstitial).size(), 1u);
+}
+
+TEST(AdComponents, WithAdsOffNothingHappens) {
+    Platform platform;
+    Scene scene{platform};
+    Node& node = scene.Root().AddChild("Ads");
+    auto& reward = node.AddComponent<RewardAd>();
+    node.AddComponent<MyInterstitialAd>();
+    scene.Start();
+    reward.OnAdButtonTap();
+    for (int i = 0; i < 800; ++i)
+        scene.Frame(1.0);
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace cauldron::testing
