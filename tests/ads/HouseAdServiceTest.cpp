@@ -127,8 +127,8 @@ TEST(HouseAdService, FailsWhenToldAndDropsLoadsThatWereDestroyedOrReplaced) {
     ads.Destroy(Kind::Interstitial);
     ads.Load(Kind::Rewarded, "");
     DeliverUntil(ads, 2.0, heard, 3, 300ms);
-    EXPECT_EQ(heard.events,
-              (std::vector<std::string>{"failed: house ads are set to fail", "failed: no ad unit id"}));
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"failed: house ads are set to fail",
+                                                      "failed: no ad unit id"}));
     EXPECT_FALSE(ads.IsLoaded(Kind::Interstitial));
 
     // An unsubscribed listener hears nothing more.
