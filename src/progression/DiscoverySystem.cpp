@@ -120,7 +120,10 @@ void DiscoverySystem::OnUnsuccessfulPotionMade(const std::vector<Item*>& brewed,
         if (n < 0) {
             GetPlatform().log.Log("All items discovered");
             numsToExlude.clear();
-            ShowNothingLeft();
+            if (WindowOpen())
+                pending_.push_back(Pending{nullptr, nullptr});
+            else
+                ShowNothingLeft();
             return;
         }
         Item* item = brewed[static_cast<std::size_t>(n)];
@@ -195,6 +198,23 @@ void DiscoverySystem::ItemDiscovered(Item::DiscoveredPotion discoveredPotion, It
         *mark = true;
     recipe->IsOneIngridientDiscovered = true;
 
+    if (WindowOpen())
+        pending_.push_back(Pending{&item, recipe});
+    else
+        ShowReveal(&item, recipe);
+    saveLoadManager.SaveGame();
+}
+
+bool DiscoverySystem::WindowOpen() const {
+    return DiscoveredPotionMenu != nullptr && DiscoveredPotionMenu->ActiveSelf();
+}
+
+void DiscoverySystem::ShowReveal(Item* shownItem, FinalResultFormula* recipe) {
+    if (shownItem == nullptr || recipe == nullptr) {
+        ShowNothingLeft();
+        return;
+    }
+    Item& item = *shownItem;
     Node* window = DiscoveredPotionMenu;
     if (auto* icon = Node::ChildComponent<Image>(window, kIngredientIcon))
         icon->picture = item.Icon;
@@ -223,7 +243,6 @@ void DiscoverySystem::ItemDiscovered(Item::DiscoveredPotion discoveredPotion, It
     if (NothingLeftNote != nullptr)
         NothingLeftNote->SetActive(false);
     SetWindowShown(true);
-    saveLoadManager.SaveGame();
 }
 
 void DiscoverySystem::FillSlot(std::size_t child, Item* ingredient, bool known) const {
@@ -249,10 +268,20 @@ void DiscoverySystem::CloseDiscoveryMenu() {
         tutorial->CloseDiscoveryMenu();
     PlayCue(audioManager, "ButtonClick");
     SetWindowShown(false);
+    if (!pending_.empty()) {
+        const Pending next = pending_.front();
+        pending_.erase(pending_.begin());
+        ShowReveal(next.item, next.recipe);
+    }
 }
 
 void DiscoverySystem::SetWindowShown(bool shown) {
-    if (shown && menus != nullptr && !menus->Open(kMenu, [this] { Hide(); }))
+    // Another menu taking the window's place also drops the reveals waiting to be shown: they
+    // are kept in the recipe book all the same.
+    if (shown && menus != nullptr && !menus->Open(kMenu, [this] {
+            pending_.clear();
+            Hide();
+        }))
         return;
     if (!shown && menus != nullptr)
         menus->Closed(kMenu);

@@ -75,11 +75,22 @@ class DiscoverySystem : public ComponentOf<DiscoverySystem> {
     int PickNumber(int count);
     void FillSlot(std::size_t child, Item* ingredient, bool known) const;
     void ShowNothingLeft();
+    // Fills the window with a reveal (or, with no recipe, the words that nothing was left).
+    void ShowReveal(Item* item, FinalResultFormula* recipe);
+    bool WindowOpen() const;
     // Opens or closes the window through the menu manager.
     void SetWindowShown(bool shown);
     void Hide();
 
     bool subscribed_ = false;
+    // A rewarded ad on a failed brew reveals twice at once; the second waits for the player to
+    // close the first, or it would take the first one's place unseen. An entry without a
+    // recipe says that nothing was left to learn.
+    struct Pending {
+        Item* item;
+        FinalResultFormula* recipe;
+    };
+    std::vector<Pending> pending_;
 };
 
 }  // namespace cauldron
