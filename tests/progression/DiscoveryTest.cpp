@@ -139,6 +139,8 @@ TEST(Discovery, EachRevealMarksAFreshSlotAndTheWindowFitsTheRecipesSize) {
         EXPECT_FALSE(f.WindowChildShown(child)) << child;
     EXPECT_EQ(f.WindowPicture(4), kQuestion);
     EXPECT_EQ(f.WindowPicture(5), f.Ingredient("Honeycomb").Icon);
+    // A reveal while the window is up waits for it to close.
+    f.h.Tap(kDiscovery + "/OK");
 
     FinalResultFormula& four = f.Recipe("Philosopher's Elixir");
     d.ItemDiscovered({&four, false}, f.Ingredient("Silver Dust"));
