@@ -10,9 +10,9 @@ int KnownPlaces(const GameContent& content) {
     for (const FinalResultFormula* r : content.Recipes()) {
         if (r->IsUnsuccesfulPotion)
             continue;
-        known += static_cast<int>(r->FristItemDiscovered) +
-                 static_cast<int>(r->SecondItemDiscovered) +
-                 static_cast<int>(r->ThirdItemDiscovered) + static_cast<int>(r->ForthItemDiscovered);
+        known +=
+            static_cast<int>(r->FristItemDiscovered) + static_cast<int>(r->SecondItemDiscovered) +
+            static_cast<int>(r->ThirdItemDiscovered) + static_cast<int>(r->ForthItemDiscovered);
     }
     return known;
 }
