@@ -1,13 +1,13 @@
 #include "core/GameSettings.h"
 
 #include <algorithm>
-#include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileCommit.h"
+#include "platform/KeepAside.h"
+#include "platform/OutsideFile.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 
@@ -35,29 +35,36 @@ void GameSettings::ApplyMix() {
 
 void GameSettings::Load() {
     const std::filesystem::path path = File();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    // Contents a commit has yet to write are newer than the file (a start after a cut-off
+    // commit that the disk would not take).
+    FileCommit* commit = GetPlatform().commit;
+    const std::string* pending =
+        commit != nullptr ? commit->Pending(path.filename().string()) : nullptr;
+    OutsideFile::Contents contents;
+    if (pending != nullptr) {
+        contents.status = OutsideFile::Status::Read;
+        contents.bytes = *pending;
+    } else {
+        contents = OutsideFile::Read(path, kLargestFile);
+        if (contents.status == OutsideFile::Status::Missing)
+            return;
+    }
+    std::string problem = contents.error;
+    if (problem.empty() && Parse(contents.bytes, problem))
         return;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string problem;
-    if (!in.bad() && Parse(buffer.str(), problem))
-        return;
-    if (problem.empty())
-        problem = "cannot be read";
     // Kept aside rather than overwritten by the next change, so nothing the player set is lost
     // without a trace.
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    std::filesystem::path aside = path;
-    aside += std::string(".unreadable-") + stamp;
-    std::filesystem::rename(path, aside, ec);
-    GetPlatform().log.Log("Settings file " + path.string() + " is unreadable (" + problem +
-                          "); kept as " + aside.string() + ", starting with the defaults");
+    std::string error;
+    const std::optional<std::filesystem::path> aside =
+        KeepAside::Move(path, KeepAside::StampNow(), error);
+    if (aside) {
+        GetPlatform().log.Log("Settings file " + path.string() + " is unreadable (" + problem +
+                              "); kept as " + aside->string() + ", starting with the defaults");
+    } else {
+        GetPlatform().log.Log("Settings file " + path.string() + " is unreadable (" + problem +
+                              ") and could not be kept aside (" + error +
+                              "); starting with the defaults");
+    }
 }
 
 bool GameSettings::Parse(const std::string& bytes, std::string& problem) {

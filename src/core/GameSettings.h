@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,8 @@ class GameSettings : public ComponentOf<GameSettings> {
   public:
     static constexpr int kMaxVolume = 10;
     static constexpr const char* kFileName = "settings.json";
+    // Larger than any settings file could be: read no further.
+    static constexpr std::uintmax_t kLargestFile = 64u * 1024u;
 
     int musicVolume = 6;
     int effectsVolume = 10;
