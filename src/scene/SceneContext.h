@@ -16,6 +16,7 @@ class BuyGameCurrency;
 class CauldronUpgrade;
 class DiscoverySystem;
 class FindItemByName;
+class FlashNotice;
 class GameCurrency;
 class GameSettings;
 class UI_Settings;
@@ -90,6 +91,9 @@ struct SceneContext {
     // Discovery and the recipe book (ProgressionSceneBuilder).
     DiscoverySystem* discovery = nullptr;
     PotionRecipes_UI* recipeBook = nullptr;
+
+    // The short line over the workshop (FeedbackSceneBuilder).
+    FlashNotice* flash = nullptr;
 };
 
 }  // namespace cauldron

@@ -13,6 +13,7 @@
 #include "scene/AlchemistSceneBuilder.h"
 #include "scene/BrewingSceneBuilder.h"
 #include "scene/EffectsSceneBuilder.h"
+#include "scene/FeedbackSceneBuilder.h"
 #include "scene/PersistenceSceneBuilder.h"
 #include "scene/ProgressionSceneBuilder.h"
 #include "scene/QuestsSceneBuilder.h"
@@ -78,6 +79,7 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     PersistenceSceneBuilder::Build(ctx);
     SettingsSceneBuilder::Build(ctx);
     AdsSceneBuilder::Build(ctx);
+    FeedbackSceneBuilder::Build(ctx);
     return ctx;
 }
 

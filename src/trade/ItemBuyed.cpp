@@ -74,6 +74,9 @@ void ItemBuyed::OnItemBuyed(Item& item) {
     // The price recomputed just now, not the one the detail view showed.
     if (GameCurrency::Instance != nullptr)
         GameCurrency::Instance->UseCoins(item.Price);
+    // Again now that the coins are gone, so the rows the wallet no longer reaches fade.
+    if (UI_Shop != nullptr)
+        UI_Shop->UpdateItemsUI();
     SaveLoadManager.SaveGame();
 }
 

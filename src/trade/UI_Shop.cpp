@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/ButtonExtension.h"
+#include "core/FlashNotice.h"
 #include "core/GameCurrency.h"
 #include "core/Inventory.h"
 #include "platform/Button.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr Color kRaised{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color kBase{0.0f, 1.0f, 0.0f, 1.0f};
+
+constexpr Color kFaded{1.0f, 1.0f, 1.0f, 0.35f};
 
 bool CanPay(std::int32_t price) {
     return GameCurrency::Instance != nullptr && GameCurrency::Instance->HasEnoughCoins(price);
@@ -91,6 +94,9 @@ void UI_Shop::UpdateItemsUI() {
             price->text = PriceText(shown);
             price->color = shown > item.BasePrice ? kRaised : kBase;
         }
+        // A row the wallet cannot pay for fades, so the player sees before tapping.
+        if (auto* icon = Node::ChildComponent<Image>(UIshopItemsList[i], 0))
+            icon->color = CanPay(ShownPrice(item)) ? Color::White() : kFaded;
     }
 }
 
@@ -107,6 +113,8 @@ void UI_Shop::OnItemClicked(int index) {
     const std::int32_t price = ShownPrice(item);
     if (!CanPay(price)) {
         GetPlatform().log.Log("No Enough Coins!");
+        if (notice != nullptr)
+            notice->Show("No Enough Coins!", "NotEnough");
         // A view still open from an earlier row would now buy this one under the other's
         // name and price: it goes, so the buy button never buys what it does not show.
         if (ItemDetailedMenu != nullptr)
@@ -134,6 +142,8 @@ void UI_Shop::OnBuyButtonPressed(int index) {
     if (!CanPay(ShownPrice(item))) {
         // The wallet changed since the row was tapped; buying now would run it into debt.
         GetPlatform().log.Log("No Enough Coins!");
+        if (notice != nullptr)
+            notice->Show("No Enough Coins!", "NotEnough");
         if (ItemDetailedMenu != nullptr)
             ItemDetailedMenu->SetActive(false);
         return;

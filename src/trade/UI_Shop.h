@@ -12,6 +12,7 @@ namespace cauldron {
 
 class AudioManager;
 class Button;
+class FlashNotice;
 class Inventory;
 class ItemPriceChanges;
 class Node;
@@ -36,6 +37,8 @@ class UI_Shop : public ComponentOf<UI_Shop> {
     Node* ItemDetailedMenu = nullptr;
     // Where the shown prices come from; without it a row shows the ingredient's Price.
     ItemPriceChanges* itemPriceChanges = nullptr;
+    // Says on screen what the debug log says when the coins do not reach.
+    FlashNotice* notice = nullptr;
     RunState<Node*> ItemTemplate;
     RunState<Node*> g;
     RunState<Button*> clickItemButton;

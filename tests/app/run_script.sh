@@ -2,7 +2,8 @@
 # Plays one scenario script headless on a fresh data folder, as CTest runs every tests/**/*.script:
 # the script's expect lines are its checks. When NAME.dump sits beside NAME.script, every line
 # of it (blank lines and # comments aside) must also be in the save tool's dump of the save
-# file the run leaves behind.
+# file the run leaves behind. When a NAME.data folder sits beside NAME.script, its files are
+# the data folder's first contents: a workshop as a player left it, for a script to start from.
 set -euo pipefail
 game=$1
 save_tool=$2
@@ -10,6 +11,10 @@ script=$3
 work=$4
 rm -rf "$work"
 mkdir -p "$work/data"
+seed="${script%.script}.data"
+if [ -d "$seed" ]; then
+  cp -R "$seed/." "$work/data/"
+fi
 cd "$work"
 set +e
 "$game" --headless --seed 1 --script "$script" --data-dir "$work/data" --log "$work/log.txt"

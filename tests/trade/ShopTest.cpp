@@ -119,7 +119,9 @@ TEST_F(Shop, ARowTheCoinsCannotPayForClosesTheViewOfAnother) {
     EXPECT_FALSE(h.Shown(kDetail));
     EXPECT_EQ(Wallet(h).Coins, 100);
 
-    // Coins spent elsewhere while the view is open: the buy button checks again.
+    // Coins spent elsewhere while the view is open: the buy button checks again. (A potion to
+    // sell keeps the guild's purse away.)
+    TakePotion(h, "Swamp Tonic", 2, 48);
     h.Tap(kShopRows + "Toad Eye/Button");
     ASSERT_TRUE(h.Shown(kDetail));
     Wallet(h).Coins = 5;

@@ -1,0 +1,33 @@
+#include "core/FlashNotice.h"
+
+#include "core/AudioManager.h"
+#include "platform/Label.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+
+namespace cauldron {
+
+void FlashNotice::Show(const std::string& text, const std::string& cue) {
+    if (message != nullptr)
+        message->text = text;
+    if (banner != nullptr)
+        banner->SetActive(true);
+    left_ = seconds;
+    if (!cue.empty())
+        PlayCue(audioManager, cue);
+}
+
+void FlashNotice::Update() {
+    if (!IsShown())
+        return;
+    left_ -= GetPlatform().clock.UnscaledDeltaTime();
+    if (left_ <= 0.0)
+        banner->SetActive(false);
+}
+
+bool FlashNotice::IsShown() const {
+    return banner != nullptr && banner->ActiveInHierarchy();
+}
+
+}  // namespace cauldron

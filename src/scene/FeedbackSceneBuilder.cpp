@@ -1,0 +1,54 @@
+#include "scene/FeedbackSceneBuilder.h"
+
+#include "brewing/BoilingIngridients.h"
+#include "brewing/ProgressOfMakingPotine.h"
+#include "core/FlashNotice.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "scene/SceneContext.h"
+#include "scene/SceneLookup.h"
+#include "trade/GuildPurse.h"
+#include "trade/UI_Shop.h"
+
+namespace cauldron {
+
+void FeedbackSceneBuilder::Build(SceneContext& ctx) {
+    const SceneLookup nodes(ctx.scene->Root());
+
+    Node& flashHolder = nodes.At("Canvas/Flash");
+    auto& flash = flashHolder.AddComponent<FlashNotice>();
+    Node& banner = SceneLookup::Below(flashHolder, "Banner");
+    flash.banner = &banner;
+    flash.message = &SceneLookup::Get<Label>(banner, "Message");
+    flash.audioManager = ctx.audioManager;
+    if (ctx.shop != nullptr)
+        ctx.shop->notice = &flash;
+    ctx.flash = &flash;
+
+    Node& purseHolder = nodes.At("Canvas/GuildPurse");
+    auto& purse = purseHolder.AddComponent<GuildPurse>();
+    Node& window = SceneLookup::Below(purseHolder, "Window");
+    purse.window = &window;
+    purse.message = &SceneLookup::Get<Label>(window, "Panel/Message");
+    SceneLookup::Get<Button>(window, "Panel/OK").AddListener([&purse] { purse.Close(); });
+    purse.wallet = ctx.wallet;
+    purse.inventory = ctx.inventory;
+    purse.potions = ctx.uiPotionInventory;
+    purse.recipes = ctx.potioneInventory;
+    purse.shop = ctx.shop;
+    purse.tutorial = ctx.tutorialLink;
+    purse.audioManager = ctx.audioManager;
+    ProgressOfMakingPotine* brew = ctx.brew;
+    purse.brewUnderWay = [brew] {
+        if (ProgressOfMakingPotine::isAllPlatesPlaced ||
+            BoilingIngridients::amountOfIngridientsOnPlates > 0)
+            return true;
+        // A finished potion waiting to be taken is something to sell.
+        return brew != nullptr && brew->FinalResultHolder != nullptr &&
+               brew->FinalResultHolder->ActiveInHierarchy();
+    };
+}
+
+}  // namespace cauldron

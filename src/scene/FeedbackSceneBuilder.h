@@ -1,0 +1,17 @@
+#pragma once
+
+namespace cauldron {
+
+struct SceneContext;
+
+// Adds what tells the player about things nothing else on screen shows: the short line over
+// the workshop (too few coins for a row) and the guild's purse for a workshop left with
+// nothing to do. Both draw over every panel.
+//
+// Needs the trade loop, the brew and the plates in the context.
+class FeedbackSceneBuilder {
+  public:
+    static void Build(SceneContext& ctx);
+};
+
+}  // namespace cauldron

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "TradeHarness.h"
+#include "platform/Image.h"
+#include "trade/TutorialLink.h"
+
+namespace cauldron::testing {
+namespace {
+
+inline const std::string kPurse = "Canvas/GuildPurse/Window";
+
+// The purse comes only to a workshop where nothing is left to do, and pays for the cheapest
+// recipe (Toad Eye 20 and Troll Moss 24) whatever the wallet held.
+TEST(GuildPurse, ComesOnlyWhenNothingIsLeftToBrewOrSell) {
+    struct Case {
+        const char* what;
+        std::function<void(Harness&)> leave;
+        bool purse;
+        int coinsAfter;
+    };
+    const Case cases[] = {
+        {"12 coins and nothing else", [](Harness& h) { Wallet(h).Coins = 12; }, true, 44},
+        {"a debt from an old save", [](Harness& h) { Wallet(h).Coins = -200; }, true, 44},
+        {"coins for the cheapest ingredient", [](Harness& h) { Wallet(h).Coins = 20; }, false,
+         20},
+        {"an ingredient on the shelf",
+         [](Harness& h) {
+             BuyInShop(h, {"Bat Wing"});
+             Wallet(h).Coins = 3;
+         },
+         false, 3},
+        {"an ingredient on a plate",
+         [](Harness& h) {
+             BuyInShop(h, {"Bat Wing"});
+             SendToCauldron(h, "Bat Wing");
+             Wallet(h).Coins = 3;
+         },
+         false, 3},
+        {"a potion to sell",
+         [](Harness& h) {
+             TakePotion(h, "Swamp Tonic", 2, 48);
+             Wallet(h).Coins = 3;
+         },
+         false, 3},
+        {"the tutorial running",
+         [](Harness& h) {
+             static bool inTutorial = true;
+             h.Find<TutorialLink>().inTutorial = &inTutorial;
+             Wallet(h).Coins = 3;
+         },
+         false, 3},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        c.leave(h);
+        h.Frames(2);
+        EXPECT_EQ(h.Shown(kPurse), c.purse) << c.what;
+        EXPECT_EQ(Wallet(h).Coins, c.coinsAfter) << c.what;
+    }
+}
+
+TEST(GuildPurse, SendsOnePurseAndTheNoteClosesForGood) {
+    Harness h;
+    Wallet(h).Coins = 0;
+    h.Frames(2);
+    ASSERT_TRUE(h.Shown(kPurse));
+    EXPECT_EQ(h.Sounds().back(), "GiveCoins");
+    h.Tap(kPurse + "/Panel/OK");
+    h.Frames(2);
+    EXPECT_FALSE(h.Shown(kPurse));
+    EXPECT_EQ(Wallet(h).Coins, 44);
+    h.Restart();
+    h.Frames(2);
+    EXPECT_FALSE(h.Shown(kPurse));
+    EXPECT_EQ(Wallet(h).Coins, 44);
+}
+
+TEST(ShopRows, ThoseTheWalletCannotPayForFade) {
+    Harness h;
+    Wallet(h).Coins = 21;
+    h.Tap(kShopButton);
+    EXPECT_EQ(h.Get<Image>(kShopRows + "Toad Eye/Icon").color.a, 1.0f);
+    EXPECT_LT(h.Get<Image>(kShopRows + "Bat Wing/Icon").color.a, 1.0f);
+    BuyInShop(h, {"Toad Eye"});
+    EXPECT_LT(h.Get<Image>(kShopRows + "Toad Eye/Icon").color.a, 1.0f);
+}
+
+}  // namespace
+}  // namespace cauldron::testing
