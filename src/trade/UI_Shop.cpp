@@ -22,7 +22,7 @@ namespace {
 constexpr Color kRaised{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color kBase{0.0f, 1.0f, 0.0f, 1.0f};
 
-constexpr Color kFaded{1.0f, 1.0f, 1.0f, 0.35f};
+constexpr float kFadedAlpha = 0.4f;
 
 bool CanPay(std::int32_t price) {
     return GameCurrency::Instance != nullptr && GameCurrency::Instance->HasEnoughCoins(price);
@@ -89,14 +89,18 @@ void UI_Shop::Start() {
 void UI_Shop::UpdateItemsUI() {
     for (std::size_t i = 0; i < UIshopItemsList.size() && i < shopItemsList.size(); ++i) {
         const Item& item = *shopItemsList[i];
+        const std::int32_t shown = ShownPrice(item);
+        // A row the wallet cannot pay for fades, so the player sees it before tapping.
+        const float alpha = CanPay(shown) ? 1.0f : kFadedAlpha;
         if (auto* price = Node::ChildComponent<Label>(UIshopItemsList[i], 1)) {
-            const std::int32_t shown = ShownPrice(item);
             price->text = PriceText(shown);
             price->color = shown > item.BasePrice ? kRaised : kBase;
+            price->color.a = alpha;
         }
-        // A row the wallet cannot pay for fades, so the player sees before tapping.
         if (auto* icon = Node::ChildComponent<Image>(UIshopItemsList[i], 0))
-            icon->color = CanPay(ShownPrice(item)) ? Color::White() : kFaded;
+            icon->color.a = alpha;
+        if (auto* name = Node::ChildComponent<Label>(UIshopItemsList[i], 3))
+            name->color.a = alpha;
     }
 }
 

@@ -24,8 +24,7 @@ TEST(GuildPurse, ComesOnlyWhenNothingIsLeftToBrewOrSell) {
     const Case cases[] = {
         {"12 coins and nothing else", [](Harness& h) { Wallet(h).Coins = 12; }, true, 44},
         {"a debt from an old save", [](Harness& h) { Wallet(h).Coins = -200; }, true, 44},
-        {"coins for the cheapest ingredient", [](Harness& h) { Wallet(h).Coins = 20; }, false,
-         20},
+        {"coins for the cheapest ingredient", [](Harness& h) { Wallet(h).Coins = 20; }, false, 20},
         {"an ingredient on the shelf",
          [](Harness& h) {
              BuyInShop(h, {"Bat Wing"});

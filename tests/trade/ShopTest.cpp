@@ -85,7 +85,8 @@ TEST_F(Shop, ThePriceShownBeforeTheTapIsThePricePaid) {
     EXPECT_EQ(RowPrice("Toad Eye").text, "26$");
     // Another ingredient's price is its own business.
     EXPECT_EQ(RowPrice("Bat Wing").text, "22$");
-    EXPECT_EQ(RowPrice("Bat Wing").color, kGreen);
+    EXPECT_EQ(RowPrice("Bat Wing").color.r, 0.0f);  // green, and faded now that 0 coins remain
+    EXPECT_EQ(RowPrice("Bat Wing").color.g, 1.0f);
     EXPECT_EQ(Ingredient("Toad Eye").Quantity, 1);
     EXPECT_EQ(TextAt(h, kIngredients + "Toad Eye/Count"), "1");
 

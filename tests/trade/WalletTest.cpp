@@ -19,6 +19,8 @@ TEST(Wallet, FreshInstallShowsItsCoinsAndPartsInTheFirstFrame) {
     EXPECT_EQ(TextAt(h, "Canvas/TopBar/Coins/Amount"), "500");
     EXPECT_EQ(TextAt(h, "Canvas/TopBar/BoilParts/Amount"), "0");
     EXPECT_FALSE(Prefs(h).HasKey("Coins"));
+    // A potion to sell, so the guild sends no purse to a wallet in debt.
+    TakePotion(h, "Swamp Tonic", 2, 48);
     Wallet(h).UseCoins(600);
     h.Frames(1);
     EXPECT_EQ(TextAt(h, "Canvas/TopBar/Coins/Amount"), "-100");
@@ -169,6 +171,8 @@ TEST_F(BoilPartMenu, OpensOnThePlusButtonShowingThePartsStillMissing) {
 }
 
 TEST_F(BoilPartMenu, APartCostsExactly2000Coins) {
+    // A potion to sell, so the guild sends no purse when the wallet runs dry.
+    TakePotion(h, "Swamp Tonic", 2, 48);
     Wallet(h).Coins = 1999;
     Open();
     EXPECT_LT(h.Get<Image>(kPartsPanel + "NextLevel/Buy").color.a, 1.0f);
