@@ -1,5 +1,7 @@
 #include "brewing/CauldronUpgrade.h"
 
+#include "core/FlashNotice.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -81,6 +83,11 @@ void CauldronUpgrade::ImproveBoilLvl(Component*) {
             plates->BoilCurrentSprites[0]->picture = pair.FirstBoilSprite;
         if (plates->BoilCurrentSprites[1] != nullptr)
             plates->BoilCurrentSprites[1]->picture = pair.SecondBoilSprite;
+    }
+    if (notice != nullptr) {
+        notice->Show("A bigger cauldron: " +
+                         std::to_string(BoilingIngridients::amountOfBoilPlates) + " plates!",
+                     "Win");
     }
 }
 

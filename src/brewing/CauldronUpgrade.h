@@ -6,6 +6,7 @@
 namespace cauldron {
 
 class BoilingIngridients;
+class FlashNotice;
 class GameCurrency;
 
 // Raises the cauldron one boil level for every five boil parts the wallet spends: level One's
@@ -18,6 +19,8 @@ class CauldronUpgrade : public ComponentOf<CauldronUpgrade> {
 
     // The plates whose level, slot lists and cauldron pictures the upgrade changes.
     BoilingIngridients* plates = nullptr;
+    // Tells the player of the bigger cauldron, with a fanfare.
+    FlashNotice* notice = nullptr;
 
     // Subscribes in the second start-up pass, after the plates have restored the stored level.
     void Start() override;

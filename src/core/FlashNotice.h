@@ -12,6 +12,9 @@ class Node;
 
 // A short line over the workshop that goes by itself: for what the game refused or did where
 // nothing else on screen changes (too few coins for a row, say). It lets every tap through.
+// What an ingredient or potion tap is told while the cauldron boils.
+inline constexpr const char* kBoilingText = "The cauldron is boiling: wait for the potion.";
+
 class FlashNotice : public ComponentOf<FlashNotice> {
   public:
     Node* banner = nullptr;

@@ -1,6 +1,7 @@
 #include "scene/FeedbackSceneBuilder.h"
 
 #include "brewing/BoilingIngridients.h"
+#include "brewing/CauldronUpgrade.h"
 #include "brewing/ProgressOfMakingPotine.h"
 #include "core/FlashNotice.h"
 #include "platform/Button.h"
@@ -10,6 +11,8 @@
 #include "scene/SceneContext.h"
 #include "scene/SceneLookup.h"
 #include "trade/GuildPurse.h"
+#include "trade/UI_Inventory.h"
+#include "trade/UI_PotionInventory.h"
 #include "trade/UI_Shop.h"
 
 namespace cauldron {
@@ -26,6 +29,12 @@ void FeedbackSceneBuilder::Build(SceneContext& ctx) {
     if (ctx.shop != nullptr)
         ctx.shop->notice = &flash;
     ctx.flash = &flash;
+    if (ctx.uiInventory != nullptr)
+        ctx.uiInventory->notice = &flash;
+    if (ctx.uiPotionInventory != nullptr)
+        ctx.uiPotionInventory->notice = &flash;
+    if (ctx.cauldronUpgrade != nullptr)
+        ctx.cauldronUpgrade->notice = &flash;
 
     Node& purseHolder = nodes.At("Canvas/GuildPurse");
     auto& purse = purseHolder.AddComponent<GuildPurse>();

@@ -5,6 +5,7 @@
 #include "brewing/ProgressOfMakingPotine.h"
 #include "core/AudioManager.h"
 #include "core/ButtonExtension.h"
+#include "core/FlashNotice.h"
 #include "core/Inventory.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -119,6 +120,8 @@ void UI_Inventory::OnDropButtonClicked(int itemIndex) {
     if (Refusing()) {
         log.Log(std::string(Flag(ProgressOfMakingPotine::isAllPlatesPlaced)) + " " +
                 Flag(isAnimatingThrow != nullptr && *isAnimatingThrow));
+        if (ProgressOfMakingPotine::isAllPlatesPlaced && notice != nullptr)
+            notice->Show(kBoilingText, "NotEnough");
         return;
     }
     PlayCue(audioManager, "ButtonClick3");

@@ -13,6 +13,7 @@ namespace cauldron {
 
 class AudioManager;
 class Button;
+class FlashNotice;
 class Inventory;
 class Node;
 
@@ -32,6 +33,8 @@ class UI_Inventory : public ComponentOf<UI_Inventory> {
     RunState<Node*> ItemTemplate;
     RunState<Node*> g;
     AudioManager* audioManager = nullptr;
+    // Says why a tap is refused while the cauldron boils.
+    FlashNotice* notice = nullptr;
     Node* InventoryScrollView = nullptr;
     SaveRequest saveLoadManager;
     // The owned ingredients, one element per entry, in entry order; the save writes it.

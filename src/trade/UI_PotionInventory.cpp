@@ -3,6 +3,7 @@
 #include "brewing/ProgressOfMakingPotine.h"
 #include "core/AudioManager.h"
 #include "core/ButtonExtension.h"
+#include "core/FlashNotice.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
@@ -82,6 +83,8 @@ Node* UI_PotionInventory::MenuOf(int position) const {
 }
 
 void UI_PotionInventory::OnDropButtonClicked(int itemIndex) {
+    if (ProgressOfMakingPotine::isAllPlatesPlaced && notice != nullptr)
+        notice->Show(kBoilingText, "NotEnough");
     if (ProgressOfMakingPotine::isAllPlatesPlaced ||
         (tutorial != nullptr && tutorial->InTutorial()))
         return;

@@ -14,6 +14,7 @@
 namespace cauldron {
 
 class AudioManager;
+class FlashNotice;
 class Button;
 class Node;
 class ProgressOfMakingPotine;
@@ -36,6 +37,8 @@ class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
     RunState<Node*> ItemTemplate;
     RunState<Node*> g;
     AudioManager* audioManager = nullptr;
+    // Says why a tap is refused while the cauldron boils.
+    FlashNotice* notice = nullptr;
     Node* InventoryScrollView = nullptr;
     ProgressOfMakingPotine* progressPotione = nullptr;
     // Every potion placed here since the game started, in order of arrival; the ones still

@@ -87,5 +87,40 @@ TEST(ShopRows, ThoseTheWalletCannotPayForFade) {
     EXPECT_LT(h.Get<Image>(kShopRows + "Toad Eye/Icon").color.a, 1.0f);
 }
 
+inline const std::string kFlash = "Canvas/Flash/Banner";
+
+TEST(FlashNotice, SaysWhyATapDuringABoilDoesNothingAndGoesBySelf) {
+    Harness h;
+    BuyInShop(h, {"Toad Eye", "Troll Moss", "Bat Wing"});
+    TakePotion(h, "Swamp Tonic", 2, 48);
+    SendToCauldron(h, "Toad Eye");
+    SendToCauldron(h, "Troll Moss");
+    ASSERT_TRUE(ProgressOfMakingPotine::isAllPlatesPlaced);
+    EXPECT_FALSE(h.Shown(kFlash));
+    for (const std::string& entry :
+         {kIngredients + "Bat Wing/Button",
+          std::string("Canvas/Potions/List/Content/Swamp Tonic/Button")}) {
+        h.ClearSounds();
+        h.Tap(entry);
+        EXPECT_TRUE(h.Shown(kFlash)) << entry;
+        EXPECT_EQ(TextAt(h, kFlash + "/Message"), "The cauldron is boiling: wait for the potion.");
+        // The refusal cue: the low click, as the shop plays when the coins do not reach.
+        EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"ButtonClick4"})) << entry;
+        h.Frames(60 * 3);
+        EXPECT_FALSE(h.Shown(kFlash)) << entry;
+    }
+}
+
+TEST(FlashNotice, AnnouncesABiggerCauldron) {
+    Harness h;
+    h.Frames(1);
+    h.ClearSounds();
+    Wallet(h).AddBoilPart(5);
+    h.Frames(1);
+    EXPECT_TRUE(h.Shown(kFlash));
+    EXPECT_EQ(TextAt(h, kFlash + "/Message"), "A bigger cauldron: 3 plates!");
+    EXPECT_EQ(h.Sounds().back(), "Win");
+}
+
 }  // namespace
 }  // namespace cauldron::testing
