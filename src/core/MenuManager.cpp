@@ -36,6 +36,22 @@ bool MenuManager::Open(const Menu& menu, std::function<void()> hide) {
     return true;
 }
 
+void MenuManager::Update() {
+    if (GetPlatform().keyboard.WentDown("Escape"))
+        CloseOpen();
+}
+
+bool MenuManager::CloseOpen() {
+    if (open_.empty() || openMustBeAnswered_)
+        return false;
+    std::function<void()> hide = std::move(hide_);
+    open_.clear();
+    hide_ = nullptr;
+    if (hide)
+        hide();
+    return true;
+}
+
 void MenuManager::Closed(const Menu& menu) {
     if (!IsOpen(menu))
         return;

@@ -43,6 +43,12 @@ class MenuManager : public ComponentOf<MenuManager> {
     const bool* brewUnderWay = nullptr;
 
     bool Open(const Menu& menu, std::function<void()> hide);
+    // Escape on a desktop, as a phone's back gesture: closes the open menu, unless it must be
+    // answered.
+    void Update() override;
+    // Takes the open menu off the screen as another menu opening would; false when none is open
+    // or the open one must be answered.
+    bool CloseOpen();
     // The menu was closed by its own means; nothing happens when it is not the open one.
     void Closed(const Menu& menu);
     // The open menu's name, empty when none is.

@@ -54,8 +54,15 @@ TEST_F(Menus, AWindowToAnswerRefusesOthersUntilItIsClosed) {
     EXPECT_FALSE(Open(kBook));
     EXPECT_TRUE(menus.IsOpen(kDiscovery));
     EXPECT_EQ(platform.log.Lines().back(), "Menu Book refused: Discovery is open");
+    // Escape (CloseOpen) does not answer it either.
+    EXPECT_FALSE(menus.CloseOpen());
+    EXPECT_TRUE(menus.IsOpen(kDiscovery));
     menus.Closed(kDiscovery);
     EXPECT_TRUE(Open(kBook));
+    EXPECT_TRUE(menus.CloseOpen());
+    EXPECT_EQ(hidden, (std::vector<std::string>{"Shop", "Book"}));
+    EXPECT_EQ(menus.OpenMenu(), "");
+    EXPECT_FALSE(menus.CloseOpen());
 }
 
 TEST_F(Menus, AMenuThatWaitsForTheBrewIsRefusedWhileThePlatesAreFull) {
