@@ -15,9 +15,10 @@ struct SoundCue {
     float pitch = 1.0f;
 
     // Every cue the game plays through the registry; the authored list must hold each of them.
-    static constexpr std::array<std::string_view, 11> RequiredNames() {
-        return {"ButtonClick", "ButtonClick2", "ButtonClick3", "ButtonClick4", "Take",  "Win",
-                "GiveCoins",   "BuyItem",      "TurnPage",     "BubbleTap",    "Splash"};
+    static constexpr std::array<std::string_view, 12> RequiredNames() {
+        return {"ButtonClick", "ButtonClick2", "ButtonClick3", "ButtonClick4",
+                "Take",        "Win",          "GiveCoins",    "BuyItem",
+                "TurnPage",    "BubbleTap",    "Splash",       "NotEnough"};
     }
 };
 

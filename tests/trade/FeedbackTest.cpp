@@ -104,8 +104,8 @@ TEST(FlashNotice, SaysWhyATapDuringABoilDoesNothingAndGoesBySelf) {
         h.Tap(entry);
         EXPECT_TRUE(h.Shown(kFlash)) << entry;
         EXPECT_EQ(TextAt(h, kFlash + "/Message"), "The cauldron is boiling: wait for the potion.");
-        // The refusal cue: the low click, as the shop plays when the coins do not reach.
-        EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"ButtonClick4"})) << entry;
+        // The refusal cue, as the shop plays when the coins do not reach.
+        EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"NotEnough"})) << entry;
         h.Frames(60 * 3);
         EXPECT_FALSE(h.Shown(kFlash)) << entry;
     }

@@ -85,7 +85,9 @@ TEST_F(IngredientPanel, WhileABrewRunsOrTheAlchemistThrowsNothingIsSent) {
     h.Tap(Entry("Bat Wing") + "/Menu/ToCauldron");
     h.Tap(Entry("Toad Eye") + "/Button");
     EXPECT_TRUE(sent.empty());
-    EXPECT_TRUE(h.Sounds().empty());
+    // Only the tap refused for the brew says so, with the refusal cue; the throw is
+    // over in a moment.
+    EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"NotEnough"}));
     EXPECT_EQ(h.Log(), (std::vector<std::string>{"True False", "False True"}));
     EXPECT_FALSE(MenuShown("Toad Eye"));
     EXPECT_EQ(Ingredient("Bat Wing").Quantity, 1);

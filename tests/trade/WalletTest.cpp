@@ -213,7 +213,8 @@ TEST_F(BoilPartMenu, TheStarterGiftIsGivenOnceAndItsControlIsGoneForGood) {
     EXPECT_EQ(Wallet(h).BoilParts, 1);
     EXPECT_EQ(Missing(), "4");
     EXPECT_EQ(Prefs(h).GetString("BoilLvlStage"), "Two");
-    EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"Win", "GiveCoins"}));
+    // The bigger cauldron's fanfare, then the gift's.
+    EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"Win", "Win", "GiveCoins"}));
     EXPECT_FALSE(h.Shown(kPartsPanel + "StarterGift"));
     EXPECT_EQ(h.Get<Image>(kPartsPanel + "NextLevel/Buy").color.a, 1.0f);
 

@@ -366,6 +366,16 @@ def button_click():
     return finish_cue(x, fade_out=0.012)
 
 
+def not_enough():
+    """A refusal: two soft, low wooden knocks, the second a fourth lower, so it
+    reads as 'no' without scolding."""
+    d = 0.26
+    x = zeros(n_of(d))
+    mix_into(x, wood(0.11, 262.0, 0.03, bright=0.5, bend=0.04), 0, 1.0)
+    mix_into(x, wood(0.14, 196.0, 0.04, bright=0.45, bend=0.04), n_of(0.11), 0.9)
+    return finish_cue(x, fade_out=0.02)
+
+
 def button_click2():
     """Opening something: a brighter double tick with a papery flick, so it
     reads as 'a thing opened' next to the plain tap."""
@@ -749,6 +759,7 @@ CUES = {
     "Splash": splash,
     "Typing": typing,
     "Ad": ad,
+    "NotEnough": not_enough,
 }
 
 LOOPS = {
