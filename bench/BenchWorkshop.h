@@ -32,6 +32,8 @@ struct BenchWorkshop {
         options.contentFolder = root / "data";
         options.assetsFolder = root / "assets";
         options.seed = seed;
+        // The frames measured are the workshop's own, not the guided tour's.
+        options.skipTutorial = true;
         session = std::make_unique<GameSession>(backend, options);
     }
     ~BenchWorkshop() {

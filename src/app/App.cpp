@@ -75,6 +75,7 @@ int App::Run(const Options& options) {
         so.ads = AdsMode::House;
     else
         so.ads = AdsMode::Off;
+    so.skipTutorial = options.skipTutorial;
 
     std::vector<ScriptCommand> commands;
     bool wantsShot = false;

@@ -66,7 +66,7 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
         platform_.ads = ads_.get();
     }
     scene_ = std::make_unique<Scene>(platform_);
-    refs_ = WorkshopScene::Build(*scene_, content_, layout);
+    refs_ = WorkshopScene::Build(*scene_, content_, layout, options_.skipTutorial);
     saveLoadManager_ = scene_->FindObjectOfType<SaveLoadManager>(true);
     if (saveLoadManager_ != nullptr)
         saveLoadManager_->devKeys = options_.devKeys;

@@ -27,6 +27,8 @@ bool Options::Parse(int argc, char** argv, Options& out, int& exitCode) {
                    "Ads: house (the game's own, the default), off (none), or fail (house ads "
                    "that never load); a --script run has none unless it asks")
         ->check(CLI::IsMember({"house", "off", "fail"}));
+    app.add_flag("--skip-tutorial", out.skipTutorial,
+                 "Start a first launch past the guided tour (the launch is counted as usual)");
     app.add_option("--resources", out.resources,
                    "Folder holding the game's data/ and assets/ (default: found from where the "
                    "game is installed)");

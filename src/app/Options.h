@@ -22,6 +22,7 @@ struct Options {
     bool devKeys = false;
     // "house", "off" or "fail"; empty: house, or off when a script plays.
     std::string ads;
+    bool skipTutorial = false;
     int width = 540;
     int height = 960;
 

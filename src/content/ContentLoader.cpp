@@ -9,6 +9,7 @@
 #include "content/RecipesReader.h"
 #include "content/SceneReader.h"
 #include "content/SoundsReader.h"
+#include "content/TutorialReader.h"
 
 namespace cauldron {
 
@@ -20,6 +21,7 @@ GameContent ContentLoader::Load(const std::filesystem::path& dataFolder) {
     const ContentFile characters = ContentFile::Read(dataFolder, kCharactersFile);
     const ContentFile achievements = ContentFile::Read(dataFolder, kAchievementsFile);
     const ContentFile animations = ContentFile::Read(dataFolder, kAnimationsFile);
+    const ContentFile tutorial = ContentFile::Read(dataFolder, kTutorialFile);
 
     GameContent content;
     IngredientsReader::Read(ingredients, content);
@@ -30,6 +32,7 @@ GameContent ContentLoader::Load(const std::filesystem::path& dataFolder) {
     CharactersReader::Read(characters, content);
     AchievementsReader::Read(achievements, content);
     content.SetAlchemistClips(AnimationsReader::Read(animations));
+    content.SetTutorial(TutorialReader::Read(tutorial, content));
     return content;
 }
 

@@ -20,6 +20,7 @@ class ContentLoader {
     static constexpr const char* kCharactersFile = "characters.json";
     static constexpr const char* kAchievementsFile = "achievements.json";
     static constexpr const char* kAnimationsFile = "animations.json";
+    static constexpr const char* kTutorialFile = "tutorial.json";
 
     // Throws ContentError, whose message is that one line, on the first fault found.
     static GameContent Load(const std::filesystem::path& dataFolder);

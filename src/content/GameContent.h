@@ -13,6 +13,7 @@
 #include "core/FinalResultFormula.h"
 #include "core/Item.h"
 #include "core/QuestGiverContent.h"
+#include "core/TutorialDialogue.h"
 
 namespace cauldron {
 
@@ -43,6 +44,8 @@ class GameContent {
     const std::vector<Achivement*>& Achivements() const { return achivements_; }
     // The clips and transitions of the alchemist's animation controller.
     const AnimatorClips& AlchemistClips() const { return alchemistClips_; }
+    // The first launch's guided tour.
+    const TutorialScript& Tutorial() const { return tutorial_; }
 
     // Every visiting character in roster order, "Zombie" first: the roster's allCharacters.
     const std::vector<Character*>& Characters() const { return characters_; }
@@ -68,6 +71,7 @@ class GameContent {
     void SetSounds(std::vector<SoundCue> sounds) { sounds_ = std::move(sounds); }
     Achivement& AddAchivement(Achivement achivement);
     void SetAlchemistClips(AnimatorClips clips) { alchemistClips_ = std::move(clips); }
+    void SetTutorial(TutorialScript tutorial) { tutorial_ = std::move(tutorial); }
 
   private:
     std::vector<std::unique_ptr<Item>> items_;
@@ -84,6 +88,7 @@ class GameContent {
     std::vector<std::unique_ptr<Achivement>> achivementStorage_;
     std::vector<Achivement*> achivements_;
     AnimatorClips alchemistClips_;
+    TutorialScript tutorial_;
 };
 
 }  // namespace cauldron

@@ -19,8 +19,8 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
-#include "trade/TutorialLink.h"
 #include "trade/UI_Inventory.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron {
 
@@ -180,8 +180,7 @@ int Achivements_UI::MarkKnown(std::size_t index) const {
 
 void Achivements_UI::OpenAchivements_Start() {
     Play("ButtonClick2");
-    if (ProgressOfMakingPotine::isAllPlatesPlaced ||
-        (tutorial != nullptr && tutorial->InTutorial())) {
+    if (ProgressOfMakingPotine::isAllPlatesPlaced || Tutorial::InTutorial) {
         return;
     }
     if (menus != nullptr && !menus->Open(kMenu, [this] { Hide(); }))

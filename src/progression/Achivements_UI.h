@@ -15,7 +15,6 @@ namespace cauldron {
 class Animator;
 class AudioManager;
 class Node;
-class TutorialLink;
 class UI_Inventory;
 
 // The achievements book: one row per collection of recipes, with the collection's potions, how
@@ -50,8 +49,6 @@ class Achivements_UI : public ComponentOf<Achivements_UI> {
     RunState<Node*> g;
     // The rows, one per achievement in Achivements order.
     RunState<std::vector<Node*>> achivementsUI;
-    // Whether the tutorial runs; no tutorial yet means none runs.
-    const TutorialLink* tutorial = nullptr;
     // One menu open at a time; found at start-up.
     RunState<MenuManager*> menus;
     static constexpr MenuManager::Menu kMenu{"Achievements"};

@@ -12,7 +12,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
-#include "trade/TutorialLink.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron {
 
@@ -264,7 +264,7 @@ void DiscoverySystem::ShowNothingLeft() {
 }
 
 void DiscoverySystem::CloseDiscoveryMenu() {
-    if (tutorial != nullptr && tutorial->InTutorial())
+    if (Tutorial::InTutorial && tutorial != nullptr)
         tutorial->CloseDiscoveryMenu();
     PlayCue(audioManager, "ButtonClick");
     SetWindowShown(false);

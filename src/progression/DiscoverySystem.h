@@ -17,7 +17,7 @@ class Label;
 class Node;
 class PotioneInventory;
 class ProgressOfMakingPotine;
-class TutorialLink;
+class Tutorial;
 
 // Teaches the player something from a failed brew: reveals, at random, one not yet known place
 // of one of the brew's ingredients in a recipe, and shows it in the discovery window. At scene
@@ -37,7 +37,8 @@ class DiscoverySystem : public ComponentOf<DiscoverySystem> {
     PotioneInventory* potioneInventory = nullptr;
     std::vector<FinalResultFormula*> potions;
     ProgressOfMakingPotine* progress = nullptr;
-    const TutorialLink* tutorial = nullptr;
+    // The first launch's tour, whose hooks hear of this menu while it runs.
+    Tutorial* tutorial = nullptr;
 
     // The window's words around a reveal (shown with one) and the words that say a failed brew
     // had nothing left to teach (shown instead of the slots), and the revealed ingredient's name.

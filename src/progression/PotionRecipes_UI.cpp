@@ -7,7 +7,7 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
-#include "trade/TutorialLink.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron {
 
@@ -69,11 +69,11 @@ void PotionRecipes_UI::Start() {
 }
 
 void PotionRecipes_UI::OnPotionRecipiesOpen() {
-    if (tutorial != nullptr && tutorial->InTutorial() && !tutorial->RecipesPermitted())
+    if (!Tutorial::Permits(Tutorial::MenuOpenPermissions::Recipes))
         return;
     if (menus != nullptr && !menus->Open(kMenu, [this] { Hide(); }))
         return;
-    if (tutorial != nullptr && tutorial->InTutorial())
+    if (Tutorial::InTutorial && tutorial != nullptr)
         tutorial->RecipeMenu();
     PlayCue(audioManager, "ButtonClick2");
     if (RecipeUI != nullptr)

@@ -12,7 +12,7 @@ namespace cauldron {
 class AudioManager;
 class Node;
 class PotioneInventory;
-class TutorialLink;
+class Tutorial;
 
 // The recipe book: one row for every recipe the player knows wholly or in part, the potion's
 // picture and name in its colour, and the ingredient slots with question marks for what is not
@@ -32,7 +32,8 @@ class PotionRecipes_UI : public ComponentOf<PotionRecipes_UI> {
     Node* g = nullptr;
     std::vector<FinalResultFormula*> potionInventoryList;
     PotioneInventory* potioneInventory = nullptr;
-    const TutorialLink* tutorial = nullptr;
+    // The first launch's tour, whose hooks hear of this menu while it runs.
+    Tutorial* tutorial = nullptr;
     // Shown while the book has no row at all.
     Node* EmptyHint = nullptr;
     // Potion colours run from near white to near black: a pale name gets this rim so that it

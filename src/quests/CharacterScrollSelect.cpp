@@ -8,7 +8,7 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
-#include "trade/TutorialLink.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron {
 
@@ -77,10 +77,11 @@ void CharacterScrollSelect::CharacterSelected(int characterID) {
 }
 
 void CharacterScrollSelect::OpenTaskUI() {
-    if (tutorial != nullptr && tutorial->InTutorial()) {
-        if (!tutorial->QuestsPermitted())
+    if (Tutorial::InTutorial) {
+        if (!Tutorial::Permits(Tutorial::MenuOpenPermissions::Quests))
             return;
-        tutorial->OpenQuests();
+        if (tutorial != nullptr)
+            tutorial->OpenQuests();
     }
     if (menus != nullptr && !menus->Open(kMenu, [this] { Hide(); }))
         return;

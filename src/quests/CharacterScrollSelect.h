@@ -14,7 +14,7 @@ namespace cauldron {
 class AudioManager;
 class Button;
 class Node;
-class TutorialLink;
+class Tutorial;
 
 // The roster of the characters the player has met, inside the quest panel, and the quest
 // panel's opening and closing. A row's tap tells every quest giver which character to show.
@@ -45,7 +45,8 @@ class CharacterScrollSelect : public ComponentOf<CharacterScrollSelect> {
     // The characters in the roster, in row order.
     std::vector<Character*> discoveredCharacters;
     Node* wholeTaskUI = nullptr;
-    const TutorialLink* tutorial = nullptr;
+    // The first launch's tour, whose hooks hear of this menu while it runs.
+    Tutorial* tutorial = nullptr;
     // The character chosen last.
     std::string CurrentSelectedChar;
     // Found at start-up; the other menus close when the quest panel opens.

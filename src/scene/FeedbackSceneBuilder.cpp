@@ -47,7 +47,6 @@ void FeedbackSceneBuilder::Build(SceneContext& ctx) {
     purse.potions = ctx.uiPotionInventory;
     purse.recipes = ctx.potioneInventory;
     purse.shop = ctx.shop;
-    purse.tutorial = ctx.tutorialLink;
     purse.audioManager = ctx.audioManager;
     ProgressOfMakingPotine* brew = ctx.brew;
     purse.brewUnderWay = [brew] {

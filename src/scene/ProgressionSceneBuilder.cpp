@@ -45,7 +45,6 @@ void DiscoveryWindow(SceneContext& ctx, const SceneLookup& nodes) {
     discovery.inventory = ctx.inventory;
     discovery.potioneInventory = ctx.potioneInventory;
     discovery.progress = ctx.brew;
-    discovery.tutorial = ctx.tutorialLink;
     discovery.RevealedNote = &SceneLookup::Below(window, "Revealed");
     discovery.NothingLeftNote = &SceneLookup::Below(window, "NothingLeft");
     discovery.IngredientName = &SceneLookup::Get<Label>(window, "Revealed/IngredientName");
@@ -69,7 +68,6 @@ void RecipeBook(SceneContext& ctx, const SceneLookup& nodes) {
     book.RecipeUI = &window;
     book.audioManager = ctx.audioManager;
     book.potioneInventory = ctx.potioneInventory;
-    book.tutorial = ctx.tutorialLink;
     book.EmptyHint = &SceneLookup::Below(window, "Panel/Empty");
     book.paleNameRim = kOutline;
     nodes.Get<Button>("Canvas/Menu/Recipes").AddListener([&book] { book.OnPotionRecipiesOpen(); });
@@ -109,7 +107,6 @@ void ProgressionSceneBuilder::BuildAchievements(SceneContext& ctx) {
     ui.TakeBookAnim = ctx.alchemistAnimator;
     ui.BookGlow = &glow;
     ui.audioManager = ctx.audioManager;
-    ui.tutorial = ctx.tutorialLink;
     book.AddListener([&ui] { ui.OpenAchivements_Start(); });
     SceneLookup::Get<Button>(window, "Panel/Close").AddListener([&ui] { ui.CloseAchivements(); });
     SceneLookup::Get<Button>(reward, "Backdrop/Panel/OK").AddListener([&ui] {

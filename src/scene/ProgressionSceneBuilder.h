@@ -13,7 +13,7 @@ class ProgressionSceneBuilder {
   public:
     // Needs the alchemist's controller (AlchemistSceneBuilder) and the ingredient panel.
     static void BuildAchievements(SceneContext& ctx);
-    // Needs the brew controller, the menu bar and the tutorial link (the trade builder has run).
+    // Needs the brew controller and the menu bar (the trade builder has run).
     // Built last of the menus, so that the discovery window lies over them.
     static void BuildDiscoveryAndRecipes(SceneContext& ctx);
     // Points the save requests of discovery at the save manager.

@@ -148,7 +148,6 @@ void QuestsSceneBuilder::Build(SceneContext& ctx) {
     roster.audioManager = ctx.audioManager;
     roster.InventoryScrollView = &content;
     roster.wholeTaskUI = &window;
-    roster.tutorial = ctx.tutorialLink;
     if (ctx.content != nullptr) {
         roster.allCharacters = ctx.content->Characters();
         for (const QuestGiverContent& authored : ctx.content->QuestGivers()) {

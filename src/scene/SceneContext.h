@@ -23,7 +23,7 @@ class UI_Settings;
 class WorkshopMusic;
 class ItemBuyed;
 class ItemPriceChanges;
-class TutorialLink;
+class Tutorial;
 class UI_Inventory;
 class UI_PotionInventory;
 class UI_SellShop;
@@ -72,8 +72,6 @@ struct SceneContext {
     UI_SellShop* sellShop = nullptr;
     BuyGameCurrency* buyGameCurrency = nullptr;
     CauldronUpgrade* cauldronUpgrade = nullptr;
-    // What the panels and shops ask of the tutorial; the tutorial fills it in.
-    TutorialLink* tutorialLink = nullptr;
     // The row of menu medallions under the top bar; room for five, Shop and Sell come first.
     Node* menuBar = nullptr;
 
@@ -94,6 +92,8 @@ struct SceneContext {
 
     // The short line over the workshop (FeedbackSceneBuilder).
     FlashNotice* flash = nullptr;
+    // The first launch's tour (TutorialSceneBuilder, last: it leads every part built before).
+    Tutorial* tutorial = nullptr;
 };
 
 }  // namespace cauldron

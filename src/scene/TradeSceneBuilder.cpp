@@ -18,7 +18,6 @@
 #include "trade/BuyGameCurrency.h"
 #include "trade/ItemBuyed.h"
 #include "trade/ItemPriceChanges.h"
-#include "trade/TutorialLink.h"
 #include "trade/UI_Inventory.h"
 #include "trade/UI_PotionInventory.h"
 #include "trade/UI_SellShop.h"
@@ -43,8 +42,7 @@ UI_Inventory& IngredientPanel(SceneContext& ctx, const SceneLookup& nodes) {
     return ui;
 }
 
-UI_PotionInventory& PotionPanel(SceneContext& ctx, const SceneLookup& nodes,
-                                TutorialLink& tutorial) {
+UI_PotionInventory& PotionPanel(SceneContext& ctx, const SceneLookup& nodes) {
     Node& panel = nodes.At("Canvas/Potions");
     Node& content = SceneLookup::Below(panel, "List/Content");
     SceneLookup::Below(content, "Template");
@@ -57,12 +55,11 @@ UI_PotionInventory& PotionPanel(SceneContext& ctx, const SceneLookup& nodes,
     ui.InventoryScrollView = &content;
     ui.progressPotione = ctx.brew;
     ui.qualityRank = SceneBlueprint::Pictures(*ctx.layout, "QualityBadges", 4);
-    ui.tutorial = &tutorial;
     return ui;
 }
 
 void IngredientShop(SceneContext& ctx, const SceneLookup& nodes, UI_Inventory& inventoryPanel,
-                    ItemPriceChanges& prices, TutorialLink& tutorial, Node& shopButton) {
+                    ItemPriceChanges& prices, Node& shopButton) {
     Node& holder = nodes.At("Canvas/IngredientShop");
     Node& window = SceneLookup::Below(holder, "Window");
     Node& content = SceneLookup::Below(window, "Panel/List/Content");
@@ -80,7 +77,6 @@ void IngredientShop(SceneContext& ctx, const SceneLookup& nodes, UI_Inventory& i
     buyer.ShopUI = &window;
     buyer.ShopButton = &shopButton;
     buyer.itemPriceChanges = &prices;
-    buyer.tutorial = &tutorial;
 
     SceneLookup::Get<Button>(shopButton).AddListener([&buyer] { buyer.OpenShop(); });
     SceneLookup::Get<Button>(window, "Panel/Close").AddListener([&buyer] { buyer.ClosseShop(); });
@@ -89,7 +85,7 @@ void IngredientShop(SceneContext& ctx, const SceneLookup& nodes, UI_Inventory& i
 }
 
 void SellShop(SceneContext& ctx, const SceneLookup& nodes, UI_PotionInventory& potions,
-              TutorialLink& tutorial, Node& sellButton) {
+              Node& sellButton) {
     Node& holder = nodes.At("Canvas/SellShop");
     Node& window = SceneLookup::Below(holder, "Window");
     Node& content = SceneLookup::Below(window, "Panel/List/Content");
@@ -108,7 +104,6 @@ void SellShop(SceneContext& ctx, const SceneLookup& nodes, UI_PotionInventory& p
     shop.QualityRank = SceneBlueprint::Pictures(*ctx.layout, "QualityBadges", 4);
     shop.InventoryScrollView = &content;
     shop.SellShop = &window;
-    shop.tutorial = &tutorial;
     SceneLookup::Get<Button>(sellButton).AddListener([&shop] { shop.OpenSellShop(); });
     SceneLookup::Get<Button>(window, "Panel/Close").AddListener([&shop] { shop.CloseSellShop(); });
     ctx.sellShop = &shop;
@@ -146,7 +141,6 @@ void TradeSceneBuilder::Build(SceneContext& ctx) {
     auto& wallet = nodes.Attach<GameCurrency>("Systems/Wallet");
     auto& lookUp = nodes.Attach<FindItemByName>("Systems/FindItemByName");
     lookUp.inventory = ctx.inventory;
-    auto& tutorial = nodes.Attach<TutorialLink>("Systems/TutorialLink");
     auto& prices = nodes.Attach<ItemPriceChanges>("Systems/ItemPriceChanges");
     if (ctx.content != nullptr) {
         prices.MinutesToUpdateCap = ctx.content->Scene().Shop.MinutesToUpdateCap;
@@ -154,7 +148,6 @@ void TradeSceneBuilder::Build(SceneContext& ctx) {
     }
     ctx.wallet = &wallet;
     ctx.findItemByName = &lookUp;
-    ctx.tutorialLink = &tutorial;
     ctx.itemPriceChanges = &prices;
 
     CauldronUpgrade* upgrade = nullptr;
@@ -169,7 +162,7 @@ void TradeSceneBuilder::Build(SceneContext& ctx) {
     ctx.menuBar = &nodes.At("Canvas/Menu");
 
     UI_Inventory& ingredients = IngredientPanel(ctx, nodes);
-    UI_PotionInventory& potions = PotionPanel(ctx, nodes, tutorial);
+    UI_PotionInventory& potions = PotionPanel(ctx, nodes);
     ctx.uiInventory = &ingredients;
     ctx.uiPotionInventory = &potions;
     if (ctx.plates != nullptr) {
@@ -177,8 +170,8 @@ void TradeSceneBuilder::Build(SceneContext& ctx) {
         ctx.plates->potionAddedToBoil = &potions.OnPotionAddedToBoil;
     }
 
-    IngredientShop(ctx, nodes, ingredients, prices, tutorial, nodes.At("Canvas/Menu/Shop"));
-    SellShop(ctx, nodes, potions, tutorial, nodes.At("Canvas/Menu/Sell"));
+    IngredientShop(ctx, nodes, ingredients, prices, nodes.At("Canvas/Menu/Shop"));
+    SellShop(ctx, nodes, potions, nodes.At("Canvas/Menu/Sell"));
     BoilPartsMenu(ctx, nodes, upgrade, nodes.At("Canvas/TopBar/BoilParts/Add"));
 }
 

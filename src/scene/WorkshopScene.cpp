@@ -22,6 +22,7 @@
 #include "scene/SettingsSceneBuilder.h"
 #include "scene/StartupOrder.h"
 #include "scene/TradeSceneBuilder.h"
+#include "scene/TutorialSceneBuilder.h"
 
 namespace cauldron {
 
@@ -57,7 +58,7 @@ void BuildSystems(SceneContext& ctx, const SceneLookup& nodes) {
 }  // namespace
 
 WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& content,
-                                         const SceneLayout& layout) {
+                                         const SceneLayout& layout, bool skipTutorial) {
     SceneBlueprint::Build(scene, layout);
     const SceneLookup nodes(scene.Root());
     SceneContext ctx;
@@ -76,10 +77,11 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     AlchemistSceneBuilder::Build(ctx);
     ProgressionSceneBuilder::BuildAchievements(ctx);
     ProgressionSceneBuilder::BuildDiscoveryAndRecipes(ctx);
-    PersistenceSceneBuilder::Build(ctx);
+    SaveLoadManager& saves = PersistenceSceneBuilder::Build(ctx);
     SettingsSceneBuilder::Build(ctx);
     AdsSceneBuilder::Build(ctx);
     FeedbackSceneBuilder::Build(ctx);
+    TutorialSceneBuilder::Build(ctx, saves, skipTutorial);
     return ctx;
 }
 

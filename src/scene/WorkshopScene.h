@@ -14,7 +14,9 @@ struct SceneLayout;
 class WorkshopScene {
   public:
     using Refs = SceneContext;
-    static Refs Build(Scene& scene, const GameContent& content, const SceneLayout& layout);
+    // skipTutorial: a first launch starts past the guided tour (scripted runs, tests).
+    static Refs Build(Scene& scene, const GameContent& content, const SceneLayout& layout,
+                      bool skipTutorial = false);
 };
 
 }  // namespace cauldron

@@ -13,9 +13,9 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
-#include "trade/TutorialLink.h"
 #include "trade/UI_PotionInventory.h"
 #include "trade/UI_Shop.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron {
 
@@ -35,7 +35,7 @@ std::string GuildPurse::Text(std::int32_t coins) {
 bool GuildPurse::Stranded() const {
     if (wallet == nullptr || inventory == nullptr)
         return false;
-    if (tutorial != nullptr && tutorial->InTutorial())
+    if (Tutorial::InTutorial)
         return false;
     if (brewUnderWay && brewUnderWay())
         return false;

@@ -14,7 +14,6 @@ class Inventory;
 class Label;
 class Node;
 class PotioneInventory;
-class TutorialLink;
 class UI_PotionInventory;
 class UI_Shop;
 
@@ -30,7 +29,6 @@ class GuildPurse : public ComponentOf<GuildPurse> {
     UI_PotionInventory* potions = nullptr;
     PotioneInventory* recipes = nullptr;
     UI_Shop* shop = nullptr;
-    TutorialLink* tutorial = nullptr;
     AudioManager* audioManager = nullptr;
     // True while something lies on the plates, boils, or waits to be taken.
     std::function<bool()> brewUnderWay;

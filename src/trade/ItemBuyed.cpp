@@ -5,9 +5,9 @@
 #include "core/MenuManager.h"
 #include "platform/Node.h"
 #include "trade/ItemPriceChanges.h"
-#include "trade/TutorialLink.h"
 #include "trade/UI_Inventory.h"
 #include "trade/UI_Shop.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron {
 
@@ -24,7 +24,7 @@ void ItemBuyed::OnDestroy() {
 }
 
 void ItemBuyed::OpenShop() {
-    if (tutorial != nullptr && tutorial->InTutorial())
+    if (Tutorial::InTutorial)
         return;
     if (menus != nullptr && !menus->Open(kMenu, [this] { Hide(); }))
         return;

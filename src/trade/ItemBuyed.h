@@ -11,7 +11,6 @@ namespace cauldron {
 class AudioManager;
 class ItemPriceChanges;
 class Node;
-class TutorialLink;
 class UI_Inventory;
 class UI_Shop;
 
@@ -28,7 +27,6 @@ class ItemBuyed : public ComponentOf<ItemBuyed> {
     Node* ShopButton = nullptr;
     SaveRequest SaveLoadManager;
     ItemPriceChanges* itemPriceChanges = nullptr;
-    const TutorialLink* tutorial = nullptr;
     // Found at start-up; the other menus close when the shop opens.
     RunState<MenuManager*> menus;
     static constexpr MenuManager::Menu kMenu{"Shop"};

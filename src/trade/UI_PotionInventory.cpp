@@ -8,7 +8,7 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
-#include "trade/TutorialLink.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron {
 
@@ -85,8 +85,7 @@ Node* UI_PotionInventory::MenuOf(int position) const {
 void UI_PotionInventory::OnDropButtonClicked(int itemIndex) {
     if (ProgressOfMakingPotine::isAllPlatesPlaced && notice != nullptr)
         notice->Show(kBoilingText, "NotEnough");
-    if (ProgressOfMakingPotine::isAllPlatesPlaced ||
-        (tutorial != nullptr && tutorial->InTutorial()))
+    if (ProgressOfMakingPotine::isAllPlatesPlaced || Tutorial::InTutorial)
         return;
     Node* menu = MenuOf(itemIndex);
     if (menu == nullptr)

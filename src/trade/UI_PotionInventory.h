@@ -18,7 +18,6 @@ class FlashNotice;
 class Button;
 class Node;
 class ProgressOfMakingPotine;
-class TutorialLink;
 
 // The panel of the brewed potions the player owns. Potions do not stack: each has an entry of
 // its own with its picture and a badge for its quality. An entry's menu sends the potion back
@@ -52,7 +51,6 @@ class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
     RunState<Button*> boilButton;
     RunState<Button*> exitButton;
     SaveRequest saveLoadManager;
-    const TutorialLink* tutorial = nullptr;
 
     void Start() override;
 

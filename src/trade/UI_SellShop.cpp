@@ -9,8 +9,8 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
-#include "trade/TutorialLink.h"
 #include "trade/UI_PotionInventory.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron {
 
@@ -69,14 +69,14 @@ Potion* UI_SellShop::PotionAt(int potionIndex) const {
 }
 
 void UI_SellShop::OpenSellShop() {
-    if (tutorial != nullptr && tutorial->InTutorial() && !tutorial->SellShopPermitted())
+    if (!Tutorial::Permits(Tutorial::MenuOpenPermissions::SellShop))
         return;
     // Opening twice would list every potion twice, and each row would pay again.
     if (SellShop != nullptr && SellShop->ActiveSelf())
         return;
     if (menus != nullptr && !menus->Open(kMenu, [this] { Hide(); }))
         return;
-    if (tutorial != nullptr && tutorial->InTutorial())
+    if (Tutorial::InTutorial && tutorial != nullptr)
         tutorial->OpenSellShop();
     if (ItemTemplate != nullptr)
         ItemTemplate->SetActive(true);
@@ -196,7 +196,7 @@ void UI_SellShop::CloseSellShop() {
 }
 
 void UI_SellShop::Hide() {
-    if (tutorial != nullptr && tutorial->InTutorial())
+    if (Tutorial::InTutorial && tutorial != nullptr)
         tutorial->CloseSellShop();
     if (SellShop != nullptr)
         SellShop->SetActive(false);

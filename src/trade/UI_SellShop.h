@@ -16,7 +16,7 @@ namespace cauldron {
 class AudioManager;
 class Button;
 class Node;
-class TutorialLink;
+class Tutorial;
 class UI_PotionInventory;
 
 // The sell shop: lists the potions the player owns, each with its picture, name, quality badge
@@ -44,7 +44,8 @@ class UI_SellShop : public ComponentOf<UI_SellShop> {
     // The rows of the current opening, in row order.
     RunState<std::vector<Node*>> UIshopPotionList;
     SaveRequest saveLoadManager;
-    const TutorialLink* tutorial = nullptr;
+    // The first launch's tour, whose hooks hear of this menu while it runs.
+    Tutorial* tutorial = nullptr;
     // Found at start-up; the other menus close when this one opens.
     RunState<MenuManager*> menus;
     static constexpr MenuManager::Menu kMenu{"SellShop"};

@@ -29,8 +29,9 @@ expect log "/20"
 quit
 echo never
 SCRIPT
+# Past the guided tour, which would keep the shop shut on this first launch.
 "$game" --headless --seed 7 --script "$work/good.txt" --data-dir "$work/data" \
-  --log "$work/good.log" > "$work/good.out"
+  --log "$work/good.log" --skip-tutorial > "$work/good.out"
 diff <(printf 'start\ndone\nagain\n') "$work/good.out"
 # The restarted game's log goes on after the first one's.
 [ "$(grep -c "/20" "$work/good.log")" -ge 2 ]

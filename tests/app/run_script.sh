@@ -17,7 +17,11 @@ if [ -d "$seed" ]; then
 fi
 cd "$work"
 set +e
-"$game" --headless --seed 1 --script "$script" --data-dir "$work/data" --log "$work/log.txt"
+# A first launch runs the guided tour; scripts start past it unless they live in a folder
+# named tutorial/, which plays the tour itself.
+skip=(--skip-tutorial)
+case "$script" in */tutorial/*) skip=() ;; esac
+"$game" --headless --seed 1 --script "$script" --data-dir "$work/data" --log "$work/log.txt" "${skip[@]}"
 status=$?
 set -e
 if [ "$status" -ne 0 ]; then

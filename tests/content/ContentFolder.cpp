@@ -57,7 +57,13 @@ ContentFolder::ContentFolder() {
                       {"Icon", "ingredients/bat_wing.svg"},
                       {"Color", "#3d2b3f"},
                       {"BasePrice", 22},
-                      {"Price", 22}}}},
+                      {"Price", 22}},
+                     {{"id", 4},
+                      {"Name", "Glowcap"},
+                      {"Icon", "ingredients/glowcap.svg"},
+                      {"Color", "#3f6b1f"},
+                      {"BasePrice", 28},
+                      {"Price", 28}}}},
                    {"potionIngredients", {{{"id", 101}, {"Name", "Sunrise Tonic"}}}}};
 
     json failed = {{"Name", "Failed Brew"},      {"IsUnsuccesfulPotion", true},
@@ -158,6 +164,26 @@ ContentFolder::ContentFolder() {
           {"transitions",
            {{{"trigger", "ItemToBoil"}, {"to", "Throw"}},
             {{"trigger", "LearnPotion"}, {"to", "Book"}}}}}}};
+
+    // Fifteen steps, each moving on the way its place in the tour needs.
+    json steps = json::array();
+    for (int step = 1; step <= 15; ++step) {
+        const bool waits = (step >= 2 && step <= 9) || (step >= 11 && step <= 13);
+        steps.push_back({{"actionAquired", waits},
+                         {"usingBottom", step == 7},
+                         {"sentences", {"Step " + std::to_string(step) + "."}}});
+    }
+    tutorial = {{"textTypeSpeed", 0.02},
+                {"normalBottomTextPos", {0, -16, 0}},
+                {"itemsToMakeHealth", {"Toad Eye", "Moonpetal"}},
+                {"itemsToMakeUnsuccessful", {"Bat Wing", "Glowcap"}},
+                {"arrow",
+                 {{"Items", {100, 1800, 0}},
+                  {"Potion", {540, 1000, 0}},
+                  {"Recipes", {540, 260, 0}},
+                  {"SellPotion", {240, 260, 0}},
+                  {"Quests", {390, 260, 0}}}},
+                {"steps", steps}};
 }
 
 ContentFolder::~ContentFolder() {
@@ -173,6 +199,7 @@ void ContentFolder::Write() const {
     WriteFile("characters.json", characters);
     WriteFile("achievements.json", achievements);
     WriteFile("animations.json", animations);
+    WriteFile("tutorial.json", tutorial);
 }
 
 void ContentFolder::WriteFile(const std::string& fileName, const nlohmann::json& document) const {

@@ -27,6 +27,7 @@ class ContentFolder {
     nlohmann::json characters;
     nlohmann::json achievements;
     nlohmann::json animations;
+    nlohmann::json tutorial;
 
     // Writes all the files, honouring the replacements and removals below.
     void Write() const;

@@ -15,7 +15,7 @@ TEST(ContentLoader, LinksRecipesToTheirIngredientsAndPotionsToTheirRecipes) {
     // Components keep pointers into the content from start-up on; moving it must not break them.
     const GameContent content = std::move(loaded);
 
-    ASSERT_EQ(content.Catalogue().size(), 3u);
+    ASSERT_EQ(content.Catalogue().size(), 4u);
     EXPECT_EQ(content.Catalogue()[1]->Name, "Moonpetal");
     EXPECT_EQ(content.Catalogue()[1]->Price, 40);
     EXPECT_TRUE(content.Catalogue()[1]->IsUpdated);

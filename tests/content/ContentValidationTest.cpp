@@ -44,6 +44,9 @@ json& Achievement(ContentFolder& f, int i) {
 json& Clip(ContentFolder& f, int i) {
     return f.animations["Alchemist"]["clips"][i];
 }
+json& Step(ContentFolder& f, int i) {
+    return f.tutorial["steps"][i];
+}
 json& Counts(ContentFolder& f, int i) {
     return f.scene["MiniGame"]["BubbleCounts"][i];
 }
@@ -377,6 +380,45 @@ const FaultCase kFaults[] = {
     {"KeyAfterClipEnd", "animations.json",
      [](ContentFolder& f) { Clip(f, 1)["keys"][2]["time"] = 0.9; },
      "clip \"Throw\": key #3: field \"time\": 0.9 is outside the clip (0..0.6)"},
+
+    // The tour: steps that move on where its events come, and mixes that brew what they teach.
+    {"TourTooShort", "tutorial.json", [](ContentFolder& f) { f.tutorial["steps"].erase(14); },
+     "field \"steps\": has 14 steps; the tour needs at least 15"},
+    {"EventStepThatDoesNotWait", "tutorial.json",
+     [](ContentFolder& f) { Step(f, 1)["actionAquired"] = false; },
+     "step 2: field \"actionAquired\": this step moves on by a game event and must wait"},
+    {"TapStepThatWaits", "tutorial.json",
+     [](ContentFolder& f) { Step(f, 13)["actionAquired"] = true; },
+     "step 14: field \"actionAquired\": this step has no game event to wait for"},
+    {"StepWithoutLines", "tutorial.json",
+     [](ContentFolder& f) { Step(f, 0)["sentences"] = json::array(); },
+     "step 1: field \"sentences\": is empty; every step shows at least one line"},
+    {"FirstMixBrewsNothing", "tutorial.json",
+     [](ContentFolder& f) {
+         f.tutorial["itemsToMakeHealth"] = {"Toad Eye", "Bat Wing"};
+     },
+     "field \"itemsToMakeHealth\": brews no recipe; the first brew must succeed"},
+    {"FirstMixTooLargeForTheCauldron", "tutorial.json",
+     [](ContentFolder& f) { f.tutorial["itemsToMakeHealth"].push_back("Bat Wing"); },
+     "field \"itemsToMakeHealth\": gives 3 ingredients; a new game's cauldron has exactly two "
+     "plates"},
+    {"SecondMixBrewsARecipe", "tutorial.json",
+     [](ContentFolder& f) {
+         f.tutorial["itemsToMakeUnsuccessful"] = {"Moonpetal", "Toad Eye"};
+     },
+     "field \"itemsToMakeUnsuccessful\": brews \"Sunrise Tonic\"; it must match none"},
+    {"SecondMixRepeatsTheFirst", "tutorial.json",
+     [](ContentFolder& f) {
+         f.tutorial["itemsToMakeUnsuccessful"] = {"Bat Wing", "Toad Eye"};
+     },
+     "field \"itemsToMakeUnsuccessful\": \"Toad Eye\" is in the first mix too; give a "
+     "different one"},
+    {"MixOfAnUnsoldIngredient", "tutorial.json",
+     [](ContentFolder& f) {
+         f.tutorial["itemsToMakeUnsuccessful"] = {"Bat Wing", "Sunrise Tonic"};
+     },
+     "field \"itemsToMakeUnsuccessful\": \"Sunrise Tonic\" names no ingredient of the shop's "
+     "catalogue"},
 };
 
 class ContentFault : public testing::TestWithParam<FaultCase> {};

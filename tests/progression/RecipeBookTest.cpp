@@ -1,7 +1,7 @@
 #include "ProgressionFixture.h"
 #include "platform/ScrollView.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "trade/TutorialLink.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron::testing {
 namespace {
@@ -84,38 +84,36 @@ TEST(RecipeBook, OpensWhileTheCauldronBoils) {
     EXPECT_TRUE(f.h.Shown(kBook));
 }
 
-TEST(RecipeBook, DuringTheTutorialOpensOnlyWithItsPermissionAndReportsBothMenus) {
+TEST(RecipeBook, DuringTheTutorialOpensOnlyOnceTheDiscoveryWindowClosedAndMovesTheTourOn) {
     ProgressionFixture f;
-    auto& link = f.h.Find<TutorialLink>();
-    bool inTutorial = true;
-    bool permitted = false;
-    int recipeMenu = 0;
-    int closedDiscovery = 0;
-    link.inTutorial = &inTutorial;
-    link.recipesPermitted = [&] { return permitted; };
-    link.recipeMenu = [&] { ++recipeMenu; };
-    link.closeDiscoveryMenu = [&] { ++closedDiscovery; };
+    // The tour as it stands in its eighth step (the harness's scene ends it on the way out).
+    auto& tour = f.h.Find<Tutorial>();
+    Tutorial::InTutorial = true;
+    tour.sentenceId = 8;
 
     f.h.ClearSounds();
     f.h.Tap(kBookButton);
     EXPECT_FALSE(f.h.Shown(kBook));
     EXPECT_TRUE(f.h.Sounds().empty());
-    EXPECT_EQ(recipeMenu, 0);
-    permitted = true;
-    f.h.Tap(kBookButton);
-    EXPECT_TRUE(f.h.Shown(kBook));
-    EXPECT_EQ(recipeMenu, 1);
 
     f.Discovery().ItemDiscovered({&f.Recipe("Health Potion"), false}, f.Ingredient("Honeycomb"));
     ASSERT_TRUE(f.h.Shown(kDiscovery));
     f.h.Tap(kDiscovery + "/Panel/Close");
     EXPECT_FALSE(f.h.Shown(kDiscovery));
-    EXPECT_EQ(closedDiscovery, 1);
-    inTutorial = false;
+    EXPECT_EQ(tour.sentenceId, 9);
+    EXPECT_EQ(Tutorial::MenuOpenPermission, Tutorial::MenuOpenPermissions::Recipes);
+
+    f.h.Tap(kBookButton);
+    EXPECT_TRUE(f.h.Shown(kBook));
+    EXPECT_EQ(tour.sentenceId, 10);
+    EXPECT_EQ(Tutorial::MenuOpenPermission, Tutorial::MenuOpenPermissions::SellShop);
+
+    // Once the tour is over the window closes without a word to it.
+    Tutorial::InTutorial = false;
     f.Discovery().ItemDiscovered({&f.Recipe("Health Potion"), false},
                                  f.Ingredient("Mandrake Root"));
     f.h.Tap(kDiscovery + "/OK");
-    EXPECT_EQ(closedDiscovery, 1);
+    EXPECT_EQ(tour.sentenceId, 10);
 }
 
 // Every recipe known: 26 rows in a list much taller than the book, which a finger drags and a

@@ -6,7 +6,7 @@
 #include "QuestsHarness.h"
 #include "persistence/SaveLoadManager.h"
 #include "quests/TaskDelayText.h"
-#include "trade/TutorialLink.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron::testing {
 namespace {
@@ -77,23 +77,20 @@ TEST(Roster, AfterARestartRowsStandInRosterOrder) {
 
 TEST(Roster, TheTutorialKeepsTheQuestsClosedUntilItsStep) {
     Harness h;
-    auto& link = h.Find<TutorialLink>();
-    const bool running = true;
-    bool permitted = false;
-    int hooks = 0;
-    link.inTutorial = &running;
-    link.questsPermitted = [&] { return permitted; };
-    link.openQuests = [&] { ++hooks; };
+    // The tour as it stands in its thirteenth step, before the sell shop hands on the permission.
+    auto& tour = h.Find<Tutorial>();
+    Tutorial::InTutorial = true;
+    Tutorial::MenuOpenPermission = Tutorial::MenuOpenPermissions::SellShop;
+    tour.sentenceId = 13;
     h.ClearSounds();
     h.Tap(kQuestsButton);
     EXPECT_FALSE(h.Shown(kQuestWindow));
     EXPECT_TRUE(h.Sounds().empty());
-    EXPECT_EQ(hooks, 0);
-    permitted = true;
+    Tutorial::MenuOpenPermission = Tutorial::MenuOpenPermissions::Quests;
     h.Tap(kQuestsButton);
     EXPECT_TRUE(h.Shown(kQuestWindow));
-    EXPECT_EQ(hooks, 1);
-    link.inTutorial = nullptr;
+    EXPECT_EQ(tour.sentenceId, 14);
+    Tutorial::InTutorial = false;
 }
 
 // A saved delay or stage that cannot be read costs that character nothing else, and the rest

@@ -56,6 +56,7 @@ void Harness::Boot() {
     so.dates = dates_.get();
     so.devKeys = options_.devKeys;
     so.ads = options_.ads;
+    so.skipTutorial = !options_.tutorial;
     session_ = std::make_unique<GameSession>(*backend_, so);
 }
 

@@ -29,6 +29,8 @@ class Harness {
         bool devKeys = false;
         // No ads unless a test asks for them.
         AdsMode ads = AdsMode::Off;
+        // A first launch runs the guided tour; most tests start past it, as --skip-tutorial.
+        bool tutorial = false;
         // Authored content from this folder instead of the game's data/.
         std::filesystem::path contentFolder;
     };

@@ -5,7 +5,7 @@
 
 #include "TradeHarness.h"
 #include "platform/Image.h"
-#include "trade/TutorialLink.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron::testing {
 namespace {
@@ -46,8 +46,8 @@ TEST(GuildPurse, ComesOnlyWhenNothingIsLeftToBrewOrSell) {
          false, 3},
         {"the tutorial running",
          [](Harness& h) {
-             static bool inTutorial = true;
-             h.Find<TutorialLink>().inTutorial = &inTutorial;
+             // The harness's scene ends the tour again on the way out.
+             Tutorial::InTutorial = true;
              Wallet(h).Coins = 3;
          },
          false, 3},

@@ -13,9 +13,9 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "trade/TutorialLink.h"
 #include "trade/UI_Inventory.h"
 #include "trade/UI_PotionInventory.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron::testing {
 namespace {
@@ -255,14 +255,13 @@ TEST_F(PotionPanel, EveryPotionHasItsOwnEntryWhosePositionStaysItsKey) {
 
 TEST_F(PotionPanel, TheTutorialKeepsMenusShutAndABrewKeepsPotionsOut) {
     TakePotion(h, "Health Potion", 3, 30);
-    bool inTutorial = true;
-    h.Find<TutorialLink>().inTutorial = &inTutorial;
+    Tutorial::InTutorial = true;
     h.ClearSounds();
     h.Tap(EntryPath(0) + "/Button");
     EXPECT_FALSE(panel.UIInventoryItems[0]->Child(3)->ActiveSelf());
     EXPECT_TRUE(h.Sounds().empty());
 
-    inTutorial = false;
+    Tutorial::InTutorial = false;
     h.Tap(EntryPath(0) + "/Button");
     ProgressOfMakingPotine::isAllPlatesPlaced = true;
     h.ClearSounds();

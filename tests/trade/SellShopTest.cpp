@@ -6,9 +6,9 @@
 #include "TradeHarness.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
-#include "trade/TutorialLink.h"
 #include "trade/UI_PotionInventory.h"
 #include "trade/UI_SellShop.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron::testing {
 namespace {
@@ -123,24 +123,22 @@ TEST_F(SellShop, WithNothingToSellItOpensEmptyAndSaysSo) {
     EXPECT_FALSE(h.Shown("Canvas/SellShop/Window/Panel/Hint"));
 }
 
-TEST_F(SellShop, DuringTheTutorialItOpensOnlyWithItsPermissionAndReportsBack) {
-    bool inTutorial = true;
-    bool permitted = false;
-    std::vector<std::string> told;
-    auto& link = h.Find<TutorialLink>();
-    link.inTutorial = &inTutorial;
-    link.sellShopPermitted = [&] { return permitted; };
-    link.openSellShop = [&] { told.push_back("open"); };
-    link.closeSellShop = [&] { told.push_back("close"); };
+TEST_F(SellShop, DuringTheTutorialItOpensOnlyWithItsPermissionAndMovesTheTourOn) {
+    // The tour as it stands in its eleventh step, before the book has handed on the permission.
+    auto& tour = h.Find<Tutorial>();
+    Tutorial::InTutorial = true;
+    tour.sentenceId = 11;
     h.ClearSounds();
     h.Tap(kSellButton);
     EXPECT_FALSE(h.Shown(kSellWindow));
     EXPECT_TRUE(h.Sounds().empty());
-    permitted = true;
+    Tutorial::MenuOpenPermission = Tutorial::MenuOpenPermissions::SellShop;
     h.Tap(kSellButton);
     EXPECT_TRUE(h.Shown(kSellWindow));
+    EXPECT_EQ(tour.sentenceId, 12);
     h.Tap(kSellClose);
-    EXPECT_EQ(told, (std::vector<std::string>{"open", "close"}));
+    EXPECT_EQ(tour.sentenceId, 13);
+    EXPECT_EQ(Tutorial::MenuOpenPermission, Tutorial::MenuOpenPermissions::Quests);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "platform/Node.h"
 #include "trade/ItemBuyed.h"
 #include "trade/ItemPriceChanges.h"
-#include "trade/TutorialLink.h"
 #include "trade/UI_Inventory.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron::testing {
 namespace {
@@ -57,10 +57,10 @@ TEST_F(Shop, OpeningAndClosingSwapsTheShopForItsButton) {
     EXPECT_TRUE(h.Shown(kShopButton));
 
     // While the tutorial runs the shop stays shut.
-    bool inTutorial = true;
-    h.Find<TutorialLink>().inTutorial = &inTutorial;
+    Tutorial::InTutorial = true;
     h.Tap(kShopButton);
     EXPECT_FALSE(h.Shown(kShopWindow));
+    Tutorial::InTutorial = false;
 }
 
 TEST_F(Shop, ThePriceShownBeforeTheTapIsThePricePaid) {

@@ -77,6 +77,8 @@ class Player {
         so.assetsFolder = o.assets;
         so.seed = o.seed;
         so.dates = dates_.get();
+        // The pacing player knows the game: it starts past the guided tour.
+        so.skipTutorial = true;
         session_ = std::make_unique<GameSession>(*backend_, so);
     }
     ~Player() {

@@ -1,0 +1,424 @@
+#include "tutorial/Tutorial.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "brewing/ProgressOfMakingPotine.h"
+#include "core/AudioManager.h"
+#include "persistence/SaveLoadManager.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Label.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
+#include "platform/ScrollView.h"
+#include "progression/PotionRecipes_UI.h"
+#include "quests/CharacterScrollSelect.h"
+#include "trade/UI_Inventory.h"
+
+namespace cauldron {
+
+bool Tutorial::InTutorial = false;
+std::int32_t Tutorial::AmountOfOpensGame = 0;
+Tutorial::MenuOpenPermissions Tutorial::MenuOpenPermission = Tutorial::MenuOpenPermissions::None;
+
+namespace {
+
+// The steps whose ends do more than move on.
+constexpr int kRecipeBookStep = 10;
+constexpr int kSellShopStep = 12;
+constexpr int kQuestPanelStep = 14;
+// A line stays this long once typed before the next one comes by itself.
+constexpr double kLineRest = 4.0;
+// The typing sound starts a moment after the first character, so a skipped line stays quiet.
+constexpr double kTypingSoundDelay = 0.1;
+// The arrow bobs towards what it points at, so that the eye finds it.
+constexpr float kArrowBob = 14.0f;
+constexpr double kArrowBobSpeed = 5.0;
+
+bool IsZero(const Vector3& v) {
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+}  // namespace
+
+void Tutorial::Start() {
+    PreferenceStore* prefs = GetPlatform().prefs;
+    AmountOfOpensGame = prefs != nullptr ? prefs->GetInt(kOpensKey, 1) : 1;
+    // Counted before the tour begins: leaving the game halfway skips it next time.
+    if (prefs != nullptr)
+        prefs->SetInt(kOpensKey, AmountOfOpensGame + 1);
+    MenuOpenPermission = MenuOpenPermissions::None;
+
+    // A save already on disk means the player has played here before, whatever the counter
+    // says (a settings file lost or set aside as unreadable starts it afresh): the tour's reset
+    // would wipe that progress, so such a launch is not a first one.
+    bool hasSave = false;
+    if (saveLoadManager != nullptr && !saveLoadManager->filePath.empty()) {
+        std::error_code ec;
+        hasSave = std::filesystem::file_size(saveLoadManager->filePath, ec) > 0 && !ec;
+    }
+    if (AmountOfOpensGame != 1 || skip || hasSave || tutorialDialogue.empty()) {
+        if (ButtonNextDialogue != nullptr) {
+            GetScene().Destroy(*ButtonNextDialogue);
+            ButtonNextDialogue = nullptr;
+        }
+        InTutorial = false;
+        return;
+    }
+
+    if (saveLoadManager != nullptr)
+        saveLoadManager->ClearAllSavedData();
+    arrowAnim = ArrowUI != nullptr ? ArrowUI->GetComponent<Animator>() : nullptr;
+    if (audioSource == nullptr)
+        audioSource = GetNode().GetComponent<AudioSource>();
+    InTutorial = true;
+    if (progressPotion != nullptr) {
+        progressPotion->OnPotionBoiling.Subscribe<&Tutorial::PotionBoilingStartNextStep>(this);
+        progressPotion->OnPotionBoiled.Subscribe<&Tutorial::PotionBoiled>(this);
+        progressPotion->OnClearPlates.Subscribe<&Tutorial::OnPotionTake>(this);
+    }
+    ShowDialogue();
+    DisplayNextSentence();
+}
+
+void Tutorial::OnDestroy() {
+    // The class-wide values outlive the scene; the next scene must not inherit a running tour.
+    InTutorial = false;
+    MenuOpenPermission = MenuOpenPermissions::None;
+}
+
+void Tutorial::Update() {
+    if (!InTutorial || ArrowUI == nullptr || !ArrowUI->ActiveSelf() || arrowFlag_.empty())
+        return;
+    PlaceArrow();
+}
+
+const TutorialDialogue* Tutorial::Step() const {
+    if (sentenceId < 1 || static_cast<std::size_t>(sentenceId) > tutorialDialogue.size())
+        return nullptr;
+    return &tutorialDialogue[static_cast<std::size_t>(sentenceId) - 1];
+}
+
+bool Tutorial::StepWaits() const {
+    const TutorialDialogue* step = Step();
+    return step != nullptr && step->actionAquired;
+}
+
+void Tutorial::ShowDialogue() {
+    const TutorialDialogue* step = Step();
+    if (step == nullptr)
+        return;
+    isEndedSentence = true;
+    SetTapTarget(true);
+    sentences = std::queue<std::string>();
+    for (const std::string& line : step->sentences)
+        sentences.push(line);
+    useBottom = step->usingBottom;
+
+    if (TextTemplate != nullptr)
+        TextTemplate->SetActive(!useBottom);
+    if (TextTemplateBottom != nullptr)
+        TextTemplateBottom->SetActive(useBottom);
+    Label* idle = useBottom ? dialogueText : dialogueBottomText;
+    if (idle != nullptr)
+        idle->text.clear();
+
+    Node* box = useBottom ? TextTemplateBottom : TextTemplate;
+    Label* label = LabelInUse();
+    if (IsZero(step->TextPosition)) {
+        if (useBottom) {
+            if (box != nullptr)
+                box->rect.anchoredPosition = {normalBottomTextPos.x, normalBottomTextPos.y};
+            if (label != nullptr)
+                label->alignment = TextAlignment::Center;
+        }
+    } else {
+        if (box != nullptr)
+            box->rect.anchoredPosition = {step->TextPosition.x, step->TextPosition.y};
+        if (label != nullptr)
+            label->alignment = useBottom ? TextAlignment::Top : TextAlignment::Center;
+    }
+    SceneHighlighting();
+}
+
+void Tutorial::SceneHighlighting() {
+    switch (sentenceId) {
+        case 2:
+            if (inventory != nullptr) {
+                for (Item* item : itemsToMakeHealth)
+                    inventory->AddItem(*item);
+            }
+            ShowArrow();
+            SetArrowFlag("Items", true);
+            SetItemsScrolling(false);
+            break;
+        case 4:
+        case 8:
+            ShowArrow();
+            SetArrowFlag("Items", false);
+            SetArrowFlag("Potion", true);
+            break;
+        case 5:
+            ShowArrow();
+            SetArrowFlag("Items", true);
+            SetArrowFlag("Potion", false);
+            if (inventory != nullptr) {
+                for (Item* item : itemsToMakeUnsuccessful)
+                    inventory->AddItem(*item);
+            }
+            break;
+        case 9:
+            ShowArrow();
+            SetArrowFlag("Recipes", true);
+            SetArrowFlag("Potion", false);
+            break;
+        case 11:
+            ShowArrow();
+            SetArrowFlag("Recipes", false);
+            SetArrowFlag("SellPotion", true);
+            break;
+        case 13:
+            ShowArrow();
+            SetArrowFlag("Quests", true);
+            SetArrowFlag("SellPotion", false);
+            break;
+        default:
+            SetItemsScrolling(true);
+            break;
+    }
+}
+
+void Tutorial::ShowArrow() {
+    if (ArrowUI != nullptr)
+        ArrowUI->SetActive(true);
+}
+
+void Tutorial::HideArrow() {
+    if (ArrowUI != nullptr)
+        ArrowUI->SetActive(false);
+}
+
+void Tutorial::SetArrowFlag(const char* flag, bool value) {
+    if (arrowAnim != nullptr)
+        arrowAnim->SetBool(flag, value);
+    if (value) {
+        arrowFlag_ = flag;
+        PlaceArrow();
+    } else if (arrowFlag_ == flag) {
+        arrowFlag_.clear();
+    }
+}
+
+void Tutorial::PlaceArrow() {
+    if (ArrowUI == nullptr)
+        return;
+    for (std::size_t i = 0; i < TutorialScript::kArrowFlags.size() && i < arrowPlaces.size(); ++i) {
+        if (arrowFlag_ == TutorialScript::kArrowFlags[i]) {
+            const double t = GetPlatform().clock.RealTime();
+            const float bob = kArrowBob * static_cast<float>(std::sin(t * kArrowBobSpeed));
+            ArrowUI->rect.anchoredPosition = {arrowPlaces[i].x, arrowPlaces[i].y + bob};
+        }
+    }
+}
+
+void Tutorial::SetTapTarget(bool shown) {
+    if (ButtonNextDialogue != nullptr)
+        ButtonNextDialogue->SetActive(shown);
+    for (Node* hint : tapHints) {
+        if (hint != nullptr)
+            hint->SetActive(shown);
+    }
+}
+
+void Tutorial::SetItemsScrolling(bool on) {
+    if (itemsScrollView != nullptr)
+        itemsScrollView->horizontal = on;
+}
+
+void Tutorial::DisplayNextSentence() {
+    if (audioSource != nullptr)
+        audioSource->Stop();
+    if (sentences.empty() && isEndedSentence) {
+        EndDialogue();
+        return;
+    }
+    PlayCue(audioManager, "ButtonClick");
+    if (isEndedSentence) {
+        lastSentence = sentences.front();
+        sentences.pop();
+        StopAllRoutines();
+        StartRoutine(TextTyping(lastSentence));
+        return;
+    }
+    StopAllRoutines();
+    if (Label* label = LabelInUse()) {
+        label->text = lastSentence;
+        label->maxVisibleCharacters = -1;
+    }
+    isEndedSentence = true;
+    if (sentences.empty() && StepWaits())
+        EndDialogue();
+}
+
+Routine Tutorial::TextTyping(std::string sentence) {
+    isEndedSentence = false;
+    Label* label = LabelInUse();
+    if (label != nullptr) {
+        label->text = sentence;
+        label->maxVisibleCharacters = 0;
+    }
+    StartRoutine(PlayTypingSound());
+    const int count = label != nullptr ? label->CharacterCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        label->maxVisibleCharacters = i;
+        co_await Wait{textTypeSpeed};
+    }
+    if (label != nullptr)
+        label->maxVisibleCharacters = -1;
+    if (audioSource != nullptr)
+        audioSource->Stop();
+    isEndedSentence = true;
+    co_await Wait{kLineRest};
+    DisplayNextSentence();
+}
+
+Routine Tutorial::PlayTypingSound() {
+    co_await Wait{kTypingSoundDelay};
+    if (audioSource != nullptr && !isEndedSentence)
+        audioSource->Play();
+}
+
+void Tutorial::EndDialogue() {
+    if (static_cast<std::size_t>(sentenceId) >= tutorialDialogue.size()) {
+        PlayCue(audioManager, "Win");
+        StopAllRoutines();
+        if (audioSource != nullptr)
+            audioSource->Stop();
+        InTutorial = false;
+        MenuOpenPermission = MenuOpenPermissions::None;
+        SetTapTarget(false);
+        HideArrow();
+        // The labels are the boxes' children and go with them.
+        for (Node* box : {TextTemplate, TextTemplateBottom}) {
+            if (box != nullptr)
+                GetScene().Destroy(*box);
+        }
+        TextTemplate = TextTemplateBottom = nullptr;
+        dialogueText = dialogueBottomText = nullptr;
+        tapHints.clear();
+        return;
+    }
+    const bool waits = StepWaits();
+    if (waits)
+        SetTapTarget(false);
+    if (sentenceId == kRecipeBookStep && recipes_UI != nullptr)
+        recipes_UI->CloseRecipes();
+    if (sentenceId == kSellShopStep && TextTemplateBottom != nullptr)
+        TextTemplateBottom->SetActive(false);
+    if (sentenceId == kQuestPanelStep && characterScrollSelect != nullptr)
+        characterScrollSelect->CloseTaskUI();
+    if (waits)
+        return;
+    isEndedSentence = true;
+    NextStep();
+}
+
+void Tutorial::NextStep() {
+    // The script is checked at start to cover every step an event can reach; this keeps a
+    // stray event after the last step from running off its end.
+    if (static_cast<std::size_t>(sentenceId) >= tutorialDialogue.size())
+        return;
+    ++sentenceId;
+    ShowDialogue();
+    DisplayNextSentence();
+}
+
+void Tutorial::PotionBoilingStartNextStep(FinalResultFormula&) {
+    if (!InTutorial || sentenceId != 2)
+        return;
+    HideArrow();
+    progressPotion->OnPotionBoiling.Unsubscribe<&Tutorial::PotionBoilingStartNextStep>(this);
+    progressPotion->OnPotionBoiling.Subscribe<&Tutorial::UnsuccessfulPotionBoiling>(this);
+    NextStep();
+}
+
+void Tutorial::PotionBoiled(Component*) {
+    if (!InTutorial || sentenceId != 3)
+        return;
+    progressPotion->OnPotionBoiled.Unsubscribe<&Tutorial::PotionBoiled>(this);
+    progressPotion->OnPotionBoiled.Subscribe<&Tutorial::UnsuccessfulPotionBoiled>(this);
+    NextStep();
+}
+
+void Tutorial::OnPotionTake(int) {
+    if (!InTutorial || sentenceId != 4)
+        return;
+    HideArrow();
+    progressPotion->OnClearPlates.Unsubscribe<&Tutorial::OnPotionTake>(this);
+    progressPotion->OnClearPlates.Subscribe<&Tutorial::UnsuccesfulPotionTake>(this);
+    NextStep();
+}
+
+void Tutorial::UnsuccessfulPotionBoiling(FinalResultFormula&) {
+    if (!InTutorial)
+        return;
+    HideArrow();
+    progressPotion->OnPotionBoiling.Unsubscribe<&Tutorial::UnsuccessfulPotionBoiling>(this);
+    NextStep();
+}
+
+void Tutorial::UnsuccessfulPotionBoiled(Component*) {
+    if (!InTutorial)
+        return;
+    progressPotion->OnPotionBoiled.Unsubscribe<&Tutorial::UnsuccessfulPotionBoiled>(this);
+    NextStep();
+}
+
+void Tutorial::UnsuccesfulPotionTake(int) {
+    if (!InTutorial)
+        return;
+    HideArrow();
+    progressPotion->OnClearPlates.Unsubscribe<&Tutorial::UnsuccesfulPotionTake>(this);
+    NextStep();
+}
+
+void Tutorial::CloseDiscoveryMenu() {
+    if (!InTutorial)
+        return;
+    MenuOpenPermission = MenuOpenPermissions::Recipes;
+    NextStep();
+}
+
+void Tutorial::RecipeMenu() {
+    if (!InTutorial)
+        return;
+    HideArrow();
+    NextStep();
+    MenuOpenPermission = MenuOpenPermissions::SellShop;
+}
+
+void Tutorial::OpenSellShop() {
+    if (!InTutorial)
+        return;
+    HideArrow();
+    NextStep();
+}
+
+void Tutorial::CloseSellShop() {
+    if (!InTutorial)
+        return;
+    NextStep();
+    MenuOpenPermission = MenuOpenPermissions::Quests;
+}
+
+void Tutorial::OpenQuests() {
+    if (!InTutorial)
+        return;
+    HideArrow();
+    NextStep();
+}
+
+}  // namespace cauldron
