@@ -264,6 +264,8 @@ TEST(Tutorial, LinesMoveOnByThemselvesAndATapFinishesTheLineTyped) {
     t.h.Wait(0.5);
     EXPECT_GT(text.maxVisibleCharacters, 0);
     EXPECT_LT(text.maxVisibleCharacters, text.CharacterCount());
+    const std::vector<std::string> typing = t.h.Sounds();
+    EXPECT_NE(std::find(typing.begin(), typing.end(), "TypingLoop"), typing.end());
 
     // Left alone, the next line comes 4 s after one is whole, and a tap step ends by itself.
     const double typed = script.textTypeSpeed * text.CharacterCount();

@@ -121,9 +121,10 @@ int Wait(pid_t pid) {
     return status;
 }
 
+// The scenario buys from the shop at once, which the guided tour of a first launch keeps shut.
 std::vector<std::string> Play(const Settings& s, const fs::path& folder) {
-    return {s.game.string(), "--headless",      "--seed",     std::to_string(s.seed),
-            "--script",      s.script.string(), "--data-dir", folder.string()};
+    return {s.game.string(),   "--headless", "--seed",        std::to_string(s.seed), "--script",
+            s.script.string(), "--data-dir", folder.string(), "--skip-tutorial"};
 }
 
 // A start with nothing to play: it shows one frame and quits, as a player opening and closing
