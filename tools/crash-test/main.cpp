@@ -73,6 +73,7 @@ bool ReferenceStates(const Settings& s, std::set<std::string>& states, std::stri
     so.contentFolder = fs::path(CAULDRON_SOURCE_DIR) / "data";
     so.assetsFolder = fs::path(CAULDRON_SOURCE_DIR) / "assets";
     so.seed = s.seed;
+    so.skipTutorial = true;
     SystemDateTimeSource machine;
     ScriptClock clock(machine, true);
     so.dates = &clock;
