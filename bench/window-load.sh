@@ -11,7 +11,8 @@ mode=${3:-idle}
 seconds=${4:-30}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-args=(--size "$size" --data-dir "$work/data" --seed 1)
+# Past the guided tour of a first launch, which keeps the shop shut and draws over the scene.
+args=(--size "$size" --data-dir "$work/data" --seed 1 --skip-tutorial)
 if [ "$mode" = boil ]; then
   cat > "$work/boil.script" <<'SCRIPT'
 tap Canvas/Menu/Shop
