@@ -1,5 +1,7 @@
 #include "nrbf/RecordReader.h"
 
+#include "nrbf/RecordRules.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -218,30 +220,14 @@ void RecordReader::ReadBody(std::uint32_t index, RecordType type, int depth) {
             }
             array.arrayType = static_cast<BinaryArrayType>(kind);
             const std::size_t rankAt = in_.Offset();
-            const std::int32_t rank = in_.Int32("an array rank");
-            if (rank < 1 || rank > 32) {
-                ByteReader::Fail(rankAt,
-                                 "an array rank from 1 to 32 (it says " + Number(rank) + ")");
-            }
+            const std::int32_t rank = ReadArrayRank(in_);
             array.firstBound = static_cast<std::uint32_t>(table_.bounds.size());
             array.rank = static_cast<std::uint32_t>(rank);
             std::int64_t slots = 1;
             for (std::int32_t i = 0; i < rank; ++i) {
-                const std::size_t lengthAt = in_.Offset();
-                const std::int32_t length = in_.Int32("an array length");
-                if (length < 0) {
-                    ByteReader::Fail(lengthAt, "an array length that is not negative (it says " +
-                                                   Number(length) + ")");
-                }
-                slots *= length;
-                if (slots > INT32_MAX) {
-                    ByteReader::Fail(lengthAt, "an array of fewer than 2^31 elements");
-                }
-                table_.bounds.push_back(length);
+                table_.bounds.push_back(ReadArrayLength(in_, slots));
             }
-            array.lowerBounds = array.arrayType == BinaryArrayType::SingleOffset ||
-                                array.arrayType == BinaryArrayType::JaggedOffset ||
-                                array.arrayType == BinaryArrayType::RectangularOffset;
+            array.lowerBounds = HasLowerBounds(array.arrayType);
             if (array.lowerBounds) {
                 for (std::int32_t i = 0; i < rank; ++i) {
                     table_.bounds.push_back(in_.Int32("an array lower bound"));

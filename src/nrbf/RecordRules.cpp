@@ -112,4 +112,32 @@ void RejectPlace(RecordType type, std::size_t offset, Place place) {
         offset, message + " (got record type " + Number(static_cast<std::uint8_t>(type)) + ")");
 }
 
+std::int32_t ReadArrayRank(ByteReader& in) {
+    const std::size_t rankAt = in.Offset();
+    const std::int32_t rank = in.Int32("an array rank");
+    if (rank < 1 || rank > 32) {
+        ByteReader::Fail(rankAt, "an array rank from 1 to 32 (it says " + Number(rank) + ")");
+    }
+    return rank;
+}
+
+std::int32_t ReadArrayLength(ByteReader& in, std::int64_t& slots) {
+    const std::size_t lengthAt = in.Offset();
+    const std::int32_t length = in.Int32("an array length");
+    if (length < 0) {
+        ByteReader::Fail(lengthAt,
+                         "an array length that is not negative (it says " + Number(length) + ")");
+    }
+    slots *= length;
+    if (slots > INT32_MAX) {
+        ByteReader::Fail(lengthAt, "an array of fewer than 2^31 elements");
+    }
+    return length;
+}
+
+bool HasLowerBounds(BinaryArrayType type) {
+    return type == BinaryArrayType::SingleOffset || type == BinaryArrayType::JaggedOffset ||
+           type == BinaryArrayType::RectangularOffset;
+}
+
 }  // namespace cauldron::nrbf

@@ -8,6 +8,15 @@
 
 namespace cauldron::nrbf {
 
+class ByteReader;
+
+// A binary array's shape, read the same strict way by the record reader and the save reader:
+// its rank (1 to 32), each length (not negative, fewer than 2^31 slots in all), and whether
+// lower bounds follow the lengths.
+std::int32_t ReadArrayRank(ByteReader& in);
+std::int32_t ReadArrayLength(ByteReader& in, std::int64_t& slots);
+bool HasLowerBounds(BinaryArrayType type);
+
 // Which records may stand in a place: the top level of the stream, or a member or an array
 // element of a declared type. One small number, as every record passes one down.
 struct Place {

@@ -524,26 +524,12 @@ class Decoder {
         }
         const auto arrayType = static_cast<BinaryArrayType>(kind);
         const std::size_t rankAt = in_.Offset();
-        const std::int32_t rank = in_.Int32("an array rank");
-        if (rank < 1 || rank > 32) {
-            ByteReader::Fail(rankAt, "an array rank from 1 to 32 (it says " + Number(rank) + ")");
-        }
+        const std::int32_t rank = ReadArrayRank(in_);
         std::int64_t slots = 1;
         for (std::int32_t i = 0; i < rank; ++i) {
-            const std::size_t lengthAt = in_.Offset();
-            const std::int32_t length = in_.Int32("an array length");
-            if (length < 0) {
-                ByteReader::Fail(lengthAt, "an array length that is not negative (it says " +
-                                               Number(length) + ")");
-            }
-            slots *= length;
-            if (slots > INT32_MAX) {
-                ByteReader::Fail(lengthAt, "an array of fewer than 2^31 elements");
-            }
+            ReadArrayLength(in_, slots);
         }
-        if (arrayType == BinaryArrayType::SingleOffset ||
-            arrayType == BinaryArrayType::JaggedOffset ||
-            arrayType == BinaryArrayType::RectangularOffset) {
+        if (HasLowerBounds(arrayType)) {
             for (std::int32_t i = 0; i < rank; ++i) {
                 in_.Int32("an array lower bound");
             }
