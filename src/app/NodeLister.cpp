@@ -9,20 +9,21 @@ namespace cauldron {
 
 namespace {
 
-void PrintTree(const Node& node, std::ostream& out) {
+void PrintTree(const Scene& scene, const Node& node, std::ostream& out) {
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         const Node& child = *node.Child(i);
-        if (child.IsDestroyed())
+        // A node on its way out would be a path that no script line can reach.
+        if (child.IsDestroyed() || scene.IsQueuedForDestruction(child))
             continue;
         out << (child.ActiveInHierarchy() ? "shown " : "hidden ") << child.Path() << '\n';
-        PrintTree(child, out);
+        PrintTree(scene, child, out);
     }
 }
 
 }  // namespace
 
 void NodeLister::Print(const Scene& scene, std::ostream& out) {
-    PrintTree(scene.Root(), out);
+    PrintTree(scene, scene.Root(), out);
 }
 
 }  // namespace cauldron

@@ -261,6 +261,19 @@ void Scene::FlushDestroyed() {
     }
 }
 
+bool Scene::IsQueuedForDestruction(const Node& node) const {
+    const double now = platform_.clock.Time();
+    for (const PendingDestroy& p : pendingDestroy_) {
+        if (p.at > now + 1e-9)
+            continue;
+        for (const Node* a = &node; a != nullptr; a = a->Parent()) {
+            if (a == p.node)
+                return true;
+        }
+    }
+    return false;
+}
+
 void Scene::DestroyNow(Node& node) {
     std::vector<Component*> found;
     Collect(node, found, false);

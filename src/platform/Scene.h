@@ -50,6 +50,9 @@ class Scene {
     void Destroy(Node& node, double delay = 0.0);
     // Destroys what is due now; the frame does this itself.
     void FlushDestroyed();
+    // True when the node, or a node above it, goes at the end of this frame: it still exists
+    // but nothing after this frame will find it.
+    bool IsQueuedForDestruction(const Node& node) const;
 
     // The node at a path from the root, or null.
     Node* Find(std::string_view path) const { return root_->Find(path); }

@@ -81,4 +81,10 @@ expect_error $'expect log "nothing of the kind"' 'line 1: no debug log line cont
 "$game" --headless --list-nodes --data-dir "$work/data" > "$work/nodes.txt"
 grep -qx "shown World/Cauldron/Pot" "$work/nodes.txt"
 grep -qx "hidden Canvas/Brewing/Result" "$work/nodes.txt"
+# The shop's row template goes at the end of the first frame: no script could reach it.
+if grep -q "IngredientShop/Window/Panel/List/Content/Template" "$work/nodes.txt"; then
+  echo "--list-nodes lists the shop's row template, which is queued for destruction" >&2
+  exit 1
+fi
+grep -qx "hidden Canvas/IngredientShop/Window/Panel/List/Content/Toad Eye" "$work/nodes.txt"
 echo "headless scripts ok"
