@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/MenuManager.h"
 #include "platform/LayoutGroup.h"
 #include "platform/Node.h"
 
@@ -10,6 +11,10 @@ namespace cauldron {
 void InventoryListLayout::Awake() {
     base_ = GetNode().rect;
     baseTaken_ = true;
+}
+
+void InventoryListLayout::Start() {
+    menus_ = MenuManager::Find(GetScene());
 }
 
 bool InventoryListLayout::MenuOpen() const {
@@ -28,6 +33,12 @@ void InventoryListLayout::Update() {
     if (!baseTaken_ || content == nullptr)
         return;
     Node& view = GetNode();
+    if (menus_ != nullptr && !menus_->OpenMenu().empty()) {
+        for (std::size_t i = 0; i < content->ChildCount(); ++i) {
+            if (Node* menu = content->Child(i)->Child(menuChild))
+                menu->SetActive(false);
+        }
+    }
     RectTransform r = base_;
     if (MenuOpen()) {
         // The rows keep their place: the content hangs from the bottom of the list.

@@ -7,13 +7,16 @@
 
 namespace cauldron {
 
+class MenuManager;
 class Node;
 
 // Keeps an inventory panel's sideways list usable on its narrow band at the bottom of the
 // screen. A list draws and takes taps only inside itself, so while an entry's menu is open the
 // list reaches up by `headroom` for the menu to show above its entry, and takes back that room
 // once every menu is closed, leaving the scene above free for taps. Open menus are kept inside
-// the list's sides, and a hint shows while the list has no entry at all.
+// the list's sides, and a hint shows while the list has no entry at all. An entry's menu belongs
+// to the workshop view: a panel opening over it (the shop, the sell shop...) closes it, so that
+// it does not peek out under the panel.
 class InventoryListLayout : public ComponentOf<InventoryListLayout> {
   public:
     // The list's content node: entries are its children.
@@ -29,12 +32,14 @@ class InventoryListLayout : public ComponentOf<InventoryListLayout> {
     Node* emptyHint = nullptr;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     // Whether any shown entry has its menu open.
     bool MenuOpen() const;
 
   private:
+    MenuManager* menus_ = nullptr;
     RectTransform base_;
     bool baseTaken_ = false;
 };
