@@ -33,8 +33,9 @@ void InventoryListLayout::Update() {
     if (!baseTaken_ || content == nullptr)
         return;
     Node& view = GetNode();
-    if (menus_ != nullptr && !menus_->OpenMenu().empty()) {
-        for (std::size_t i = 0; i < content->ChildCount(); ++i) {
+    if (closeUnderMenus && menus_ != nullptr && menus_->OpenMenu() != seenMenu_) {
+        seenMenu_ = std::string(menus_->OpenMenu());
+        for (std::size_t i = 0; i < content->ChildCount() && !seenMenu_.empty(); ++i) {
             if (Node* menu = content->Child(i)->Child(menuChild))
                 menu->SetActive(false);
         }

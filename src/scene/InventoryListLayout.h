@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/RectTransform.h"
@@ -16,7 +17,7 @@ class Node;
 // once every menu is closed, leaving the scene above free for taps. Open menus are kept inside
 // the list's sides, and a hint shows while the list has no entry at all. An entry's menu belongs
 // to the workshop view: a panel opening over it (the shop, the sell shop...) closes it, so that
-// it does not peek out under the panel.
+// it does not peek out under the panel (`closeUnderMenus`).
 class InventoryListLayout : public ComponentOf<InventoryListLayout> {
   public:
     // The list's content node: entries are its children.
@@ -28,6 +29,9 @@ class InventoryListLayout : public ComponentOf<InventoryListLayout> {
     // Whether open menus are moved to stay inside the list's sides (menus that open above their
     // entry); menus laid inside their entry stay where they are.
     bool placeMenus = true;
+    // Whether the entry menus close while a menu (a panel over the scene) is open: true for the
+    // workshop's own panels, false for a list that is itself inside such a panel.
+    bool closeUnderMenus = true;
     // Shown while no entry is shown.
     Node* emptyHint = nullptr;
 
@@ -40,6 +44,9 @@ class InventoryListLayout : public ComponentOf<InventoryListLayout> {
 
   private:
     MenuManager* menus_ = nullptr;
+    // The menu seen open last frame: the entry menus close when one opens, and stay free to
+    // open again over it.
+    std::string seenMenu_;
     RectTransform base_;
     bool baseTaken_ = false;
 };

@@ -96,6 +96,7 @@ void SellShop(SceneContext& ctx, const SceneLookup& nodes, UI_PotionInventory& p
     layout.menuChild = 5;
     layout.headroom = 0.0f;
     layout.placeMenus = false;
+    layout.closeUnderMenus = false;
     layout.emptyHint = &SceneLookup::Below(window, "Panel/Hint");
 
     auto& shop = holder.AddComponent<UI_SellShop>();

@@ -39,10 +39,9 @@ TEST(EntryMenus, LeaveTheWholeBoilButtonTappable) {
     const Node& button = *h.Find(boil);
     const Rect b = button.CanvasRect();
 
-    for (const std::string& entry :
-         {std::string("Canvas/Potions/List/Content/Swamp Tonic"),
-          std::string("Canvas/Potions/List/Content/Sleeping Draught"),
-          kIngredients + "Bat Wing", kIngredients + "Honeycomb"}) {
+    for (const std::string& entry : {std::string("Canvas/Potions/List/Content/Swamp Tonic"),
+                                     std::string("Canvas/Potions/List/Content/Sleeping Draught"),
+                                     kIngredients + "Bat Wing", kIngredients + "Honeycomb"}) {
         h.Tap(entry + "/Button");
         ASSERT_TRUE(h.Shown(entry + "/Menu")) << entry;
         h.Frames(1);
