@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ads/HouseAdService.h"
+#include "brewing/TempretureRegulation.h"
 #include "content/ContentLoader.h"
 #include "content/SceneLayoutReader.h"
 #include "core/GameSettings.h"
@@ -67,6 +68,12 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     }
     scene_ = std::make_unique<Scene>(platform_);
     refs_ = WorkshopScene::Build(*scene_, content_, layout, options_.skipTutorial);
+    // The thermometer's targets come from numbers of its own, so that playing it never shifts
+    // the game's; a repeatable run repeats them too.
+    if (auto* thermometer = scene_->FindObjectOfType<TempretureRegulation>(true);
+        thermometer != nullptr && options_.seed) {
+        thermometer->random.Seed(*options_.seed);
+    }
     saveLoadManager_ = scene_->FindObjectOfType<SaveLoadManager>(true);
     if (saveLoadManager_ != nullptr)
         saveLoadManager_->devKeys = options_.devKeys;
@@ -119,6 +126,13 @@ void GameSession::Frame(double seconds, bool draw) {
     const Letterbox fit = canvas != nullptr
                               ? SceneRenderer::FitFor(*scene_, *canvas)
                               : Letterbox::Fit(scene_->canvasSize, scene_->canvasSize);
+    for (const auto& [kind, point] : pointed_) {
+        InputEvent e;
+        e.kind = kind;
+        e.position = fit.ToOutput(point);
+        events_.push_back(e);
+    }
+    pointed_.clear();
     for (const InputEvent& e : events_) {
         if (e.kind == InputEvent::Kind::Quit)
             RequestQuit();
@@ -145,6 +159,10 @@ void GameSession::Frame(double seconds, bool draw) {
     CommitChanges();
     if (draw && canvas != nullptr)
         renderer_.Render(*scene_, *canvas);
+}
+
+void GameSession::PointAt(InputEvent::Kind kind, Vector2 canvasPoint) {
+    pointed_.emplace_back(kind, canvasPoint);
 }
 
 bool GameSession::Screenshot(const std::string& path, std::string& error) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/SessionOptions.h"
@@ -36,6 +37,10 @@ class GameSession {
     // One frame of `seconds`: input, update, a drawing when `draw` and there is a canvas, and
     // last the commit of what the frame changed in the settings and the save.
     void Frame(double seconds, bool draw);
+    // Hands the next frame a pointer event at a point of the reference canvas, as if the backend
+    // had reported it there: a script drags a slider this way, through the same input routing
+    // as a finger.
+    void PointAt(InputEvent::Kind kind, Vector2 canvasPoint);
     // Draws the current state and writes it as a PNG.
     bool Screenshot(const std::string& path, std::string& error);
     bool QuitRequested() const { return quit_; }
@@ -73,6 +78,7 @@ class GameSession {
     SceneRenderer renderer_;
     InputRouter router_;
     std::vector<InputEvent> events_;
+    std::vector<std::pair<InputEvent::Kind, Vector2>> pointed_;
     SaveLoadManager* saveLoadManager_ = nullptr;
     bool quit_ = false;
     bool fullscreen_ = false;

@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,10 +11,14 @@
 #include "app/ScriptClock.h"
 #include "core/GameCurrency.h"
 #include "platform/Button.h"
+#include "platform/InputRouter.h"
 #include "platform/Label.h"
+#include "platform/Material.h"
 #include "platform/Node.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "platform/Slider.h"
 #include "platform/SpriteRenderer.h"
 
 namespace cauldron {
@@ -68,6 +73,18 @@ bool ParseSeconds(std::string_view text, double& out) {
     if (!digits || value > 1e6)
         return false;
     out = value;
+    return true;
+}
+
+// A decimal number that may be negative ("-0.5", "2.7").
+bool ParseNumber(std::string_view text, double& out) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    if (!ParseSeconds(text, out))
+        return false;
+    if (negative)
+        out = -out;
     return true;
 }
 
@@ -204,8 +221,24 @@ bool ParseExpect(std::string_view arg, ScriptCommand& c, std::string& what) {
         }
         return true;
     }
+    if (check == "value") {
+        c.check = Check::Value;
+        // PATH NAME NUMBER: the last two words are the name and the number.
+        const std::size_t last = rest.find_last_of(" \t");
+        const std::string_view head =
+            last == std::string_view::npos ? std::string_view() : Trim(rest.substr(0, last));
+        const std::size_t nameAt = head.find_last_of(" \t");
+        if (last == std::string_view::npos || nameAt == std::string_view::npos ||
+            !ParseNumber(rest.substr(last + 1), c.number)) {
+            what = "expect value needs a path, a name and a number";
+            return false;
+        }
+        c.text = Trim(head.substr(0, nameAt));
+        c.expected = head.substr(nameAt + 1);
+        return true;
+    }
     what = "unknown check \"" + std::string(check) +
-           "\" (known: shown, hidden, gone, text, coins, log)";
+           "\" (known: shown, hidden, gone, text, coins, log, value)";
     return false;
 }
 
@@ -292,6 +325,38 @@ bool Check(GameSession& session, const ScriptCommand& c, std::string& error) {
                     " coins, found " + std::to_string(coins);
             return false;
         }
+        case K::Value: {
+            Node* node = Live(scene, c.text);
+            if (node == nullptr) {
+                error = "expected " + c.expected + " at " + c.text + ", but there is no such node";
+                return false;
+            }
+            double found = 0.0;
+            const auto* particles = node->GetComponent<ParticleSystem>();
+            const auto* material = node->GetComponent<Material>();
+            const auto* slider = node->GetComponent<Slider>();
+            if (particles != nullptr && c.expected == "startSize") {
+                found = particles->startSize;
+            } else if (particles != nullptr && c.expected == "rateOverTime") {
+                found = particles->rateOverTime;
+            } else if (slider != nullptr && c.expected == "value") {
+                found = slider->Value();
+            } else if (material != nullptr && material->HasFloat(c.expected)) {
+                found = material->GetFloat(c.expected);
+            } else {
+                error = "node " + c.text + " has no value named " + c.expected +
+                        " (a particle system's startSize or rateOverTime, a slider's value, or "
+                        "a material's float)";
+                return false;
+            }
+            // Single-precision values written from decimal text.
+            if (std::fabs(found - c.number) > 1e-4 * std::max(1.0, std::fabs(c.number))) {
+                error = "expected " + c.expected + " " + std::to_string(c.number) + " at " +
+                        c.text + ", found " + std::to_string(found);
+                return false;
+            }
+            return true;
+        }
         case K::Log: {
             const std::vector<std::string>& lines = session.GetPlatform().log.Lines();
             for (const std::string& line : lines) {
@@ -318,6 +383,7 @@ class ScriptPlay {
 
   private:
     void Step();
+    bool Drag(const ScriptCommand& c, std::string& error);
     GameSession& S() { return *session_; }
 
     std::unique_ptr<GameSession>& session_;
@@ -332,6 +398,56 @@ void ScriptPlay::Step() {
     S().GetBackend().EndFrame(ScriptRunner::kFrameSeconds);
     if (clock_ != nullptr)
         clock_->Step(ScriptRunner::kFrameSeconds);
+}
+
+bool ScriptPlay::Drag(const ScriptCommand& c, std::string& error) {
+    Node* node = Live(S().GetScene(), c.text);
+    if (node == nullptr) {
+        error = "no node at " + c.text;
+        return false;
+    }
+    if (!node->ActiveInHierarchy()) {
+        error = "node " + c.text + " is hidden";
+        return false;
+    }
+    const Slider* slider = node->GetComponent<Slider>();
+    if (slider == nullptr) {
+        error = "node " + c.text + " has no slider to drag";
+        return false;
+    }
+    const Rect r = node->CanvasRect();
+    const bool vertical = slider->direction == Slider::Direction::Vertical;
+    auto at = [&](float fraction) {
+        return vertical ? Vector2{r.x + r.w * 0.5f, r.y + r.h * (1.0f - fraction)}
+                        : Vector2{r.x + r.w * fraction, r.y + r.h * 0.5f};
+    };
+    // A finger: down on the handle where it is, a few moves, up at the place asked for.
+    const float from = slider->Fraction();
+    const float to = static_cast<float>(c.number);
+    constexpr int kMoves = 6;
+    // The press lands inside the slider (its far edges are outside its rectangle); the finger
+    // may then go past them, as the slider follows it until it lifts.
+    Vector2 press = at(from);
+    press.x = std::clamp(press.x, r.x, r.x + r.w - 1.0f);
+    press.y = std::clamp(press.y, r.y, r.y + r.h - 1.0f);
+    S().PointAt(InputEvent::Kind::PointerDown, press);
+    Step();
+    for (int i = 1; i <= kMoves; ++i) {
+        S().PointAt(InputEvent::Kind::PointerMove, at(from + (to - from) * i / kMoves));
+        Step();
+    }
+    S().PointAt(InputEvent::Kind::PointerUp, at(to));
+    Step();
+    const Slider* after =
+        Live(S().GetScene(), c.text) != nullptr ? node->GetComponent<Slider>() : nullptr;
+    if (after == nullptr || std::fabs(after->Fraction() - to) > 1e-3f) {
+        Node* over = InputRouter::HitUi(S().GetScene(), at(to));
+        error = "the drag did not move the slider at " + c.text + " (" +
+                (over != nullptr ? over->Path() + " took the finger" : "nothing took the finger") +
+                ")";
+        return false;
+    }
+    return true;
 }
 
 bool ScriptPlay::Execute(const ScriptCommand& c, std::string& error, bool& quit) {
@@ -359,6 +475,8 @@ bool ScriptPlay::Execute(const ScriptCommand& c, std::string& error, bool& quit)
             Step();
             return true;
         }
+        case ScriptCommand::Kind::Drag:
+            return Drag(c, error);
         case ScriptCommand::Kind::Wait: {
             const long frames = std::lround(c.seconds / ScriptRunner::kFrameSeconds);
             for (long i = 0; i < frames && !S().QuitRequested(); ++i)
@@ -432,6 +550,15 @@ bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& ou
                 return fail("tap needs the path of a node");
             c.kind = ScriptCommand::Kind::Tap;
             c.text = arg;
+        } else if (word == "drag") {
+            // PATH FRACTION
+            const std::size_t gap = arg.find_last_of(" \t");
+            c.kind = ScriptCommand::Kind::Drag;
+            if (gap == std::string_view::npos || !ParseSeconds(arg.substr(gap + 1), c.number) ||
+                c.number > 1.0) {
+                return fail("drag needs the path of a slider and where to, from 0 to 1");
+            }
+            c.text = Trim(arg.substr(0, gap));
         } else if (word == "wait") {
             c.kind = ScriptCommand::Kind::Wait;
             if (!ParseSeconds(arg, c.seconds)) {
@@ -476,9 +603,10 @@ bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& ou
             if (!ParseExpect(arg, c, what))
                 return fail(what);
         } else {
-            return fail("unknown command \"" + std::string(word) +
-                        "\" (known: tap, wait, frames, key, shot, echo, restart, clock, expect, "
-                        "quit)");
+            return fail(
+                "unknown command \"" + std::string(word) +
+                "\" (known: tap, drag, wait, frames, key, shot, echo, restart, clock, expect, "
+                "quit)");
         }
         out.push_back(std::move(c));
     }

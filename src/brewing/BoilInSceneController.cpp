@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "brewing/ProgressOfMakingPotine.h"
+#include "brewing/TempretureRegulation.h"
 #include "platform/Animator.h"
 #include "platform/Light2D.h"
 #include "platform/Material.h"
@@ -60,6 +61,11 @@ void BoilInSceneController::Update() {
     }
     if (lightAnim != nullptr)
         lightAnim->SetBool("Boiling", false);
+    if (thermometer != nullptr && thermometer->IsRegulating()) {
+        // The fire is lit for the thermometer; its zones set the sizes, the rate and the water.
+        SetEmission(true);
+        return;
+    }
     SetEmission(false);
     // Every frame, so that whatever else wrote the water's parameters is put right at rest.
     SetWater(kCalmWater);

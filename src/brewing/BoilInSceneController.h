@@ -13,6 +13,7 @@ class Material;
 class Node;
 class ParticleSystem;
 class ProgressOfMakingPotine;
+class TempretureRegulation;
 
 // Makes the cauldron look the way the brew is going: fires, embers and bubbles on and the water
 // boiling while a brew is under way, calm and dark at rest, and the water, the embers, the
@@ -49,6 +50,9 @@ class BoilInSceneController : public ComponentOf<BoilInSceneController> {
     ParticleSystem* FireAmbersParticle = nullptr;
     Color BasicColorOfWater{0.36f, 0.55f, 0.5f, 1.0f};
     Color ColorOfPotion;
+    // The thermometer at the resting cauldron: while it regulates, the fires and the bubbles
+    // burn and the water is its to set, instead of the calm look of rest.
+    const TempretureRegulation* thermometer = nullptr;
 
     void Start() override;
     void Update() override;

@@ -254,6 +254,9 @@ std::unique_ptr<Component> ReadSlider(const Fields& f) {
     f.Number("minValue", slider->minValue);
     f.Number("maxValue", slider->maxValue);
     f.Flag("interactable", slider->interactable);
+    f.Choice(
+        "direction", slider->direction,
+        {{"Horizontal", Slider::Direction::Horizontal}, {"Vertical", Slider::Direction::Vertical}});
     if (slider->maxValue < slider->minValue)
         f.Entry().Fail("maxValue", f.Entry().Shown("maxValue") + " is below \"minValue\"");
     return slider;
@@ -405,7 +408,7 @@ std::unique_ptr<Component> SceneComponentReader::Read(const std::string& nodeLab
         {"AudioSource", {"clip", "volume", "pitch", "loop", "channel"}, ReadAudio},
         {"Animator", {"clips", "transitions"}, nullptr},
         {"Material", {"shader", "floats"}, nullptr},
-        {"Slider", {"minValue", "maxValue", "interactable"}, ReadSlider},
+        {"Slider", {"minValue", "maxValue", "interactable", "direction"}, ReadSlider},
     };
     const Kind* kind = nullptr;
     std::string allowed;

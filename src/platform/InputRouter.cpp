@@ -228,8 +228,12 @@ void InputRouter::SlideTo(const Scene& scene, Vector2 p) {
         return;
     }
     const Rect r = slider_->CanvasRect();
-    if (r.w > 0.0f)
+    if (slider->direction == Slider::Direction::Vertical) {
+        if (r.h > 0.0f)
+            slider->SetFromFraction((r.y + r.h - p.y) / r.h);
+    } else if (r.w > 0.0f) {
         slider->SetFromFraction((p.x - r.x) / r.w);
+    }
 }
 
 void InputRouter::Wheel(Scene& scene, Vector2 p, Vector2 steps) {

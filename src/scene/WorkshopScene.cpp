@@ -21,6 +21,7 @@
 #include "scene/SceneLookup.h"
 #include "scene/SettingsSceneBuilder.h"
 #include "scene/StartupOrder.h"
+#include "scene/ThermometerSceneBuilder.h"
 #include "scene/TradeSceneBuilder.h"
 #include "scene/TutorialSceneBuilder.h"
 
@@ -81,6 +82,7 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     SettingsSceneBuilder::Build(ctx);
     AdsSceneBuilder::Build(ctx);
     FeedbackSceneBuilder::Build(ctx);
+    ThermometerSceneBuilder::Build(ctx);
     TutorialSceneBuilder::Build(ctx, saves, skipTutorial);
     return ctx;
 }
