@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 
 #include "app/GameSession.h"
 #include "app/ScriptClock.h"
@@ -351,8 +352,10 @@ bool Check(GameSession& session, const ScriptCommand& c, std::string& error) {
             }
             // Single-precision values written from decimal text.
             if (std::fabs(found - c.number) > 1e-4 * std::max(1.0, std::fabs(c.number))) {
-                error = "expected " + c.expected + " " + std::to_string(c.number) + " at " +
-                        c.text + ", found " + std::to_string(found);
+                std::ostringstream what;
+                what << "expected " << c.expected << ' ' << c.number << " at " << c.text
+                     << ", found " << found;
+                error = what.str();
                 return false;
             }
             return true;

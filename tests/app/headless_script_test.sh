@@ -76,6 +76,17 @@ expect_error $'expect text Canvas/Menu/Shop "Shop"' 'but that node has no text'
 expect_error $'expect coins 499' 'line 1: expected 499 coins, found 500'
 expect_error $'expect coins 1 2' 'line 1: expected one of 1, 2 coins, found 500'
 expect_error $'expect log "nothing of the kind"' 'line 1: no debug log line contains "nothing of the kind"'
+expect_error $'expect value World/Cauldron/Fire1 startSize 3' \
+  'line 1: expected startSize 3 at World/Cauldron/Fire1, found 0.95'
+expect_error $'expect value World/Cauldron/Fire1 colour 3' 'has no value named colour'
+expect_error $'expect value World/Cauldron/Fire1 startSize' 'expect value needs a path, a name and a number'
+
+# A drag goes through the same input as a finger: a slider under an open menu is out of reach.
+expect_error $'drag Canvas/Menu/Shop 0.5' 'line 1: node Canvas/Menu/Shop has no slider to drag'
+expect_error $'drag Canvas/Thermometer/Panel/Plaque/Glass 2' 'line 1: drag needs the path of a slider'
+expect_error $'drag Canvas/Thermometer/Panel/Plaque/Glass 0.5' 'Glass is hidden'
+expect_error $'tap Canvas/Thermometer/Folded\ntap Canvas/Menu/Shop\ndrag Canvas/Thermometer/Panel/Plaque/Glass 0.9' \
+  'line 3: the drag did not move the slider at Canvas/Thermometer/Panel/Plaque/Glass (Canvas/IngredientShop/'
 
 # Every node is listed with whether it is shown.
 "$game" --headless --list-nodes --data-dir "$work/data" > "$work/nodes.txt"
