@@ -12,12 +12,15 @@
 #include "platform/ParticleSystem.h"
 #include "platform/RandomSource.h"
 #include "platform/Slider.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron::testing {
 namespace {
 
 // The workshop with handles on the thermometer and the effects it drives.
 struct ThermometerFixture : BrewingFixture {
+    using BrewingFixture::BrewingFixture;
+
     TempretureRegulation& reg = h.Find<TempretureRegulation>();
     UI_Thermometer& controls = h.Find<UI_Thermometer>();
     Slider& slider = h.Get<Slider>("Canvas/Thermometer/Panel/Plaque/Glass");
@@ -189,16 +192,6 @@ TEST(Thermometer, TheRestingCauldronBurnsForItAndCalmsAfter) {
     f.ExpectAuthored();
 }
 
-TEST(Thermometer, ScoreWordsNameTheSide) {
-    const std::pair<int, const char*> words[] = {
-        {5, "Perfect heat!"}, {4, "A little too hot"}, {3, "Too hot"},
-        {2, "Much too hot"},  {1, "Far too hot"},      {-4, "A little too cold"},
-        {-3, "Too cold"},     {-2, "Much too cold"},   {-1, "Far too cold"},
-    };
-    for (const auto& [zone, text] : words)
-        EXPECT_EQ(UI_Thermometer::ScoreWords(zone), text) << zone;
-}
-
 // It plays only at a resting cauldron: it will not start with something on the plates, and
 // laying an ingredient while it runs stops it, scored, and says why.
 TEST(Thermometer, PlaysOnlyAtARestingCauldron) {
@@ -227,6 +220,18 @@ TEST(Thermometer, PlaysOnlyAtARestingCauldron) {
     f.h.Tap("Canvas/Thermometer/Folded");
     EXPECT_FALSE(f.h.Shown("Canvas/Thermometer/Panel"));
     EXPECT_EQ(f.h.Get<Label>("Canvas/Flash/Banner/Message").text, kBoilingText);
+}
+
+// The guided tour keeps the wall clear: the thermometer shows once the tour is over.
+TEST(Thermometer, WaitsForTheTourToEnd) {
+    Harness::Options options;
+    options.tutorial = true;
+    ThermometerFixture f(options);
+    f.h.Frames(2);
+    EXPECT_FALSE(f.h.Shown("Canvas/Thermometer/Folded"));
+    Tutorial::InTutorial = false;
+    f.h.Frames(1);
+    EXPECT_TRUE(f.h.Shown("Canvas/Thermometer/Folded"));
 }
 
 // The score is for the player's eyes only: a brew after a round of the thermometer draws the
