@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -51,9 +52,34 @@ void FrameLoop(GameSession& session, Backend& backend) {
     }
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// One line a benchmark can split: when main began on the wall clock (the time before it, the
+// process's own start, is the caller's to subtract), then milliseconds per stage.
+void PrintStartupTimes(std::int64_t mainAtNs, double backendMs, const GameSession& session,
+                       double sessionMs, double frameMs, const CanvasCosts& costs, double totalMs) {
+    const SessionStartTimes& t = session.StartTimes();
+    std::printf(
+        "startup-times main-at-ns=%lld renderer=%.2f session=%.2f files=%.2f content=%.2f "
+        "layout=%.2f build=%.2f start=%.2f frame=%.2f raster=%.2f rasters=%zu present=%.2f "
+        "total=%.2f\n",
+        static_cast<long long>(mainAtNs), backendMs, sessionMs, t.files * 1e3, t.content * 1e3,
+        t.layout * 1e3, t.build * 1e3, t.start * 1e3, frameMs, costs.rasterSeconds * 1e3,
+        costs.rasters, costs.presentSeconds * 1e3, totalMs);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int App::Run(const Options& options) {
+    const Clock::time_point began = Clock::now();
+    const std::int64_t mainAtNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count();
     std::string filesError;
     const std::optional<GameFiles> files = GameFiles::Find(
         GivenResources(options), GameFiles::ExecutableFolder(options.program.c_str()), filesError);
@@ -105,7 +131,7 @@ int App::Run(const Options& options) {
     const bool headlessRun = options.headless || options.listNodes;
     std::string error;
     if (headlessRun) {
-        if (wantsShot) {
+        if (wantsShot || options.startupTimes) {
             softwareCanvas =
                 SdlFactory::Software(so.assetsFolder, options.width, options.height, error);
             if (!softwareCanvas) {
@@ -124,6 +150,8 @@ int App::Run(const Options& options) {
         backend = window.get();
     }
 
+    const Clock::time_point backendReady = Clock::now();
+
     // A script may move the wall clock; the machine's clock otherwise.
     SystemDateTimeSource machineClock;
     std::unique_ptr<ScriptClock> scriptClock;
@@ -140,6 +168,17 @@ int App::Run(const Options& options) {
 
     try {
         std::unique_ptr<GameSession> session = start();
+        const Clock::time_point sessionReady = Clock::now();
+        if (options.startupTimes) {
+            session->Frame(ScriptRunner::kFrameSeconds, true);
+            const Clock::time_point drawn = Clock::now();
+            Canvas* canvas = backend->GetCanvas();
+            PrintStartupTimes(mainAtNs, Ms(began, backendReady), *session,
+                              Ms(backendReady, sessionReady), Ms(sessionReady, drawn),
+                              canvas != nullptr ? canvas->Costs() : CanvasCosts{},
+                              Ms(began, drawn));
+            return 0;
+        }
         if (options.listNodes) {
             NodeLister::Print(session->GetScene(), std::cout);
             return 0;

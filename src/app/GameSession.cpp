@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <chrono>
 #include <random>
 #include <stdexcept>
 
@@ -17,8 +18,21 @@
 
 namespace cauldron {
 
+namespace {
+
+// Seconds since `mark`, which moves on to now.
+double Lap(std::chrono::steady_clock::time_point& mark) {
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - mark).count();
+    mark = now;
+    return seconds;
+}
+
+}  // namespace
+
 GameSession::GameSession(Backend& backend, const SessionOptions& options)
     : backend_(backend), options_(options) {
+    auto mark = std::chrono::steady_clock::now();
     std::string error;
     if (!DataFolder::Ensure(options_.dataFolder, error))
         throw std::runtime_error(error);
@@ -55,9 +69,12 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     platform_.audio = &backend_.Audio();
     platform_.canvas = backend_.GetCanvas();
 
+    startTimes_.files = Lap(mark);
     content_ = ContentLoader::Load(options_.contentFolder);
+    startTimes_.content = Lap(mark);
     const SceneLayout layout =
         SceneLayoutReader::Load(options_.contentFolder / "scene", options_.assetsFolder);
+    startTimes_.layout = Lap(mark);
     if (options_.ads != AdsMode::Off) {
         HouseAdService::Settings ads;
         ads.failLoads = options_.ads == AdsMode::Fail;
@@ -74,6 +91,7 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
         thermometer != nullptr && options_.seed) {
         thermometer->random.Seed(*options_.seed);
     }
+    startTimes_.build = Lap(mark);
     saveLoadManager_ = scene_->FindObjectOfType<SaveLoadManager>(true);
     if (saveLoadManager_ != nullptr)
         saveLoadManager_->devKeys = options_.devKeys;
@@ -83,6 +101,7 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     ApplyFullscreen();
     // What the start-up changed (counters, a new game's first save) is kept from the start.
     CommitChanges();
+    startTimes_.start = Lap(mark);
 }
 
 GameSession::~GameSession() {

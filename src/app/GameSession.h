@@ -23,6 +23,15 @@ class HouseAdService;
 class SaveLoadManager;
 class Scene;
 
+// Where the time of a session's start went, in seconds.
+struct SessionStartTimes {
+    double files = 0.0;    // the data folder, an unfinished commit, the settings
+    double content = 0.0;  // data/*.json read and checked
+    double layout = 0.0;   // the scene's data files read and checked
+    double build = 0.0;    // the node tree and its components made
+    double start = 0.0;    // the components' start-up passes and the first commit
+};
+
 // One run of the game on a backend: the services, the loaded content and the workshop scene,
 // stepped frame by frame.
 class GameSession {
@@ -58,6 +67,7 @@ class GameSession {
     Backend& GetBackend() { return backend_; }
     // The house ad service of this run; null when ads are off.
     HouseAdService* Ads() { return ads_.get(); }
+    const SessionStartTimes& StartTimes() const { return startTimes_; }
 
   private:
     // Follows the player's fullscreen setting where the backend has a window for it.
@@ -82,6 +92,7 @@ class GameSession {
     SaveLoadManager* saveLoadManager_ = nullptr;
     bool quit_ = false;
     bool fullscreen_ = false;
+    SessionStartTimes startTimes_;
 };
 
 }  // namespace cauldron

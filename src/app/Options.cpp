@@ -29,6 +29,8 @@ bool Options::Parse(int argc, char** argv, Options& out, int& exitCode) {
         ->check(CLI::IsMember({"house", "off", "fail"}));
     app.add_flag("--skip-tutorial", out.skipTutorial,
                  "Start a first launch past the guided tour (the launch is counted as usual)");
+    app.add_flag("--startup-times", out.startupTimes,
+                 "Draw the first frame, print where the start-up's time went (ms), then exit");
     app.add_option("--resources", out.resources,
                    "Folder holding the game's data/ and assets/ (default: found from where the "
                    "game is installed)");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/Color.h"
@@ -7,6 +8,13 @@
 #include "platform/Vector.h"
 
 namespace cauldron {
+
+// Where a canvas's time went since it was made, for start-up measurements.
+struct CanvasCosts {
+    double rasterSeconds = 0.0;   // turning picture files into pixels
+    double presentSeconds = 0.0;  // handing finished frames to the display
+    std::size_t rasters = 0;      // pictures rasterised
+};
 
 // A surface the frame is drawn on: a window or an off-screen bitmap. Commands come in output
 // pixels; the canvas owns the pictures and fonts it needs to draw them and keeps them cached.
@@ -23,6 +31,7 @@ class Canvas {
     virtual void End() = 0;
     // Writes the last finished frame as a PNG. False, with a reason, on failure.
     virtual bool SavePng(const std::string& path, std::string& error) = 0;
+    virtual CanvasCosts Costs() const { return {}; }
 };
 
 }  // namespace cauldron

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -23,6 +24,10 @@ std::string SizeKey(const std::string& key, int w, int h) {
 SDL_Color ToSdl(const Color& c) {
     return SDL_Color{Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b),
                      Color::ToByte(c.a)};
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 float Round(float v) {
@@ -75,6 +80,7 @@ PicturePainter::Stats PicturePainter::GetStats() const {
     s.textureBytes = textures_.Cost();
     s.missingDraws = missingDraws_;
     s.tintBakes = tintBakes_;
+    s.rasterSeconds = rasterSeconds_;
     return s;
 }
 
@@ -212,20 +218,22 @@ const PicturePainter::Texture* PicturePainter::Covering(const Picture& picture, 
         if (const Texture* hit = textures_.Find(key))
             return hit;
     }
+    const auto start = std::chrono::steady_clock::now();
     SurfacePtr surface = svgs_.RasterizeCovering(picture, size.w, size.h);
-    if (!surface)
-        return nullptr;
-    return Store(key, std::move(surface));
+    const Texture* stored = surface ? Store(key, std::move(surface)) : nullptr;
+    rasterSeconds_ += SecondsSince(start);
+    return stored;
 }
 
 const PicturePainter::Texture* PicturePainter::Sliced(const Picture& picture, int rasterWidth) {
     const std::string key = picture.key + "|slice" + std::to_string(rasterWidth);
     if (const Texture* hit = textures_.Find(key))
         return hit;
+    const auto start = std::chrono::steady_clock::now();
     SurfacePtr surface = svgs_.RasterizeWidth(picture, rasterWidth);
-    if (!surface)
-        return nullptr;
-    return Store(key, std::move(surface));
+    const Texture* stored = surface ? Store(key, std::move(surface)) : nullptr;
+    rasterSeconds_ += SecondsSince(start);
+    return stored;
 }
 
 const PicturePainter::Texture* PicturePainter::Store(const std::string& key, SurfacePtr surface) {

@@ -35,6 +35,7 @@ class PicturePainter {
         std::size_t textureBytes = 0;
         std::size_t missingDraws = 0;  // checker boxes drawn since creation
         std::size_t tintBakes = 0;     // tinted copies made since creation
+        double rasterSeconds = 0.0;    // spent rasterising since creation
     };
 
     // `bitmap`, when given, is the surface `renderer` (a software renderer) draws on.
@@ -106,6 +107,7 @@ class PicturePainter {
     std::size_t rasterizations_ = 0;
     std::size_t missingDraws_ = 0;
     std::size_t tintBakes_ = 0;
+    double rasterSeconds_ = 0.0;
     std::int64_t frame_ = 1;
     // The frame each baking candidate (raster and tint) was last drawn on.
     std::unordered_map<std::string, std::int64_t> tintSeen_;

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <utility>
 
 #include "platform/sdl/ClipScope.h"
@@ -124,8 +125,12 @@ void SdlCanvas::End() {
     current_.clear();
     lastClear_ = clear_;
     hasFrame_ = true;
-    if (presents_)
+    if (presents_) {
+        const auto start = std::chrono::steady_clock::now();
         SDL_RenderPresent(renderer_);
+        presentSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
 }
 
 SurfacePtr SdlCanvas::Capture(std::string& error) {
@@ -195,6 +200,15 @@ bool SdlCanvas::SavePng(const std::string& path, std::string& error) {
         return false;
     }
     return true;
+}
+
+CanvasCosts SdlCanvas::Costs() const {
+    const PicturePainter::Stats pictures = pictures_.GetStats();
+    CanvasCosts costs;
+    costs.rasterSeconds = pictures.rasterSeconds;
+    costs.rasters = pictures.rasterizations;
+    costs.presentSeconds = presentSeconds_;
+    return costs;
 }
 
 SdlCanvas::Stats SdlCanvas::GetStats() const {

@@ -53,6 +53,7 @@ class SdlCanvas : public Canvas {
     void Draw(const RectDraw& draw) override;
     void End() override;
     bool SavePng(const std::string& path, std::string& error) override;
+    CanvasCosts Costs() const override;
 
     // The last finished frame as an ARGB8888 surface; null, with a reason, when there is none.
     // The frame is drawn again off-screen from its recorded commands, which costs one frame of
@@ -94,6 +95,7 @@ class SdlCanvas : public Canvas {
     int shownHeight_ = 0;
     std::size_t presented_ = 0;
     std::size_t unchanged_ = 0;
+    double presentSeconds_ = 0.0;
     Color clear_;
     Color lastClear_;
     int width_ = 0;

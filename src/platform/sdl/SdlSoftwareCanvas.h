@@ -31,6 +31,7 @@ class SdlSoftwareCanvas : public Canvas {
     void Draw(const RectDraw& draw) override;
     void End() override;
     bool SavePng(const std::string& path, std::string& error) override;
+    CanvasCosts Costs() const override { return canvas_ ? canvas_->Costs() : CanvasCosts{}; }
 
     // The bitmap itself (ARGB8888): after End it holds the finished frame.
     SDL_Surface* Surface() const { return surface_.get(); }
