@@ -62,16 +62,25 @@ TEST_F(PictureTest, TintColoursTheCentreAndAlphaBlendsWithWhatIsUnder) {
     EXPECT_TRUE(LooksLike(At(80, 80), kBlack));
 }
 
-// A tint kept for more than a frame is baked into a copy of the picture; the copy must never
-// outlive its tint, whether the tint changes, fades or comes back.
+// A tint kept for a while is baked into a copy of the picture; the copy must never outlive its
+// tint, whether the tint changes, fades or comes back. A tint that keeps changing (a fade) is
+// drawn tinted and never copied: copies of it would fill the cache, each drawn once.
 TEST_F(PictureTest, ABakedTintFollowsEveryChangeOfColour) {
     assets.SolidSprite("white.svg", "#ffffff");
     const Color red{1.0f, 0.0f, 0.0f, 1.0f};
     const Color green{0.0f, 1.0f, 0.0f, 1.0f};
     const Color faded{1.0f, 0.0f, 0.0f, 0.5f};
-    const std::vector<Color> tints = {red, red, red, green, green, faded, faded, red, red};
+    const int hold = static_cast<int>(PicturePainter::kBakeFrames) + 2;
+    std::vector<Color> tints;
+    for (const Color& c : {red, green, faded, red})
+        tints.insert(tints.end(), static_cast<std::size_t>(hold), c);
+    for (int i = 0; i < 20; ++i)  // a fade out, a new alpha every frame
+        tints.push_back(Color{1.0f, 0.0f, 0.0f, 1.0f - 0.04f * static_cast<float>(i)});
+    std::size_t bakesBeforeFade = 0;
     for (std::size_t i = 0; i < tints.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));
+        if (i == 4u * static_cast<std::size_t>(hold))
+            bakesBeforeFade = Canvas().Inner().GetStats().pictures.tintBakes;
         Frame(
             [&](auto& c) {
                 PictureDraw plain = Pic("white.svg", {0, 0, 64, 64});
@@ -87,10 +96,12 @@ TEST_F(PictureTest, ABakedTintFollowsEveryChangeOfColour) {
         const Rgb want{static_cast<int>(std::lround(255 * t.r * t.a)),
                        static_cast<int>(std::lround(255 * t.g * t.a)),
                        static_cast<int>(std::lround(255 * (0.5f * (1.0f - t.a))))};
-        EXPECT_TRUE(LooksLike(At(32, 32), want, 2));
-        EXPECT_TRUE(LooksLike(At(132, 132), Rgb{32, 64, 128}, 2));
+        ASSERT_TRUE(LooksLike(At(32, 32), want, 2));
+        ASSERT_TRUE(LooksLike(At(132, 132), Rgb{32, 64, 128}, 2));
     }
-    EXPECT_GT(Canvas().Inner().GetStats().pictures.tintBakes, 0u);
+    // One copy for each held tint (red comes back to its own) and one for the steady light.
+    EXPECT_EQ(bakesBeforeFade, 4u);
+    EXPECT_EQ(Canvas().Inner().GetStats().pictures.tintBakes, bakesBeforeFade);
 }
 
 TEST_F(PictureTest, ColourSwapInTheKeyChangesTheDrawnColour) {

@@ -1,6 +1,7 @@
 // The small pieces under the SDL backend that carry logic of their own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/RasterSizePolicy.h"
+#include "platform/sdl/SdlCanvas.h"
 #include "platform/sdl/SvgLibrary.h"
 
 namespace cauldron::sdl::test {
@@ -74,34 +76,77 @@ TEST(RasterSizePolicy, LadderCoversWithinOneStep) {
         const auto out = RasterSizePolicy::Ladder({side, side / 2});
         ASSERT_GE(out.w, side);
         ASSERT_GE(out.h, side / 2);
-        ASSERT_LE(out.w, side * 1.1 + 1);
+        ASSERT_LE(out.w, side * 1.19 + 1);
+        ASSERT_LE(out.h, (side / 2) * 1.19 + out.w / 32 + 1);
     }
-    // Sizes near one another share a rung.
+    // Sizes near one another share a rung, and so do shapes a pixel off square.
     EXPECT_EQ(RasterSizePolicy::Ladder({100, 100}), RasterSizePolicy::Ladder({102, 102}));
+    EXPECT_EQ(RasterSizePolicy::Ladder({215, 214}), RasterSizePolicy::Ladder({215, 215}));
+    EXPECT_EQ(RasterSizePolicy::Ladder({40, 300}).h, RasterSizePolicy::Ladder({300, 40}).w);
 }
 
-TEST(RasterSizePolicy, ChangingSizesUseTheLadderUntilTheySettle) {
+// How many rasters a picture costs while it is shown at the sizes `sides(frame)` for `frames`
+// frames, the cache keeping every raster made; and the size chosen on the last frame.
+struct PolicyRun {
+    int rasters = 0;
+    std::vector<RasterSizePolicy::Size> last;
+};
+
+template <typename Sides>
+PolicyRun Play(int frames, Sides sides) {
     RasterSizePolicy policy;
     std::set<std::pair<int, int>> cached;
-    int rasters = 0;
-    auto frame = [&](int side) {
-        const RasterSizePolicy::Size want{side, side};
-        const bool hit = cached.contains({side, side});
-        const auto got = policy.Choose("p", want, hit);
-        if (!cached.contains({got.w, got.h})) {
-            ++rasters;
-            cached.insert({got.w, got.h});
+    PolicyRun run;
+    for (int f = 0; f < frames; ++f) {
+        run.last.clear();
+        for (int side : sides(f)) {
+            const RasterSizePolicy::Size want{side, side};
+            const auto got = policy.Choose("p", want, cached.contains({side, side}));
+            if (cached.insert({got.w, got.h}).second)
+                ++run.rasters;
+            run.last.push_back(got);
         }
         policy.NextFrame();
-        return got;
+    }
+    return run;
+}
+
+TEST(RasterSizePolicy, MovingSizesShareAFewRastersAndSettledOnesGetTheirOwn) {
+    using Size = RasterSizePolicy::Size;
+    const int settle = static_cast<int>(RasterSizePolicy::kSettleFrames);
+    // A particle growing a pixel a frame, then staying put.
+    const PolicyRun grown =
+        Play(200 + settle + 1, [](int f) { return std::vector<int>{50 + std::min(f, 199)}; });
+    EXPECT_LE(grown.rasters, 12);  // for 200 sizes: a rung a fifth larger each, and the last
+    EXPECT_EQ(grown.last[0], (Size{249, 249}));
+    // A button pulsing between 100 and 110 pixels for ten seconds.
+    const PolicyRun pulse = Play(600, [](int f) {
+        return std::vector<int>{105 + static_cast<int>(std::lround(5 * std::sin(f * 0.1)))};
+    });
+    EXPECT_LE(pulse.rasters, 3);
+    // One icon shown at two sizes for good (a list row and a detail): both exact, soon.
+    const PolicyRun two = Play(settle * 3, [](int) { return std::vector<int>{64, 128}; });
+    EXPECT_LE(two.rasters, 3);
+    EXPECT_EQ(two.last, (std::vector<Size>{{64, 64}, {128, 128}}));
+}
+
+TEST(SdlCanvas, CachesAreSizedToTheScreen) {
+    SdlCanvas::Options caps;
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    struct Case {
+        int w, h;
+        std::size_t pictures, text;
+    } cases[] = {
+        {540, 960, 4u * 540 * 960 * 4, 4 * MiB},               // a small window: the text floor
+        {1080, 1920, 4u * 1080 * 1920 * 4, 1080u * 1920 * 4},  // four screens, one of text
+        {100, 160, 4 * MiB, 4 * MiB},                          // never below a floor
+        {4000, 8000, caps.pictureBudgetBytes, caps.textBudgetBytes},  // never above the caps
     };
-    for (int side = 50; side < 250; ++side)
-        frame(side);
-    EXPECT_LT(rasters, 50);  // for 200 sizes
-    RasterSizePolicy::Size last;
-    for (int i = 0; i < RasterSizePolicy::kWindowFrames + 1; ++i)
-        last = frame(133);
-    EXPECT_EQ(last, (RasterSizePolicy::Size{133, 133}));
+    for (const Case& c : cases) {
+        const SdlCanvas::Budgets b = SdlCanvas::BudgetsFor(c.w, c.h, caps);
+        EXPECT_EQ(b.pictures, c.pictures) << c.w << "x" << c.h;
+        EXPECT_EQ(b.text, c.text) << c.w << "x" << c.h;
+    }
 }
 
 TEST(FramePacer, TrustsVsyncUntilFramesComeTooFast) {

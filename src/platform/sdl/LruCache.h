@@ -25,6 +25,15 @@ class LruCache {
         return &it->second->value;
     }
 
+    bool Contains(const std::string& key) const { return index_.contains(key); }
+
+    // Makes `key` the least recently used entry, the first to go when room is needed.
+    void Demote(const std::string& key) {
+        auto it = index_.find(key);
+        if (it != index_.end())
+            order_.splice(order_.end(), order_, it->second);
+    }
+
     // Stores `value` under `key` (replacing an older one) and evicts from the least recently used
     // end until the cost fits. The new entry is never evicted by its own insertion, so a single
     // entry larger than the cap still works for as long as nothing else is inserted.
@@ -33,13 +42,14 @@ class LruCache {
         order_.push_front(Entry{key, std::move(value), cost});
         index_[key] = order_.begin();
         cost_ += cost;
-        while (cost_ > capacity_ && order_.size() > 1) {
-            Entry& last = order_.back();
-            cost_ -= last.cost;
-            index_.erase(last.key);
-            order_.pop_back();
-        }
+        Shrink();
         return order_.front().value;
+    }
+
+    // A new cap; the least recently used entries go until the cost fits it.
+    void SetCapacity(std::size_t capacity) {
+        capacity_ = capacity;
+        Shrink();
     }
 
     void Erase(const std::string& key) {
@@ -62,6 +72,15 @@ class LruCache {
     std::size_t Capacity() const { return capacity_; }
 
   private:
+    void Shrink() {
+        while (cost_ > capacity_ && order_.size() > 1) {
+            Entry& last = order_.back();
+            cost_ -= last.cost;
+            index_.erase(last.key);
+            order_.pop_back();
+        }
+    }
+
     struct Entry {
         std::string key;
         Value value;

@@ -81,34 +81,59 @@ PicturePainter::Stats PicturePainter::GetStats() const {
     s.missingDraws = missingDraws_;
     s.tintBakes = tintBakes_;
     s.rasterSeconds = rasterSeconds_;
+    s.frameBytes = lastFrameBytes_;
+    s.peakFrameBytes = peakFrameBytes_;
+    s.budgetBytes = textures_.Capacity();
     return s;
 }
 
 void PicturePainter::NextFrame() {
     sizes_.NextFrame();
     ++frame_;
+    lastFrameBytes_ = frameBytes_;
+    peakFrameBytes_ = std::max(peakFrameBytes_, frameBytes_);
+    frameBytes_ = 0;
     // Fading particles leave a tint a frame behind them; forget those now and then.
     if (frame_ % 30 == 0)
-        std::erase_if(tintSeen_, [&](const auto& item) { return item.second < frame_ - 1; });
+        std::erase_if(tintSeen_, [&](const auto& item) { return item.second.last < frame_ - 1; });
+}
+
+const PicturePainter::Texture* PicturePainter::Used(const Texture* tex) {
+    if (tex != nullptr && tex->drawnOn != frame_) {
+        tex->drawnOn = frame_;
+        frameBytes_ += static_cast<std::size_t>(tex->w) * static_cast<std::size_t>(tex->h) * 4;
+    }
+    return tex;
+}
+
+std::string PicturePainter::BakedKey(const std::string& rasterKey, const PictureDraw& draw) const {
+    if (!direct_)
+        return {};
+    const SDL_Color c = ToSdl(draw.tint);
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)
+        return {};
+    std::string key = rasterKey;
+    key += "|tint";
+    key += std::to_string((static_cast<std::uint32_t>(c.r) << 24) | (c.g << 16) | (c.b << 8) | c.a);
+    return key;
 }
 
 const PicturePainter::Texture* PicturePainter::Baked(const Texture& tex, const PictureDraw& draw) {
-    if (!direct_ || tex.premultiplied || !tex.pixels)
+    if (tex.premultiplied || !tex.pixels)
         return &tex;
-    const SDL_Color c = ToSdl(draw.tint);
-    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)
+    const std::string key = BakedKey(tex.key, draw);
+    if (key.empty())
         return &tex;
-    std::string key = tex.key;
-    key += "|tint";
-    key += std::to_string((static_cast<std::uint32_t>(c.r) << 24) | (c.g << 16) | (c.b << 8) | c.a);
     if (const Texture* hit = textures_.Find(key))
         return hit;
-    const auto [seen, fresh] = tintSeen_.try_emplace(key, frame_);
-    if (fresh || seen->second != frame_ - 1) {
-        seen->second = frame_;
+    Run& run = tintSeen_[key];
+    if (run.last < frame_ - 1)
+        run.first = frame_;
+    run.last = frame_;
+    if (frame_ - run.first < kBakeFrames)
         return &tex;
-    }
     tintSeen_.erase(key);
+    const SDL_Color c = ToSdl(draw.tint);
     SurfacePtr copy(SDL_CreateRGBSurfaceWithFormat(0, tex.w, tex.h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!copy)
         return &tex;
@@ -124,8 +149,12 @@ const PicturePainter::Texture* PicturePainter::Baked(const Texture& tex, const P
     baked.pixels = std::move(copy);
     ++tintBakes_;
     const std::size_t bytes = static_cast<std::size_t>(tex.w) * static_cast<std::size_t>(tex.h) * 4;
-    // The source raster may be evicted by this; only the baked copy is used from here on.
-    return &textures_.Insert(key, std::move(baked), bytes);
+    const std::string source = tex.key;
+    // The source raster may be evicted by this; only the baked copy is used from here on, and
+    // the source is the first to go should room be needed.
+    const Texture* stored = &textures_.Insert(key, std::move(baked), bytes);
+    textures_.Demote(source);
+    return stored;
 }
 
 void PicturePainter::Draw(const PictureDraw& draw) {
@@ -161,12 +190,12 @@ void PicturePainter::Draw(const PictureDraw& draw) {
         const float share = std::min(draw.sliceSource, 0.5f);
         const int width =
             std::clamp(static_cast<int>(std::lround(draw.slice / share)), 1, kMaxRasterSide);
-        const Texture* tex = Sliced(draw.picture, width);
+        const Texture* tex = Sliced(draw.picture, width, draw);
         if (tex == nullptr) {
             DrawChecker(draw);
             return;
         }
-        tex = Baked(*tex, draw);
+        tex = Used(Baked(*tex, draw));
         if (fill < 1.0f && draw.fillMethod == FillMethod::Radial) {
             log_.Warn("radial fill of a nine-sliced picture is drawn whole: " + draw.picture.key);
         }
@@ -177,16 +206,17 @@ void PicturePainter::Draw(const PictureDraw& draw) {
     const SDL_Rect px = PixelSnap::ToPixels(draw.dest);
     if (px.w <= 0 || px.h <= 0)
         return;
-    const Texture* tex =
-        Covering(draw.picture, std::min(px.w, kMaxRasterSide), std::min(px.h, kMaxRasterSide));
+    const bool radial = fill < 1.0f && draw.fillMethod == FillMethod::Radial;
+    const Texture* tex = Covering(draw.picture, std::min(px.w, kMaxRasterSide),
+                                  std::min(px.h, kMaxRasterSide), radial ? nullptr : &draw);
     if (tex == nullptr) {
         DrawChecker(draw);
         return;
     }
-    if (fill < 1.0f && draw.fillMethod == FillMethod::Radial) {
-        DrawRadial(draw, *tex);
+    if (radial) {
+        DrawRadial(draw, *Used(tex));
     } else {
-        DrawWhole(draw, *Baked(*tex, draw));
+        DrawWhole(draw, *Used(Baked(*tex, draw)));
     }
 }
 
@@ -202,22 +232,27 @@ bool PicturePainter::Hides(const PictureDraw& draw, int width, int height) {
     const SDL_Rect px = PixelSnap::ToPixels(draw.dest);
     if (px.x > 0 || px.y > 0 || px.x + px.w < width || px.y + px.h < height)
         return false;
-    const Texture* tex =
-        Covering(draw.picture, std::min(px.w, kMaxRasterSide), std::min(px.h, kMaxRasterSide));
+    const Texture* tex = Covering(draw.picture, std::min(px.w, kMaxRasterSide),
+                                  std::min(px.h, kMaxRasterSide), nullptr);
     return tex != nullptr && tex->opaque;
 }
 
-const PicturePainter::Texture* PicturePainter::Covering(const Picture& picture, int w, int h) {
+const PicturePainter::Texture* PicturePainter::Covering(const Picture& picture, int w, int h,
+                                                        const PictureDraw* draw) {
     const RasterSizePolicy::Size wanted{w, h};
     std::string key = SizeKey(picture.key, w, h);
+    const bool exact = textures_.Contains(key);
+    const RasterSizePolicy::Size size = sizes_.Choose(picture.key, wanted, exact);
+    if (!exact && size != wanted)
+        key = SizeKey(picture.key, size.w, size.h);
+    if (draw != nullptr) {
+        if (const std::string baked = BakedKey(key, *draw); !baked.empty()) {
+            if (const Texture* hit = textures_.Find(baked))
+                return hit;
+        }
+    }
     if (const Texture* hit = textures_.Find(key))
         return hit;
-    const RasterSizePolicy::Size size = sizes_.Choose(picture.key, wanted, false);
-    if (size != wanted) {
-        key = SizeKey(picture.key, size.w, size.h);
-        if (const Texture* hit = textures_.Find(key))
-            return hit;
-    }
     const auto start = std::chrono::steady_clock::now();
     SurfacePtr surface = svgs_.RasterizeCovering(picture, size.w, size.h);
     const Texture* stored = surface ? Store(key, std::move(surface)) : nullptr;
@@ -225,8 +260,13 @@ const PicturePainter::Texture* PicturePainter::Covering(const Picture& picture, 
     return stored;
 }
 
-const PicturePainter::Texture* PicturePainter::Sliced(const Picture& picture, int rasterWidth) {
+const PicturePainter::Texture* PicturePainter::Sliced(const Picture& picture, int rasterWidth,
+                                                      const PictureDraw& draw) {
     const std::string key = picture.key + "|slice" + std::to_string(rasterWidth);
+    if (const std::string baked = BakedKey(key, draw); !baked.empty()) {
+        if (const Texture* hit = textures_.Find(baked))
+            return hit;
+    }
     if (const Texture* hit = textures_.Find(key))
         return hit;
     const auto start = std::chrono::steady_clock::now();

@@ -36,6 +36,9 @@ class PicturePainter {
         std::size_t missingDraws = 0;  // checker boxes drawn since creation
         std::size_t tintBakes = 0;     // tinted copies made since creation
         double rasterSeconds = 0.0;    // spent rasterising since creation
+        std::size_t frameBytes = 0;    // bytes of the rasters the last whole frame drew
+        std::size_t peakFrameBytes = 0;
+        std::size_t budgetBytes = 0;
     };
 
     // `bitmap`, when given, is the surface `renderer` (a software renderer) draws on.
@@ -43,6 +46,8 @@ class PicturePainter {
                    std::size_t textureBudgetBytes, SDL_Surface* bitmap = nullptr);
 
     void NextFrame();
+    // Caps the rasters kept, in bytes; the least recently drawn go first.
+    void SetBudget(std::size_t bytes) { textures_.SetCapacity(bytes); }
     void Draw(const PictureDraw& draw);
     // True when drawing `draw` sets every pixel of a bitmap of width x height to the picture
     // alone, whatever was there before: an opaque picture, untinted in alpha, covering it all.
@@ -51,6 +56,10 @@ class PicturePainter {
 
     // Rasters are never made larger than this on a side; bigger pictures are stretched.
     static constexpr int kMaxRasterSide = 4096;
+    // Frames in a row a tint must be drawn before the picture is copied with it baked in.
+    // Tinting while drawing costs more than the copy, but a tint that keeps changing (a fade,
+    // a colour stepping towards a potion's) would fill the cache with copies drawn once or twice.
+    static constexpr std::int64_t kBakeFrames = 30;
 
   private:
     // A picture rasterised at one size: its pixels (ARGB8888, straight alpha) when the painter
@@ -60,22 +69,29 @@ class PicturePainter {
         TexturePtr texture;
         int w = 0;
         int h = 0;
-        bool opaque = false;             // nothing under it shows through anywhere
-        bool round = false;              // looks the same at any turn
-        PixelCompositor::Margins clear;  // fully clear rows and columns at its edges
-        bool premultiplied = false;      // tinted and weighted by alpha already (see Baked)
-        std::string key;                 // its place in the cache
+        bool opaque = false;               // nothing under it shows through anywhere
+        bool round = false;                // looks the same at any turn
+        PixelCompositor::Margins clear;    // fully clear rows and columns at its edges
+        bool premultiplied = false;        // tinted and weighted by alpha already (see Baked)
+        std::string key;                   // its place in the cache
+        mutable std::int64_t drawnOn = 0;  // the frame it was last drawn on
     };
 
     // The texture of the picture covering w x h (rasterised now if needed); null when the
-    // picture cannot be drawn.
-    const Texture* Covering(const Picture& picture, int w, int h);
-    const Texture* Sliced(const Picture& picture, int rasterWidth);
+    // picture cannot be drawn. Given the draw, a copy with its tint baked in is taken when
+    // there is one, so that the plain raster it was made from is not kept up for nothing.
+    const Texture* Covering(const Picture& picture, int w, int h, const PictureDraw* draw);
+    const Texture* Sliced(const Picture& picture, int rasterWidth, const PictureDraw& draw);
+    // The cache key of the raster under `rasterKey` with the draw's tint baked in; empty when
+    // this draw is not one to bake.
+    std::string BakedKey(const std::string& rasterKey, const PictureDraw& draw) const;
     const Texture* Store(const std::string& key, SurfacePtr surface);
+    // Counts `tex` into this frame's working set; returns it.
+    const Texture* Used(const Texture* tex);
 
     // The raster with the draw's tint baked in, when the painter composites itself and this
-    // tint was drawn on the frame before too; otherwise the raster itself. Tinting while drawing
-    // costs more than the copy, but a tint that changes every frame would be baked for nothing.
+    // tint has been drawn on every frame for kBakeFrames; otherwise the raster itself, tinted as
+    // it is drawn.
     const Texture* Baked(const Texture& tex, const PictureDraw& draw);
 
     void DrawWhole(const PictureDraw& draw, const Texture& tex);
@@ -109,8 +125,15 @@ class PicturePainter {
     std::size_t tintBakes_ = 0;
     double rasterSeconds_ = 0.0;
     std::int64_t frame_ = 1;
-    // The frame each baking candidate (raster and tint) was last drawn on.
-    std::unordered_map<std::string, std::int64_t> tintSeen_;
+    std::size_t frameBytes_ = 0;
+    std::size_t lastFrameBytes_ = 0;
+    std::size_t peakFrameBytes_ = 0;
+    // The unbroken run of frames each baking candidate (raster and tint) was drawn on.
+    struct Run {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+    };
+    std::unordered_map<std::string, Run> tintSeen_;
     OnceLog log_;
 };
 

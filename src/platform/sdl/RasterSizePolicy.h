@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace cauldron::sdl {
 
-// Picks the pixel size a picture is rasterised at. A picture that stays one size gets a raster
-// of exactly that size, the sharpest there is. A picture whose size keeps changing (a particle
-// that grows, a button that pulses) would otherwise be rasterised anew on every frame, so once
-// it has had a few exact rasters recently it is served from a coarse ladder of sizes instead,
-// which the texture cache keeps; when it settles it gets its exact raster again.
+// Picks the pixel size a picture is rasterised at. A picture shown at one size gets a raster of
+// exactly that size, the sharpest there is. A picture whose size keeps changing (a particle that
+// grows, a button that pulses, bubbles of many sizes) would otherwise be rasterised anew on
+// every frame, so while its size moves it is served from a coarse ladder of sizes, drawn scaled
+// down a little, and the cache keeps those few rasters; a size that stays put for
+// kSettleFrames frames gets its exact raster again.
 class RasterSizePolicy {
   public:
     struct Size {
@@ -19,11 +21,11 @@ class RasterSizePolicy {
         bool operator==(const Size&) const = default;
     };
 
-    // Exact rasters one picture may get within kWindowFrames frames before the ladder is used.
-    static constexpr int kExactBudget = 3;
-    static constexpr std::int64_t kWindowFrames = 30;
-    // Below this many pixels a raster is cheap enough to always be exact.
-    static constexpr int kLadderFrom = 24;
+    // Frames a size must be shown in a row, while the picture also shows at other sizes, before
+    // it is worth a raster of its own.
+    static constexpr std::int64_t kSettleFrames = 30;
+    // Sizes of one picture remembered at a time; more than this is a moving picture anyway.
+    static constexpr std::size_t kRemembered = 8;
 
     void NextFrame();
 
@@ -32,13 +34,17 @@ class RasterSizePolicy {
     Size Choose(const std::string& key, Size wanted, bool exactCached);
 
     // The smallest ladder size that covers `wanted`: the longer side goes up to the next step of
-    // 2^(1/8) (about 9 %), the shorter follows in proportion.
+    // 2^(1/4) (about 19 %), the shorter follows in proportion, rounded up to a 32nd of it.
     static Size Ladder(Size wanted);
 
   private:
+    struct Seen {
+        Size size;
+        std::int64_t first = 0;  // first frame of the current unbroken run of frames
+        std::int64_t last = 0;
+    };
     struct History {
-        std::int64_t exact[kExactBudget] = {};  // frames of the last exact rasters, oldest first
-        int count = 0;
+        std::vector<Seen> sizes;
         std::int64_t lastUse = 0;
     };
 

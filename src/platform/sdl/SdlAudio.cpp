@@ -107,8 +107,15 @@ Mix_Chunk* SdlAudio::Original(const std::string& clip) {
             log_.Warn("sound file missing: " + path->string());
         } else {
             chunk.reset(Mix_LoadWAV(path->string().c_str()));
-            if (!chunk)
+            if (!chunk) {
                 log_.Warn("cannot load sound " + path->string() + ": " + Mix_GetError());
+            } else if (chunk->allocated != 0 && chunk->alen > 0) {
+                // SDL_mixer converts a sound to the device's format in a buffer sized for the
+                // widest step of the conversion, often several times the result (a mono 22 kHz
+                // music loop keeps 11 MB for 3 MB of samples): give the rest back.
+                if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen))
+                    chunk->abuf = static_cast<Uint8*>(fitted);
+            }
         }
     } else {
         log_.Warn("sound \"" + clip + "\" names no file under the sounds folder");

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -14,8 +15,37 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Options options, SDL_Surface* bitma
     : renderer_(renderer),
       bitmap_(bitmap),
       presents_(options.presents),
-      pictures_(renderer, options.assets / "sprites", options.pictureBudgetBytes, bitmap),
-      text_(renderer, fonts_, options.textBudgetBytes) {}
+      present_(std::move(options.present)),
+      sprites_(options.assets / "sprites"),
+      pictureBudget_(options.pictureBudgetBytes),
+      textBudget_(options.textBudgetBytes) {
+    pictures_.emplace(renderer_, sprites_, pictureBudget_, bitmap_);
+    text_.emplace(renderer_, fonts_, textBudget_);
+}
+
+void SdlCanvas::Rebind(SDL_Renderer* renderer, SDL_Surface* bitmap) {
+    // The painters' textures belong to the old renderer: they go while it still exists.
+    pictures_.reset();
+    text_.reset();
+    renderer_ = renderer;
+    bitmap_ = bitmap;
+    pictures_.emplace(renderer_, sprites_, pictureBudget_, bitmap_);
+    text_.emplace(renderer_, fonts_, textBudget_);
+    shownValid_ = false;
+    budgetWidth_ = 0;
+    budgetHeight_ = 0;
+}
+
+SdlCanvas::Budgets SdlCanvas::BudgetsFor(int width, int height, const Options& options) {
+    constexpr std::size_t kPictureScreens = 4;
+    constexpr std::size_t kLeast = std::size_t{4} << 20;
+    const std::size_t screen = static_cast<std::size_t>(std::max(width, 0)) *
+                               static_cast<std::size_t>(std::max(height, 0)) * 4;
+    Budgets b;
+    b.pictures = std::min(std::max(screen * kPictureScreens, kLeast), options.pictureBudgetBytes);
+    b.text = std::min(std::max(screen, kLeast), options.textBudgetBytes);
+    return b;
+}
 
 Vector2 SdlCanvas::PixelSize() const {
     int w = 0;
@@ -33,11 +63,21 @@ void SdlCanvas::Clear(Color colour) {
 }
 
 void SdlCanvas::Begin(Color clear) {
-    pictures_.NextFrame();
+    pictures_->NextFrame();
     fonts_.Trim();
     current_.clear();
     clear_ = clear;
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    if (width_ != budgetWidth_ || height_ != budgetHeight_) {
+        Options caps;
+        caps.pictureBudgetBytes = pictureBudget_;
+        caps.textBudgetBytes = textBudget_;
+        const Budgets budgets = BudgetsFor(width_, height_, caps);
+        pictures_->SetBudget(budgets.pictures);
+        text_->SetBudget(budgets.text);
+        budgetWidth_ = width_;
+        budgetHeight_ = height_;
+    }
     // A software frame usually starts with the backdrop covering every pixel, and clearing a
     // bitmap costs as much as copying the backdrop; a window's clear costs next to nothing.
     clearPending_ = bitmap_ != nullptr;
@@ -50,26 +90,29 @@ void SdlCanvas::SettleClear(const PictureDraw* first) {
     if (!clearPending_)
         return;
     clearPending_ = false;
-    if (first == nullptr || !pictures_.Hides(*first, width_, height_))
+    if (first == nullptr || !pictures_->Hides(*first, width_, height_))
         Clear(clear_);
 }
 
 void SdlCanvas::Draw(const PictureDraw& draw) {
-    SettleClear(&draw);
+    if (!presents_)
+        SettleClear(&draw);
     current_.emplace_back(draw);
     if (!presents_)
-        pictures_.Draw(draw);
+        pictures_->Draw(draw);
 }
 
 void SdlCanvas::Draw(const TextDraw& draw) {
-    SettleClear(nullptr);
+    if (!presents_)
+        SettleClear(nullptr);
     current_.emplace_back(draw);
     if (!presents_)
-        text_.Draw(draw);
+        text_->Draw(draw);
 }
 
 void SdlCanvas::Draw(const RectDraw& draw) {
-    SettleClear(nullptr);
+    if (!presents_)
+        SettleClear(nullptr);
     current_.emplace_back(draw);
     if (!presents_)
         Fill(draw);
@@ -91,9 +134,9 @@ void SdlCanvas::Fill(const RectDraw& draw) {
 
 void SdlCanvas::Paint(const Command& command) {
     if (const auto* p = std::get_if<PictureDraw>(&command))
-        pictures_.Draw(*p);
+        pictures_->Draw(*p);
     if (const auto* t = std::get_if<TextDraw>(&command))
-        text_.Draw(*t);
+        text_->Draw(*t);
     if (const auto* r = std::get_if<RectDraw>(&command))
         Fill(*r);
 }
@@ -101,7 +144,8 @@ void SdlCanvas::Paint(const Command& command) {
 void SdlCanvas::End() {
     if (!inFrame_)
         return;
-    SettleClear(nullptr);
+    if (!presents_)
+        SettleClear(nullptr);
     inFrame_ = false;
     if (presents_) {
         // A still screen (nothing moving, nobody touching) is not drawn again: presenting the
@@ -113,7 +157,11 @@ void SdlCanvas::End() {
             current_.clear();
             return;
         }
-        Clear(clear_);
+        if (bitmap_ != nullptr) {
+            SettleClear(current_.empty() ? nullptr : std::get_if<PictureDraw>(&current_.front()));
+        } else {
+            Clear(clear_);
+        }
         for (const Command& command : current_)
             Paint(command);
         shownValid_ = true;
@@ -127,7 +175,11 @@ void SdlCanvas::End() {
     hasFrame_ = true;
     if (presents_) {
         const auto start = std::chrono::steady_clock::now();
-        SDL_RenderPresent(renderer_);
+        if (present_) {
+            present_();
+        } else {
+            SDL_RenderPresent(renderer_);
+        }
         presentSeconds_ +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -203,7 +255,7 @@ bool SdlCanvas::SavePng(const std::string& path, std::string& error) {
 }
 
 CanvasCosts SdlCanvas::Costs() const {
-    const PicturePainter::Stats pictures = pictures_.GetStats();
+    const PicturePainter::Stats pictures = pictures_->GetStats();
     CanvasCosts costs;
     costs.rasterSeconds = pictures.rasterSeconds;
     costs.rasters = pictures.rasterizations;
@@ -212,7 +264,7 @@ CanvasCosts SdlCanvas::Costs() const {
 }
 
 SdlCanvas::Stats SdlCanvas::GetStats() const {
-    return Stats{pictures_.GetStats(), text_.GetStats(), presented_, unchanged_};
+    return Stats{pictures_->GetStats(), text_->GetStats(), presented_, unchanged_};
 }
 
 }  // namespace cauldron::sdl

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -26,12 +27,16 @@ class SdlCanvas : public Canvas {
     struct Options {
         // The game's assets folder: pictures from <assets>/sprites.
         std::filesystem::path assets;
-        // Caps of the texture caches; pictures of a full 1080x1920 screen take about 40 MB.
+        // Caps of the texture caches. Within them each cache is sized to the screen (see
+        // BudgetsFor): what one screen needs, not what an hour of play once showed.
         std::size_t pictureBudgetBytes = std::size_t{128} << 20;
         std::size_t textBudgetBytes = std::size_t{24} << 20;
         // True for a window's renderer: End presents the frame. Such a canvas draws a frame
         // only at its End, and not at all when it is the frame already on the screen.
         bool presents = false;
+        // Shows a presenting canvas's finished bitmap (copies it to the window); when empty, the
+        // renderer presents.
+        std::function<void()> present;
     };
 
     // What the caches hold and have done, for benchmarks and tests.
@@ -55,6 +60,15 @@ class SdlCanvas : public Canvas {
     bool SavePng(const std::string& path, std::string& error) override;
     CanvasCosts Costs() const override;
 
+    struct Budgets {
+        std::size_t pictures = 0;
+        std::size_t text = 0;
+    };
+    // The cache budgets for a screen of width x height pixels: room for the pictures of a busy
+    // screen several times over (the workshop's layers and an open panel take about three
+    // screenfuls of pixels), the texts once, within the caps of `options`.
+    static Budgets BudgetsFor(int width, int height, const Options& options);
+
     // The last finished frame as an ARGB8888 surface; null, with a reason, when there is none.
     // The frame is drawn again off-screen from its recorded commands, which costs one frame of
     // drawing only when asked, where reading every frame back would stall the GPU every frame.
@@ -69,6 +83,10 @@ class SdlCanvas : public Canvas {
     // restored): the next frame is drawn whatever it holds.
     void Invalidate() { shownValid_ = false; }
     SDL_Renderer* Renderer() const { return renderer_; }
+    // Draws from now on with `renderer` on `bitmap` (its software renderer's surface), a window's
+    // new size say. What was cached for the old renderer goes; the old renderer must still be
+    // alive during the call.
+    void Rebind(SDL_Renderer* renderer, SDL_Surface* bitmap);
 
   private:
     using Command = std::variant<PictureDraw, TextDraw, RectDraw>;
@@ -82,9 +100,15 @@ class SdlCanvas : public Canvas {
     SDL_Renderer* renderer_;
     SDL_Surface* bitmap_;
     bool presents_;
+    std::function<void()> present_;
+    std::filesystem::path sprites_;
+    std::size_t pictureBudget_;
+    std::size_t textBudget_;
+    int budgetWidth_ = 0;  // the screen the caches are sized for
+    int budgetHeight_ = 0;
     FontLibrary fonts_;
-    PicturePainter pictures_;
-    TextPainter text_;
+    std::optional<PicturePainter> pictures_;
+    std::optional<TextPainter> text_;
 
     bool inFrame_ = false;
     bool clearPending_ = false;

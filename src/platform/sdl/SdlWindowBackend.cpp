@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlWindowBackend.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/sdl/SvgLibrary.h"
@@ -34,30 +35,40 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
         return nullptr;
     }
     bool vsync = false;
-    if (!options.softwareRenderer) {
-        const Uint32 flags =
-            SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, flags));
-    }
-    if (!backend->renderer_) {
-        backend->renderer_.reset(
-            SDL_CreateRenderer(backend->window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!backend->renderer_) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(backend->renderer_.get(), &info) == 0) {
-        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    }
-    backend->pacer_ = FramePacer(vsync);
-    backend->idleWaits_ = options.idleWaits;
-
     SdlCanvas::Options canvas;
     canvas.assets = options.assets;
     canvas.presents = true;
-    backend->canvas_ = std::make_unique<SdlCanvas>(backend->renderer_.get(), std::move(canvas));
+    if (options.gpu) {
+        const Uint32 flags =
+            SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, flags));
+        if (!backend->renderer_) {
+            backend->renderer_.reset(
+                SDL_CreateRenderer(backend->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
+        if (!backend->renderer_) {
+            error = std::string("cannot create a renderer: ") + SDL_GetError();
+            return nullptr;
+        }
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(backend->renderer_.get(), &info) == 0) {
+            vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        }
+    } else {
+        // Else SDL may put the window's pixels in a GL texture, and on Linux it even opens a GL
+        // context first to see whether that would be faster: the very cost the bitmap avoids.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!backend->MakeBitmap()) {
+            error = std::string("cannot make the window's bitmap: ") + SDL_GetError();
+            return nullptr;
+        }
+        SdlWindowBackend* self = backend.get();
+        canvas.present = [self] { self->PresentBitmap(); };
+    }
+    backend->pacer_ = FramePacer(vsync);
+    backend->idleWaits_ = options.idleWaits;
+    backend->canvas_ = std::make_unique<SdlCanvas>(backend->renderer_.get(), std::move(canvas),
+                                                   backend->bitmap_.get());
 
     SdlAudio::Options audio;
     audio.assets = options.assets;
@@ -74,9 +85,52 @@ SdlWindowBackend::~SdlWindowBackend() {
     audio_.reset();
     canvas_.reset();
     renderer_.reset();
+    bitmap_.reset();
     window_.reset();
     if (videoStarted_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindowBackend::MakeBitmap() {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+    SurfacePtr bitmap(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32,
+                                                     SDL_PIXELFORMAT_ARGB8888));
+    if (!bitmap)
+        return false;
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(bitmap.get()));
+    if (!renderer)
+        return false;
+    // The copy to the window replaces its pixels whatever their alpha.
+    SDL_SetSurfaceBlendMode(bitmap.get(), SDL_BLENDMODE_NONE);
+    if (canvas_)
+        canvas_->Rebind(renderer.get(), bitmap.get());
+    renderer_ = std::move(renderer);
+    bitmap_ = std::move(bitmap);
+    return true;
+}
+
+void SdlWindowBackend::FitBitmap() {
+    if (!bitmap_)
+        return;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+    if (w <= 0 || h <= 0 || (w == bitmap_->w && h == bitmap_->h))
+        return;
+    // A bitmap that cannot grow keeps the old one: the frame is then drawn at the old size.
+    MakeBitmap();
+}
+
+void SdlWindowBackend::PresentBitmap() {
+    SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+    if (screen == nullptr) {
+        log_.Warn(std::string("cannot reach the window's pixels: ") + SDL_GetError());
+        return;
+    }
+    SDL_BlitSurface(bitmap_.get(), nullptr, screen, nullptr);
+    SDL_UpdateWindowSurface(window_.get());
 }
 
 void SdlWindowBackend::SetIcon(const std::filesystem::path& assets) {
@@ -275,6 +329,7 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
     }
     if (out.size() > before)
         lastInput_ = Seconds();
+    FitBitmap();
     // A close reaches SDL as a window event and again as SDL_QUIT; the game hears it once.
     if (background) {
         InputEvent e;

@@ -9,16 +9,17 @@
 
 #include "platform/Backend.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/OnceLog.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlCanvas.h"
 #include "platform/sdl/SdlDeleter.h"
 
 namespace cauldron::sdl {
 
-// The game in a desktop window: a resizable portrait window titled "Cauldron" with an
-// accelerated renderer (software when there is none), input from mouse, touch and keyboard,
-// and sound through SdlAudio. Pointer positions and the canvas size are in drawable pixels, so
-// a high-DPI screen draws at its full resolution.
+// The game in a desktop window: a resizable portrait window titled "Cauldron", drawn by the
+// game's own compositor on a bitmap that is copied to the window (or, when asked, by the GPU's
+// renderer), input from mouse, touch and keyboard, and sound through SdlAudio. Pointer positions
+// and the canvas size are in drawable pixels, so a high-DPI screen draws at its full resolution.
 class SdlWindowBackend : public Backend {
     // Only Create may make one, so that no backend without a window exists.
     struct Key {
@@ -33,8 +34,12 @@ class SdlWindowBackend : public Backend {
         int height = 960;
         std::string title = "Cauldron";
         bool vsync = true;
-        bool softwareRenderer = false;  // skip the GPU even when there is one
-        std::string audioDriver;        // see SdlAudio::Options
+        // Draw through the GPU's renderer (OpenGL) instead of compositing a bitmap. Off by
+        // default: the pictures are composited by the game in any case, and a GL stack costs
+        // 60 MB or more and a tenth of a second to start, most of all where it runs in
+        // software (no GPU, a remote desktop).
+        bool gpu = false;
+        std::string audioDriver;  // see SdlAudio::Options
         // While the screen stands still, wait for input (or FramePacer::kIdleWait) instead of
         // running frames at the display's rate. Off for a scenario, whose frames are fixed
         // steps that should follow each other at the display's pace.
@@ -73,12 +78,21 @@ class SdlWindowBackend : public Backend {
 
   private:
     void SetIcon(const std::filesystem::path& assets);
+    // A bitmap of the window's drawable size with its software renderer; false, with SDL's
+    // error, when it cannot be made.
+    bool MakeBitmap();
+    // Follows a change of the window's size with the bitmap.
+    void FitBitmap();
+    // Copies the finished bitmap to the window.
+    void PresentBitmap();
     Vector2 FromWindow(int x, int y) const;
     Vector2 FromTouch(float x, float y) const;
 
     bool videoStarted_ = false;
     WindowPtr window_;
     RendererPtr renderer_;
+    // The bitmap the canvas composites into, when there is no GPU renderer.
+    SurfacePtr bitmap_;
     std::unique_ptr<SdlCanvas> canvas_;
     std::unique_ptr<SdlAudio> audio_;
     FramePacer pacer_;
@@ -88,6 +102,7 @@ class SdlWindowBackend : public Backend {
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
+    OnceLog log_;
 };
 
 }  // namespace cauldron::sdl

@@ -30,6 +30,8 @@ class TextPainter {
 
     void Draw(const TextDraw& draw);
     Stats GetStats() const;
+    // Caps the rendered texts kept, in bytes; the least recently drawn go first.
+    void SetBudget(std::size_t bytes) { textures_.SetCapacity(bytes); }
 
     // The outline thickness for a face of `pixels`: thick enough to read on any background,
     // thin enough not to close the counters of the letters.
