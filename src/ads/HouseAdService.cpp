@@ -9,10 +9,11 @@ HouseAdService::HouseAdService(Settings settings)
     : settings_(settings),
       failLoads_(settings.failLoads),
       random_(settings.seed),
-      cardSeed_(settings.seed * 2654435761u + 1u) {
+      cards_(settings.seed * 2654435761u + 1u) {
     if (settings_.maxLoadDelay < settings_.minLoadDelay)
         std::swap(settings_.minLoadDelay, settings_.maxLoadDelay);
-    worker_ = std::thread([this] { Run(); });
+    if (settings_.threaded)
+        worker_ = std::thread([this] { Run(); });
 }
 
 HouseAdService::~HouseAdService() {
@@ -21,7 +22,8 @@ HouseAdService::~HouseAdService() {
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable())
+        worker_.join();
 }
 
 void HouseAdService::Initialize() {
@@ -113,6 +115,8 @@ void HouseAdService::Deliver(double now) {
     {
         std::lock_guard lock(mutex_);
         now_ = now;
+        if (!settings_.threaded)
+            FinishDue();
         arrived.swap(inbox_);
     }
     wake_.notify_all();
@@ -163,7 +167,6 @@ void HouseAdService::Notify(const Finished& f) {
 }
 
 void HouseAdService::Run() {
-    std::mt19937 cards(cardSeed_);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] {
@@ -172,24 +175,28 @@ void HouseAdService::Run() {
         });
         if (stopping_)
             return;
-        for (auto it = jobs_.begin(); it != jobs_.end();) {
-            if (it->due > now_) {
-                ++it;
-                continue;
-            }
-            Finished f{Note::Loaded, it->kind, it->generation, 0, {}};
-            if (it->unitMissing) {
-                f.note = Note::Failed;
-                f.reason = "no ad unit id";
-            } else if (failLoads_.load()) {
-                f.note = Note::Failed;
-                f.reason = "house ads are set to fail";
-            } else {
-                f.card = static_cast<std::uint32_t>(cards());
-            }
-            inbox_.push_back(std::move(f));
-            it = jobs_.erase(it);
+        FinishDue();
+    }
+}
+
+void HouseAdService::FinishDue() {
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        if (it->due > now_) {
+            ++it;
+            continue;
         }
+        Finished f{Note::Loaded, it->kind, it->generation, 0, {}};
+        if (it->unitMissing) {
+            f.note = Note::Failed;
+            f.reason = "no ad unit id";
+        } else if (failLoads_.load()) {
+            f.note = Note::Failed;
+            f.reason = "house ads are set to fail";
+        } else {
+            f.card = static_cast<std::uint32_t>(cards_());
+        }
+        inbox_.push_back(std::move(f));
+        it = jobs_.erase(it);
     }
 }
 

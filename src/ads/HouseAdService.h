@@ -31,7 +31,17 @@ class HouseAdService : public AdService {
         // Every load fails (for tests and `--ads fail`).
         bool failLoads = false;
         std::uint32_t seed = 1;
+        // Prepares loads on a thread of its own. Without threads (a browser build without
+        // shared memory) the loads due are prepared inside Deliver instead, on the main thread,
+        // and reach the game on the same frames as they would from the thread.
+        bool threaded = kThreadsAvailable;
     };
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kThreadsAvailable = false;
+#else
+    static constexpr bool kThreadsAvailable = true;
+#endif
 
     // What is on screen now: its kind and which card (any number; the screen takes it modulo
     // its cards).
@@ -58,13 +68,17 @@ class HouseAdService : public AdService {
     void Deliver(double now);
 
     // The screen's side. The ad on screen, if any.
-    std::optional<Showing> OnScreen() const { return showing_; }
+    std::optional<Showing> OnScreen() const {
+        return showing_;
+    }
     // The player watched the rewarded ad to its end.
     void Completed();
     // The player closed the ad on screen (after its end or before).
     void Closed();
 
-    void SetFailLoads(bool fail) { failLoads_.store(fail); }
+    void SetFailLoads(bool fail) {
+        failLoads_.store(fail);
+    }
     // Loads asked for and not yet delivered, of either kind.
     int LoadsUnderWay() const;
 
@@ -91,8 +105,14 @@ class HouseAdService : public AdService {
     };
 
     void Run();
-    Slot& SlotOf(Kind kind) { return slots_[kind == Kind::Rewarded ? 0 : 1]; }
-    const Slot& SlotOf(Kind kind) const { return slots_[kind == Kind::Rewarded ? 0 : 1]; }
+    // Moves the jobs that are due into the inbox; `mutex_` held.
+    void FinishDue();
+    Slot& SlotOf(Kind kind) {
+        return slots_[kind == Kind::Rewarded ? 0 : 1];
+    }
+    const Slot& SlotOf(Kind kind) const {
+        return slots_[kind == Kind::Rewarded ? 0 : 1];
+    }
     void Post(Finished finished);
     void Notify(const Finished& finished);
 
@@ -116,7 +136,8 @@ class HouseAdService : public AdService {
     std::vector<Finished> inbox_;
     double now_ = 0.0;
     bool stopping_ = false;
-    std::uint32_t cardSeed_ = 0;
+    // Which card each load shows; used only by whoever prepares the loads.
+    std::mt19937 cards_;
 };
 
 }  // namespace cauldron

@@ -7,17 +7,15 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/BrowserPage.h"
 #include "app/GameFiles.h"
 #include "app/GameSession.h"
 #include "app/NodeLister.h"
 #include "app/ScriptClock.h"
-#include "app/ScriptRunner.h"
 #include "app/SdlFactory.h"
 #include "content/ContentError.h"
 #include "platform/DataFolder.h"
 #include "platform/OutsideFile.h"
-#include "platform/SystemDateTimeSource.h"
-#include "platform/headless/HeadlessBackend.h"
 
 namespace cauldron {
 
@@ -31,25 +29,6 @@ std::filesystem::path GivenResources(const Options& options) {
     if (const char* root = std::getenv("CAULDRON_ROOT"); root != nullptr && *root != '\0')
         return root;
     return {};
-}
-
-// Plays in the window until the player closes it: read input, update, draw, present. A long
-// stall (a suspended laptop, a slow disk) counts as one short frame rather than a burst of
-// catch-up frames.
-void FrameLoop(GameSession& session, Backend& backend) {
-    constexpr double kLongestFrame = 0.1;
-    double last = backend.Seconds();
-    while (!session.QuitRequested()) {
-        const double now = backend.Seconds();
-        double dt = now - last;
-        last = now;
-        if (dt > kLongestFrame)
-            dt = kLongestFrame;
-        if (dt < 0.0)
-            dt = 0.0;
-        session.Frame(dt, true);
-        backend.EndFrame(dt);
-    }
 }
 
 using Clock = std::chrono::steady_clock;
@@ -75,7 +54,24 @@ void PrintStartupTimes(std::int64_t mainAtNs, double backendMs, const GameSessio
 
 }  // namespace
 
-int App::Run(const Options& options) {
+AppRun::AppRun(const Options& options) : options_(options) {}
+
+AppRun::~AppRun() {
+    // The script's run and the session go before the backend they draw on.
+    play_.reset();
+    session_.reset();
+}
+
+std::unique_ptr<AppRun> AppRun::Start(const Options& options) {
+    std::unique_ptr<AppRun> run(new AppRun(options));
+    const int code = run->Prepare();
+    if (code != kRunning)
+        run->Finish(code);
+    return run;
+}
+
+int AppRun::Prepare() {
+    const Options& options = options_;
     const Clock::time_point began = Clock::now();
     const std::int64_t mainAtNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                       std::chrono::system_clock::now().time_since_epoch())
@@ -87,23 +83,25 @@ int App::Run(const Options& options) {
         std::cerr << "cauldron: " << filesError << '\n';
         return 1;
     }
-    SessionOptions so;
-    so.dataFolder = options.dataDir.empty() ? DataFolder::Default() : options.dataDir;
-    so.contentFolder = files->Data();
-    so.assetsFolder = files->Assets();
-    so.seed = options.seed;
-    so.logFile = options.logFile;
-    so.devKeys = options.devKeys;
+    so_.dataFolder = options.dataDir.empty() ? DataFolder::Default() : options.dataDir;
+    so_.contentFolder = files->Data();
+    so_.assetsFolder = files->Assets();
+    so_.seed = options.seed;
+    so_.logFile = options.logFile;
+    so_.devKeys = options.devKeys;
     // A scripted run must not be interrupted by an ad unless the script's caller asks for one.
     if (options.ads == "fail")
-        so.ads = AdsMode::Fail;
+        so_.ads = AdsMode::Fail;
     else if (options.ads == "house" || (options.ads.empty() && options.script.empty()))
-        so.ads = AdsMode::House;
+        so_.ads = AdsMode::House;
     else
-        so.ads = AdsMode::Off;
-    so.skipTutorial = options.skipTutorial;
+        so_.ads = AdsMode::Off;
+    so_.skipTutorial = options.skipTutorial;
+#ifdef __EMSCRIPTEN__
+    // The browser keeps the data folder only once it is written back to its storage.
+    so_.afterCommit = [] { BrowserPage::Persist(); };
+#endif
 
-    std::vector<ScriptCommand> commands;
     bool wantsShot = false;
     if (!options.script.empty()) {
         // A script is a few hundred lines; anything far larger is not one.
@@ -116,91 +114,149 @@ int App::Run(const Options& options) {
             return 2;
         }
         std::string error;
-        if (!ScriptRunner::Parse(text.bytes, commands, error)) {
+        if (!ScriptRunner::Parse(text.bytes, commands_, error)) {
             std::cerr << options.script.string() << ": " << error << '\n';
+            failure_ = error;
             return 2;
         }
-        for (const auto& c : commands)
+        for (const auto& c : commands_)
             wantsShot |= c.kind == ScriptCommand::Kind::Shot;
     }
 
-    std::unique_ptr<Backend> window;
-    HeadlessBackend headless;
-    std::unique_ptr<Canvas> softwareCanvas;
-    Backend* backend = &headless;
     const bool headlessRun = options.headless || options.listNodes;
     std::string error;
     if (headlessRun) {
         if (wantsShot || options.startupTimes) {
-            softwareCanvas =
-                SdlFactory::Software(so.assetsFolder, options.width, options.height, error);
-            if (!softwareCanvas) {
+            softwareCanvas_ =
+                SdlFactory::Software(so_.assetsFolder, options.width, options.height, error);
+            if (!softwareCanvas_) {
                 std::cerr << "cannot draw screenshots: " << error << '\n';
                 return 1;
             }
-            headless.SetCanvas(softwareCanvas.get());
+            headless_.SetCanvas(softwareCanvas_.get());
         }
     } else {
-        window = SdlFactory::Window(so.assetsFolder, options.width, options.height,
-                                    options.script.empty(), error);
-        if (!window) {
+        window_ = SdlFactory::Window(so_.assetsFolder, options.width, options.height,
+                                     options.script.empty(), error);
+        if (!window_) {
             std::cerr << "cannot open the window: " << error << " (try --headless)\n";
             return 1;
         }
-        backend = window.get();
+        backend_ = window_.get();
     }
 
     const Clock::time_point backendReady = Clock::now();
 
     // A script may move the wall clock; the machine's clock otherwise.
-    SystemDateTimeSource machineClock;
-    std::unique_ptr<ScriptClock> scriptClock;
     if (!options.script.empty()) {
-        scriptClock = std::make_unique<ScriptClock>(machineClock, headlessRun);
-        so.dates = scriptClock.get();
+        scriptClock_ = std::make_unique<ScriptClock>(machineClock_, headlessRun);
+        so_.dates = scriptClock_.get();
     }
     // A restart in a script starts the game as the command line did; its log goes on.
-    const ScriptRunner::Starter start = [&backend, &so] {
-        auto session = std::make_unique<GameSession>(*backend, so);
-        so.appendLog = true;
+    start_ = [this] {
+        auto session = std::make_unique<GameSession>(*backend_, so_);
+        so_.appendLog = true;
         return session;
     };
 
     try {
-        std::unique_ptr<GameSession> session = start();
+        session_ = start_();
         const Clock::time_point sessionReady = Clock::now();
         if (options.startupTimes) {
-            session->Frame(ScriptRunner::kFrameSeconds, true);
+            session_->Frame(ScriptRunner::kFrameSeconds, true);
             const Clock::time_point drawn = Clock::now();
-            Canvas* canvas = backend->GetCanvas();
-            PrintStartupTimes(mainAtNs, Ms(began, backendReady), *session,
+            Canvas* canvas = backend_->GetCanvas();
+            PrintStartupTimes(mainAtNs, Ms(began, backendReady), *session_,
                               Ms(backendReady, sessionReady), Ms(sessionReady, drawn),
                               canvas != nullptr ? canvas->Costs() : CanvasCosts{},
                               Ms(began, drawn));
             return 0;
         }
         if (options.listNodes) {
-            NodeLister::Print(session->GetScene(), std::cout);
+            NodeLister::Print(session_->GetScene(), std::cout);
             return 0;
         }
-        if (!commands.empty() || !options.script.empty()) {
-            return ScriptRunner::Run(session, start, scriptClock.get(), commands, std::cout,
-                                     std::cerr);
+        if (!options.script.empty()) {
+            play_ = std::make_unique<ScriptRunner::Play>(session_, start_, scriptClock_.get(),
+                                                         commands_, std::cout, scriptErrors_);
+            return kRunning;
         }
         if (headlessRun) {
             // Without a script a headless run shows one frame and ends: a start-up check.
-            session->Frame(ScriptRunner::kFrameSeconds, false);
+            session_->Frame(ScriptRunner::kFrameSeconds, false);
             return 0;
         }
-        FrameLoop(*session, *backend);
-        return 0;
+        last_ = backend_->Seconds();
+        return kRunning;
     } catch (const ContentError& e) {
         std::cerr << e.what() << '\n';
+        failure_ = e.what();
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "cauldron: " << e.what() << '\n';
+        failure_ = e.what();
         return 1;
     }
+}
+
+bool AppRun::Finish(int code) {
+    done_ = true;
+    exitCode_ = code;
+    const std::string errors = scriptErrors_.str();
+    if (!errors.empty()) {
+        std::cerr << errors << std::flush;
+        if (failure_.empty())
+            failure_ = errors.substr(0, errors.find('\n'));
+    }
+    return false;
+}
+
+// A frame of play in the window. A long stall (a suspended laptop, a slow disk, a tab in the
+// background) counts as one short frame rather than a burst of catch-up frames.
+bool AppRun::StepPlay() {
+    constexpr double kLongestFrame = 0.1;
+    if (session_->QuitRequested())
+        return Finish(0);
+    const double now = backend_->Seconds();
+    double dt = now - last_;
+    last_ = now;
+    if (dt > kLongestFrame)
+        dt = kLongestFrame;
+    if (dt < 0.0)
+        dt = 0.0;
+    session_->Frame(dt, true);
+    backend_->EndFrame(dt);
+    return true;
+}
+
+bool AppRun::Step() {
+    if (done_)
+        return false;
+    try {
+        if (play_ != nullptr)
+            return play_->Step() ? true : Finish(play_->ExitCode());
+        return StepPlay();
+    } catch (const ContentError& e) {
+        std::cerr << e.what() << '\n';
+        failure_ = e.what();
+        return Finish(1);
+    } catch (const std::exception& e) {
+        std::cerr << "cauldron: " << e.what() << '\n';
+        failure_ = e.what();
+        return Finish(1);
+    }
+}
+
+int App::Run(const Options& options) {
+    std::unique_ptr<AppRun> run = AppRun::Start(options);
+#ifdef __EMSCRIPTEN__
+    BrowserPage::Play(std::move(run));
+    return 0;
+#else
+    while (run->Step()) {
+    }
+    return run->ExitCode();
+#endif
 }
 
 }  // namespace cauldron

@@ -121,12 +121,18 @@ void GameSession::RequestQuit() {
         saveLoadManager_->SaveGame("Quit");
     // Also what an earlier commit could not write gets its last try here.
     if (commit_ != nullptr && commit_->HasPending())
-        commit_->Commit();
+        Commit();
 }
 
 void GameSession::CommitChanges() {
     if (commit_ != nullptr && commit_->HasNewChanges())
-        commit_->Commit();
+        Commit();
+}
+
+void GameSession::Commit() {
+    commit_->Commit();
+    if (options_.afterCommit)
+        options_.afterCommit();
 }
 
 void GameSession::ApplyFullscreen() {
@@ -159,7 +165,7 @@ void GameSession::Frame(double seconds, bool draw) {
         if (e.kind == InputEvent::Kind::Background && saveLoadManager_ != nullptr) {
             saveLoadManager_->SaveGame("Background");
             if (commit_->HasPending())
-                commit_->Commit();
+                Commit();
         }
         // Nobody should hear the workshop while it is out of sight.
         if (e.kind == InputEvent::Kind::Background && refs_.workshopMusic != nullptr)

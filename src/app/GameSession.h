@@ -70,6 +70,8 @@ class GameSession {
     const SessionStartTimes& StartTimes() const { return startTimes_; }
 
   private:
+    // Writes what is staged, then tells whoever asked to hear of commits.
+    void Commit();
     // Follows the player's fullscreen setting where the backend has a window for it.
     void ApplyFullscreen();
 

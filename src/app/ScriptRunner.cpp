@@ -375,27 +375,50 @@ bool Check(GameSession& session, const ScriptCommand& c, std::string& error) {
     return true;
 }
 
-// One run of a script: the session it drives and how to start a new one.
-class ScriptPlay {
-  public:
-    ScriptPlay(std::unique_ptr<GameSession>& session, const ScriptRunner::Starter& start,
-               ScriptClock* clock, std::ostream& out)
-        : session_(session), start_(start), clock_(clock), out_(out) {}
+}  // namespace
 
-    bool Execute(const ScriptCommand& c, std::string& error, bool& quit);
+// One run of a script: the session it drives, how to start a new one, and where it is.
+class ScriptRunner::Play::Impl {
+  public:
+    Impl(std::unique_ptr<GameSession>& session, const ScriptRunner::Starter& start,
+         ScriptClock* clock, const std::vector<ScriptCommand>& commands, std::ostream& out,
+         std::ostream& err)
+        : session_(session),
+          start_(start),
+          clock_(clock),
+          commands_(commands),
+          out_(out),
+          err_(err) {}
+
+    bool Step();
+    int ExitCode() const { return exitCode_; }
 
   private:
-    void Step();
+    // Runs one command but for the frames of a wait, which it leaves in `pendingFrames_`.
+    // `stepped`: the command took a frame of its own.
+    bool Execute(const ScriptCommand& c, std::string& error, bool& quit, bool& stepped);
+    void StepFrame();
+    bool Finish(int code) {
+        done_ = true;
+        exitCode_ = code;
+        return false;
+    }
     bool Drag(const ScriptCommand& c, std::string& error);
     GameSession& S() { return *session_; }
 
     std::unique_ptr<GameSession>& session_;
     const ScriptRunner::Starter& start_;
     ScriptClock* clock_;
+    const std::vector<ScriptCommand>& commands_;
     std::ostream& out_;
+    std::ostream& err_;
+    std::size_t next_ = 0;
+    long pendingFrames_ = 0;
+    bool done_ = false;
+    int exitCode_ = 0;
 };
 
-void ScriptPlay::Step() {
+void ScriptRunner::Play::Impl::StepFrame() {
     const bool realTime = S().GetBackend().RealTime();
     S().Frame(ScriptRunner::kFrameSeconds, realTime);
     S().GetBackend().EndFrame(ScriptRunner::kFrameSeconds);
@@ -403,7 +426,7 @@ void ScriptPlay::Step() {
         clock_->Step(ScriptRunner::kFrameSeconds);
 }
 
-bool ScriptPlay::Drag(const ScriptCommand& c, std::string& error) {
+bool ScriptRunner::Play::Impl::Drag(const ScriptCommand& c, std::string& error) {
     Node* node = Live(S().GetScene(), c.text);
     if (node == nullptr) {
         error = "no node at " + c.text;
@@ -434,13 +457,13 @@ bool ScriptPlay::Drag(const ScriptCommand& c, std::string& error) {
     press.x = std::clamp(press.x, r.x, r.x + r.w - 1.0f);
     press.y = std::clamp(press.y, r.y, r.y + r.h - 1.0f);
     S().PointAt(InputEvent::Kind::PointerDown, press);
-    Step();
+    StepFrame();
     for (int i = 1; i <= kMoves; ++i) {
         S().PointAt(InputEvent::Kind::PointerMove, at(from + (to - from) * i / kMoves));
-        Step();
+        StepFrame();
     }
     S().PointAt(InputEvent::Kind::PointerUp, at(to));
-    Step();
+    StepFrame();
     const Slider* after =
         Live(S().GetScene(), c.text) != nullptr ? node->GetComponent<Slider>() : nullptr;
     if (after == nullptr || std::fabs(after->Fraction() - to) > 1e-3f) {
@@ -453,7 +476,39 @@ bool ScriptPlay::Drag(const ScriptCommand& c, std::string& error) {
     return true;
 }
 
-bool ScriptPlay::Execute(const ScriptCommand& c, std::string& error, bool& quit) {
+bool ScriptRunner::Play::Impl::Step() {
+    if (done_)
+        return false;
+    for (;;) {
+        if (pendingFrames_ > 0 && !S().QuitRequested()) {
+            StepFrame();
+            --pendingFrames_;
+            if (pendingFrames_ > 0 && !S().QuitRequested())
+                return true;
+            // The wait is over: a quit during it ends the script, as after any command.
+            pendingFrames_ = 0;
+            return S().QuitRequested() ? Finish(0) : true;
+        }
+        pendingFrames_ = 0;
+        if (next_ >= commands_.size())
+            return Finish(0);
+        const ScriptCommand& c = commands_[next_++];
+        std::string error;
+        bool quit = false;
+        bool stepped = false;
+        if (!Execute(c, error, quit, stepped)) {
+            err_ << "line " << c.line << ": " << error << '\n';
+            return Finish(2);
+        }
+        if (quit || S().QuitRequested())
+            return Finish(0);
+        if (stepped)
+            return true;
+    }
+}
+
+bool ScriptRunner::Play::Impl::Execute(const ScriptCommand& c, std::string& error, bool& quit,
+                                       bool& stepped) {
     Scene& scene = S().GetScene();
     switch (c.kind) {
         case ScriptCommand::Kind::Tap: {
@@ -475,25 +530,24 @@ bool ScriptPlay::Execute(const ScriptCommand& c, std::string& error, bool& quit)
                 error = "node " + c.text + " has nothing to tap (no button, no tappable sprite)";
                 return false;
             }
-            Step();
+            StepFrame();
+            stepped = true;
             return true;
         }
         case ScriptCommand::Kind::Drag:
+            stepped = true;
             return Drag(c, error);
-        case ScriptCommand::Kind::Wait: {
-            const long frames = std::lround(c.seconds / ScriptRunner::kFrameSeconds);
-            for (long i = 0; i < frames && !S().QuitRequested(); ++i)
-                Step();
+        case ScriptCommand::Kind::Wait:
+            pendingFrames_ = std::lround(c.seconds / ScriptRunner::kFrameSeconds);
             return true;
-        }
         case ScriptCommand::Kind::Frames:
-            for (int i = 0; i < c.count && !S().QuitRequested(); ++i)
-                Step();
+            pendingFrames_ = c.count;
             return true;
         case ScriptCommand::Kind::Key:
             S().GetPlatform().keyboard.Press(c.text);
-            Step();
+            StepFrame();
             S().GetPlatform().keyboard.Release(c.text);
+            stepped = true;
             return true;
         case ScriptCommand::Kind::Shot:
             return S().Screenshot(c.text, error);
@@ -523,7 +577,20 @@ bool ScriptPlay::Execute(const ScriptCommand& c, std::string& error, bool& quit)
     return true;
 }
 
-}  // namespace
+ScriptRunner::Play::Play(std::unique_ptr<GameSession>& session, const Starter& start,
+                         ScriptClock* clock, const std::vector<ScriptCommand>& commands,
+                         std::ostream& out, std::ostream& err)
+    : impl_(std::make_unique<Impl>(session, start, clock, commands, out, err)) {}
+
+ScriptRunner::Play::~Play() = default;
+
+bool ScriptRunner::Play::Step() {
+    return impl_->Step();
+}
+
+int ScriptRunner::Play::ExitCode() const {
+    return impl_->ExitCode();
+}
 
 bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& out,
                          std::string& error) {
@@ -619,18 +686,10 @@ bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& ou
 int ScriptRunner::Run(std::unique_ptr<GameSession>& session, const Starter& start,
                       ScriptClock* clock, const std::vector<ScriptCommand>& commands,
                       std::ostream& out, std::ostream& err) {
-    ScriptPlay run(session, start, clock, out);
-    for (const ScriptCommand& c : commands) {
-        std::string error;
-        bool quit = false;
-        if (!run.Execute(c, error, quit)) {
-            err << "line " << c.line << ": " << error << '\n';
-            return 2;
-        }
-        if (quit || session->QuitRequested())
-            return 0;
+    Play play(session, start, clock, commands, out, err);
+    while (play.Step()) {
     }
-    return 0;
+    return play.ExitCode();
 }
 
 }  // namespace cauldron

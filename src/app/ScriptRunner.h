@@ -46,6 +46,27 @@ class ScriptRunner {
     static int Run(std::unique_ptr<GameSession>& session, const Starter& start, ScriptClock* clock,
                    const std::vector<ScriptCommand>& commands, std::ostream& out,
                    std::ostream& err);
+
+    // The same run one frame at a time, for a main loop that must hand control back between
+    // frames (a browser's). Everything given must outlive it.
+    class Play {
+      public:
+        Play(std::unique_ptr<GameSession>& session, const Starter& start, ScriptClock* clock,
+             const std::vector<ScriptCommand>& commands, std::ostream& out, std::ostream& err);
+        ~Play();
+        Play(const Play&) = delete;
+        Play& operator=(const Play&) = delete;
+
+        // Runs the script on up to and including its next frame; the checks and other commands
+        // that take no frame run on at once. False once the script has ended.
+        bool Step();
+        // 0 when the script ran to its end or to quit, 2 when a command failed.
+        int ExitCode() const;
+
+      private:
+        class Impl;
+        std::unique_ptr<Impl> impl_;
+    };
 };
 
 }  // namespace cauldron

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,9 @@ struct SessionOptions {
     DateTimeSource* dates = nullptr;      // "now"; the system clock when null
     // Off unless asked: tests and tools must not be interrupted by an ad.
     AdsMode ads = AdsMode::Off;
+    // Called after each commit that was tried (a browser writes its data folder back to its
+    // storage then); none when empty.
+    std::function<void()> afterCommit;
 };
 
 }  // namespace cauldron

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -111,6 +112,38 @@ TEST(HouseAdService, ShowEarnAndCloseReachTheListenerOnTheNextDelivery) {
     EXPECT_EQ(heard.events.back(), "closed I");
     EXPECT_EQ(heard.events.size(), 5u);
     EXPECT_FALSE(ads.OnScreen());
+}
+
+// Without threads (the browser build) the loads are prepared inside Deliver: the same
+// pauses, the same failures and the same cards as the loading thread's, with no waiting.
+TEST(HouseAdService, WithoutAThreadLoadsArePreparedInsideDeliverAlike) {
+    HouseAdService::Settings unthreaded = Fixed(1.5);
+    unthreaded.threaded = false;
+    HouseAdService ads(unthreaded);
+    HouseAdService threaded(Fixed(1.5));
+    Heard heard;
+    Heard heardThreaded;
+    ads.Subscribe(Recorder(heard));
+    threaded.Subscribe(Recorder(heardThreaded));
+    for (HouseAdService* s : {&ads, &threaded}) {
+        s->Deliver(10.0);
+        s->Load(Kind::Rewarded, "unit");
+        s->Load(Kind::Interstitial, "");
+    }
+    ads.Deliver(11.4);
+    EXPECT_TRUE(heard.events.empty());
+    ads.Deliver(11.5);
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"loaded R", "failed: no ad unit id"}));
+    DeliverUntil(threaded, 11.5, heardThreaded, 2);
+    std::sort(heardThreaded.events.begin(), heardThreaded.events.end());
+    std::vector<std::string> sorted = heard.events;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, heardThreaded.events);
+    ads.Show(Kind::Rewarded);
+    threaded.Show(Kind::Rewarded);
+    ASSERT_TRUE(ads.OnScreen().has_value());
+    ASSERT_TRUE(threaded.OnScreen().has_value());
+    EXPECT_EQ(ads.OnScreen()->card, threaded.OnScreen()->card);
 }
 
 TEST(HouseAdService, FailsWhenToldAndDropsLoadsThatWereDestroyedOrReplaced) {

@@ -1,6 +1,8 @@
 #include "platform/sdl/FontLibrary.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +13,7 @@ namespace cauldron::sdl {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 struct FcDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
@@ -55,6 +58,7 @@ std::string MatchFile(FcConfig* config, const std::string& family, bool bold) {
     }
     return reinterpret_cast<const char*>(file);
 }
+#endif
 
 std::uint64_t FontKey(bool bold, int pixels, int outline) {
     return (static_cast<std::uint64_t>(pixels) << 24) | (static_cast<std::uint64_t>(outline) << 1) |
@@ -68,11 +72,14 @@ FontLibrary::Files FontLibrary::Lookup(const std::string& family) {
     if (auto it = known.find(family); it != known.end())
         return it->second;
     Files files;
+#ifndef __EMSCRIPTEN__
     std::unique_ptr<FcConfig, FcDeleter> config(FcInitLoadConfigAndFonts());
     if (config) {
         files.regular = MatchFile(config.get(), family, false);
         files.bold = MatchFile(config.get(), family, true);
     }
+#endif
+    // The browser build has no fontconfig: its page packages the fallback files themselves.
     known[family] = files;
     return files;
 }

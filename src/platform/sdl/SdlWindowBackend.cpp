@@ -162,6 +162,9 @@ double SdlWindowBackend::Seconds() {
 }
 
 void SdlWindowBackend::EndFrame(double) {
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frames pace the game; a sleep here would only freeze the page.
+#else
     const double now = Seconds();
     const bool still = idleWaits_ && canvas_->LastFrameUnchanged();
     const bool quiet = idleWaits_ && now - lastInput_ > FramePacer::kQuietAfter;
@@ -175,6 +178,7 @@ void SdlWindowBackend::EndFrame(double) {
     } else {
         SDL_Delay(ms);
     }
+#endif
 }
 
 Vector2 SdlWindowBackend::FromWindow(int x, int y) const {
