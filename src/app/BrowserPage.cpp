@@ -8,6 +8,9 @@
 
 #include "app/App.h"
 
+// EM_ASM's JavaScript names its arguments $0, $1...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+
 namespace cauldron::BrowserPage {
 
 namespace {
@@ -21,7 +24,8 @@ void Frame(void* arg) {
     // How long the game's own frame took, for the page's figures (window.cauldronFrames).
     EM_ASM(
         {
-            var f = Module.cauldronFrames || (Module.cauldronFrames = {count : 0, busiest : 0, total : 0});
+            var f = Module.cauldronFrames ||
+                    (Module.cauldronFrames = {count : 0, busiest : 0, total : 0});
             f.count++;
             f.total += $0;
             if ($0 > f.busiest)

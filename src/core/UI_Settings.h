@@ -10,7 +10,7 @@ class Image;
 class Label;
 class MenuManager;
 class Node;
-class RectTransform;
+struct RectTransform;
 class Slider;
 
 // The settings window from the gear in the top bar: the two volumes on sliders a finger can

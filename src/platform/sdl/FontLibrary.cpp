@@ -13,16 +13,16 @@ namespace cauldron::sdl {
 
 namespace {
 
+bool Readable(const std::string& file) {
+    std::error_code ec;
+    return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
 #ifndef __EMSCRIPTEN__
 struct FcDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
-
-bool Readable(const std::string& file) {
-    std::error_code ec;
-    return !file.empty() && std::filesystem::is_regular_file(file, ec);
-}
 
 // The file fontconfig picks for the family at the weight, or empty when its best match is some
 // other family or weight than asked for.
