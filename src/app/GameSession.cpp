@@ -178,6 +178,8 @@ void GameSession::Frame(double seconds, bool draw) {
     if (ads_ != nullptr)
         ads_->Deliver(platform_.clock.RealTime());
     scene_->Frame(seconds);
+    if (platform_.quitRequested)
+        RequestQuit();
     ApplyFullscreen();
     // One commit for everything this frame changed: a purchase's coins and its ingredient reach
     // the disk together.

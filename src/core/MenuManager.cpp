@@ -37,8 +37,13 @@ bool MenuManager::Open(const Menu& menu, std::function<void()> hide) {
 }
 
 void MenuManager::Update() {
-    if (GetPlatform().keyboard.WentDown("Escape"))
+    if (!GetPlatform().keyboard.WentDown("Escape"))
+        return;
+    if (!open_.empty()) {
         CloseOpen();
+    } else if (onEscapeWithNothingOpen) {
+        onEscapeWithNothingOpen();
+    }
 }
 
 bool MenuManager::CloseOpen() {

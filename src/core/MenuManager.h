@@ -42,9 +42,12 @@ class MenuManager : public ComponentOf<MenuManager> {
     // Set by the scene: true while a brew fills the plates. Null: never.
     const bool* brewUnderWay = nullptr;
 
+    // What Escape does when no menu is open (the workshop offers to quit). Null: nothing.
+    std::function<void()> onEscapeWithNothingOpen;
+
     bool Open(const Menu& menu, std::function<void()> hide);
     // Escape on a desktop, as a phone's back gesture: closes the open menu, unless it must be
-    // answered.
+    // answered; with none open it runs `onEscapeWithNothingOpen`.
     void Update() override;
     // Takes the open menu off the screen as another menu opening would; false when none is open
     // or the open one must be answered.

@@ -36,6 +36,10 @@ class Platform {
     Canvas* canvas = nullptr;
     AdService* ads = nullptr;
 
+    // Set by the game when the player chose to quit: whoever runs the scene ends the run after
+    // this frame, as if the window had been closed.
+    bool quitRequested = false;
+
     // The player's volumes, as factors on every source's own volume by the channel it plays on
     // (AudioSource::channel), taken when a source starts or refreshes.
     struct AudioMix {

@@ -17,6 +17,7 @@
 #include "scene/PersistenceSceneBuilder.h"
 #include "scene/ProgressionSceneBuilder.h"
 #include "scene/QuestsSceneBuilder.h"
+#include "scene/QuitSceneBuilder.h"
 #include "scene/SceneBlueprint.h"
 #include "scene/SceneLookup.h"
 #include "scene/SettingsSceneBuilder.h"
@@ -83,6 +84,7 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     AdsSceneBuilder::Build(ctx);
     FeedbackSceneBuilder::Build(ctx);
     ThermometerSceneBuilder::Build(ctx);
+    QuitSceneBuilder::Build(ctx);
     TutorialSceneBuilder::Build(ctx, saves, skipTutorial);
     return ctx;
 }
