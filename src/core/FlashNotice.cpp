@@ -8,12 +8,16 @@
 
 namespace cauldron {
 
-void FlashNotice::Show(const std::string& text, const std::string& cue) {
-    if (message != nullptr)
+void FlashNotice::Show(const std::string& text, const std::string& cue, Tone tone) {
+    if (message != nullptr) {
+        if (!warningColor_)
+            warningColor_ = message->color;
         message->text = text;
+        message->color = tone == Tone::News ? newsColor : *warningColor_;
+    }
     if (banner != nullptr)
         banner->SetActive(true);
-    left_ = seconds;
+    left_ = tone == Tone::News ? newsSeconds : seconds;
     if (!cue.empty())
         PlayCue(audioManager, cue);
 }

@@ -2,12 +2,28 @@
 
 #include "platform/Label.h"
 #include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
 
 namespace cauldron {
 
+void SaveNotice::Start() {
+    const PreferenceStore* prefs = GetPlatform().prefs;
+    if (prefs == nullptr || !prefs->UnreadableAtStart())
+        return;
+    const PreferenceStore::Unreadable& bad = *prefs->UnreadableAtStart();
+    std::string text =
+        "Your settings file could not be read, so your coins, boil parts and cauldron level are "
+        "back to those of a new workshop.";
+    if (!bad.keptAs.empty())
+        text += " The old file is kept at:\n" + bad.keptAs.string();
+    Show(text);
+}
+
 void SaveNotice::Show(const std::string& text) {
-    if (message != nullptr)
-        message->text = text;
+    if (message != nullptr) {
+        message->text = IsShown() && !message->text.empty() ? message->text + "\n\n" + text : text;
+    }
     if (window != nullptr)
         window->SetActive(true);
 }

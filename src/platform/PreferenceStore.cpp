@@ -70,6 +70,7 @@ void PreferenceStore::Load() {
     std::string error;
     const std::optional<std::filesystem::path> aside =
         KeepAside::Move(file_, KeepAside::StampNow(), error);
+    unreadable_ = Unreadable{problem, aside.value_or(std::filesystem::path())};
     if (log_ == nullptr)
         return;
     if (aside) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -42,6 +43,14 @@ class PreferenceStore {
     std::string Serialized() const;
     const std::filesystem::path& File() const { return file_; }
 
+    // What the reading at construction found when the file could not be read: why, and where
+    // the file was kept aside (empty when it could not be moved). Null when it read well.
+    struct Unreadable {
+        std::string problem;
+        std::filesystem::path keptAs;
+    };
+    const std::optional<Unreadable>& UnreadableAtStart() const { return unreadable_; }
+
   private:
     void Load();
     void Changed();
@@ -50,6 +59,7 @@ class PreferenceStore {
     DebugLog* log_;
     FileCommit* commit_ = nullptr;
     std::map<std::string, std::variant<int, std::string>> values_;
+    std::optional<Unreadable> unreadable_;
 };
 
 }  // namespace cauldron

@@ -11,6 +11,7 @@
 #include "core/FinalResultFormula.h"
 #include "core/GameCurrency.h"
 #include "core/Item.h"
+#include "core/RewardText.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/DebugLog.h"
@@ -30,38 +31,24 @@ const char* Flag(bool value) {
     return value ? "True" : "False";
 }
 
-// What a reward pays, in words, for the row: "300$, 1 boil part, Toad Eye x2".
-std::string RewardText(const AchivementReward& reward) {
-    std::vector<std::string> parts;
-    if (reward.Coins > 0)
-        parts.push_back(std::to_string(reward.Coins) + "$");
-    if (reward.BoilPartsAmount > 0) {
-        parts.push_back(std::to_string(reward.BoilPartsAmount) +
-                        (reward.BoilPartsAmount == 1 ? " boil part" : " boil parts"));
-    }
-    std::vector<std::pair<const Item*, int>> items;
-    for (const Item* item : reward.RewardItem) {
-        auto it = std::find_if(items.begin(), items.end(),
-                               [item](const auto& entry) { return entry.first == item; });
-        if (it == items.end()) {
-            items.emplace_back(item, 1);
-        } else {
-            ++it->second;
-        }
-    }
-    for (const auto& [item, count] : items)
-        parts.push_back(item->Name + (count > 1 ? " x" + std::to_string(count) : ""));
-    std::string text = "Reward: ";
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        text += (i == 0 ? "" : ", ") + parts[i];
-    return text;
-}
-
 bool Complete(const Achivement& a, int known) {
     return static_cast<std::size_t>(known) == a.PotionsInAchivement.size();
 }
 
 }  // namespace
+
+bool Achivements_UI::AnyRewardToTake() const {
+    for (const Achivement* a : Achivements) {
+        if (a == nullptr || a->IsRewarded)
+            continue;
+        const bool allKnown = std::all_of(
+            a->PotionsInAchivement.begin(), a->PotionsInAchivement.end(),
+            [](const FinalResultFormula* r) { return r != nullptr && r->IsDiscovered; });
+        if (allKnown)
+            return true;
+    }
+    return false;
+}
 
 void Achivements_UI::Play(const char* cue) const {
     if (audioManager != nullptr)
@@ -114,8 +101,11 @@ void Achivements_UI::Start() {
             title->text = a->AchivementName;
             title->color = a->ColorOfName;
         }
-        if (auto* pays = Node::ChildComponent<Label>(g, 5))
-            pays->text = RewardText(a->Reward);
+        if (auto* pays = Node::ChildComponent<Label>(g, 5)) {
+            const std::vector<const Item*> items(a->Reward.RewardItem.begin(),
+                                                 a->Reward.RewardItem.end());
+            pays->text = "Reward: " + RewardText(a->Reward.Coins, a->Reward.BoilPartsAmount, items);
+        }
         Node* container = PotionContainer(g);
         Node* entryTemplate = container != nullptr ? container->Child(0) : nullptr;
         int known = 0;

@@ -64,6 +64,8 @@ class Achivements_UI : public ComponentOf<Achivements_UI> {
     // The take-reward button of row `index`: shows what it pays, pays it, saves.
     void TakeReward(int index);
     void GiveReward(int index);
+    // Whether a collection is complete and its reward not yet taken.
+    bool AnyRewardToTake() const;
 
   private:
     void Play(const char* cue) const;

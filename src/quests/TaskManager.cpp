@@ -6,8 +6,10 @@
 #include "core/AudioManager.h"
 #include "core/ButtonExtension.h"
 #include "core/FinalResultFormula.h"
+#include "core/FlashNotice.h"
 #include "core/GameCurrency.h"
 #include "core/Item.h"
+#include "core/RewardText.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
@@ -93,7 +95,8 @@ TaskManager::TaskManager(const TaskManager& other)
       CharacterSpriteAnim(other.CharacterSpriteAnim),
       TaskName(other.TaskName),
       audioManager(other.audioManager),
-      qualityRank(other.qualityRank) {}
+      qualityRank(other.qualityRank),
+      notice(other.notice) {}
 
 std::string TaskManager::CountdownText(double remainingMinutes) {
     // Truncated toward zero, as whole minutes still to wait; a wait already over reads 0m.
@@ -519,7 +522,14 @@ void TaskManager::OnCompleteButtonClick(std::int32_t) {
     character->SetStage(TaskStages::Finish);
     ShowFinishDialogue();
     DisplayNextSentence();
+    // Said before paying, which spends the boil parts' count.
+    std::vector<const Item*> items;
+    for (const Reward& reward : taskRewards)
+        items.push_back(reward.RewardItem);
+    const std::string received = RewardText(taskCoinReward, boilParts, items);
     GiveReward();
+    if (notice != nullptr && !received.empty())
+        notice->Show("You received " + received, "", FlashNotice::Tone::News);
     TakeRequirement();
     Show(buttonToCompleteTask, false);
     character->TaskDelay = TaskDelayText::Write(GetPlatform().dates->NowLocal());

@@ -20,6 +20,7 @@ class AudioManager;
 class AudioSource;
 class Button;
 class CharacterScrollSelect;
+class FlashNotice;
 class Label;
 class Node;
 class UI_Inventory;
@@ -87,6 +88,8 @@ class TaskManager : public Component {
     AudioManager* audioManager = nullptr;
     // The badge of quality n at n - 1, shown beside a required potion that asks for a quality.
     std::vector<Picture> qualityRank;
+    // Where a paid reward is said on screen (optional).
+    FlashNotice* notice = nullptr;
 
     // The countdown text for minutes still to wait: "1h 29m", or "29m" under an hour. A wait
     // that has passed (a clock set forward) shows "0m", never a negative time.

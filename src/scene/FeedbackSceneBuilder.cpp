@@ -8,6 +8,8 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "progression/RewardWaitingMark.h"
+#include "quests/TaskManager.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneLookup.h"
 #include "trade/GuildPurse.h"
@@ -35,6 +37,16 @@ void FeedbackSceneBuilder::Build(SceneContext& ctx) {
         ctx.uiPotionInventory->notice = &flash;
     if (ctx.cauldronUpgrade != nullptr)
         ctx.cauldronUpgrade->notice = &flash;
+    for (TaskManager* giver : ctx.questGivers)
+        giver->notice = &flash;
+
+    // The mark on the achievements medallion while a reward waits there.
+    if (ctx.achivements != nullptr) {
+        Node& medallion = nodes.At("Canvas/Menu/Achievements");
+        auto& mark = medallion.AddComponent<RewardWaitingMark>();
+        mark.book = ctx.achivements;
+        mark.mark = &SceneLookup::Below(medallion, "RewardMark");
+    }
 
     Node& purseHolder = nodes.At("Canvas/GuildPurse");
     auto& purse = purseHolder.AddComponent<GuildPurse>();

@@ -1,6 +1,9 @@
 #include "trade/ItemBuyed.h"
 
+#include <string>
+
 #include "core/AudioManager.h"
+#include "core/FlashNotice.h"
 #include "core/GameCurrency.h"
 #include "core/MenuManager.h"
 #include "platform/Node.h"
@@ -75,8 +78,16 @@ void ItemBuyed::OnItemBuyed(Item& item) {
     if (GameCurrency::Instance != nullptr)
         GameCurrency::Instance->UseCoins(item.Price);
     // Again now that the coins are gone, so the rows the wallet no longer reaches fade.
-    if (UI_Shop != nullptr)
+    if (UI_Shop != nullptr) {
         UI_Shop->UpdateItemsUI();
+        // Buying one ingredient often raises its price: say so when this purchase did, so the
+        // next tap on the row holds no surprise.
+        const std::int32_t next = UI_Shop->ShownPrice(item);
+        if (next > item.Price && UI_Shop->notice != nullptr) {
+            UI_Shop->notice->Show(item.Name + " now costs " + std::to_string(next) +
+                                  "$. Prices fall back with time.");
+        }
+    }
     SaveLoadManager.SaveGame();
 }
 
