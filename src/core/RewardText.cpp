@@ -12,7 +12,8 @@ std::string RewardText(int coins, int boilParts, const std::vector<const Item*>&
     if (coins > 0)
         parts.push_back(std::to_string(coins) + "$");
     if (boilParts > 0)
-        parts.push_back(std::to_string(boilParts) + (boilParts == 1 ? " boil part" : " boil parts"));
+        parts.push_back(std::to_string(boilParts) +
+                        (boilParts == 1 ? " boil part" : " boil parts"));
     std::vector<std::pair<const Item*, int>> counted;
     for (const Item* item : items) {
         if (item == nullptr)
