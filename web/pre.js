@@ -55,6 +55,13 @@ Module['preRun'].push(function () {
 (function () {
   var busy = false;
   var again = false;
+  var waiting = [];
+  var failed = false;
+  // Calls `done` once every write asked for so far has finished.
+  Module['cauldronWhenPersisted'] = function (done) {
+    if (busy) waiting.push(done);
+    else done();
+  };
   Module['cauldronPersist'] = function () {
     if (!Module['cauldronStorageOk']) return;
     if (busy) {
@@ -64,12 +71,20 @@ Module['preRun'].push(function () {
     busy = true;
     FS.syncfs(false, function (err) {
       busy = false;
-      if (err) console.error('cannot keep the progress in this browser: ' + (err.message || err));
+      if (err && !failed) {
+        failed = true;
+        if (Module['cauldronStorageFailed']) Module['cauldronStorageFailed'](String(err.message || err));
+      }
+      if (!err) failed = false;
       Module['cauldronPersisted'] = (Module['cauldronPersisted'] || 0) + 1;
       if (again) {
         again = false;
         Module['cauldronPersist']();
+        return;
       }
+      var callbacks = waiting;
+      waiting = [];
+      callbacks.forEach(function (f) { f(); });
     });
   };
 })();

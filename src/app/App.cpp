@@ -58,6 +58,10 @@ AppRun::AppRun(const Options& options) : options_(options) {}
 
 AppRun::~AppRun() {
     // The script's run and the session go before the backend they draw on.
+    Close();
+}
+
+void AppRun::Close() {
     play_.reset();
     session_.reset();
 }

@@ -37,6 +37,8 @@ class AppRun {
     int ExitCode() const { return exitCode_; }
     // Why the run failed, as written to the error stream; empty when it did not.
     const std::string& Failure() const { return failure_; }
+    // Ends the session (it saves on its way out) but keeps the window and its last frame.
+    void Close();
 
   private:
     static constexpr int kRunning = -1;

@@ -40,15 +40,16 @@ void Frame(void* arg) {
     emscripten_cancel_main_loop();
     const int code = run->ExitCode();
     const std::string failure = run->Failure();
-    // The session saves on its way out; the page persists that before it hears of the end.
-    delete run;
+    // The session saves on its way out (the page persists that before it hears of the end);
+    // the window stays, showing the last frame, for as long as the page is open.
+    run->Close();
     Ended(code, failure);
 }
 
 }  // namespace
 
 void Play(std::unique_ptr<AppRun> run) {
-    // Owned by the loop from here on: main returns while the page keeps running the frames.
+    // Kept for the page's lifetime from here on: main returns while the page runs the frames.
     emscripten_set_main_loop_arg(Frame, run.release(), 0, 0);
 }
 
