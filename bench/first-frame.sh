@@ -5,21 +5,24 @@
 # process: exec to main (loading the libraries); renderer: the window or bitmap and its
 # renderer; session: data folder, content, scene layout, nodes, start-up passes; frame: the first
 # update and drawing, of which raster is rasterising pictures and present handing the frame to
-# the display; total: exec to the first frame presented.
+# the display; total: exec to the first frame presented. CACHE=cold empties the raster cache
+# before every run (a first start); the default, warm, keeps what the first run left there.
 set -euo pipefail
 game=$(realpath "${1:-build/release/cauldron}")
 size=${2:-540x960}
 mode=${3:-headless}
 runs=${RUNS:-11}
+cache=${CACHE:-warm}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 args=(--startup-times --size "$size" --data-dir "$work/data" --seed 1 --skip-tutorial)
 [ "$mode" = headless ] && args+=(--headless)
-export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 XDG_CACHE_HOME="$work/cache"
 cat > "$work/runs.sh" <<SCRIPT
 set -e
 "$game" ${args[*]} >/dev/null  # the first start of a data folder makes its save; warm the file cache
 for _ in \$(seq $runs); do
+  [ "$cache" = cold ] && rm -rf "$work/cache"
   launched=\$(date +%s%N)
   line=\$("$game" ${args[*]})
   ended=\$(date +%s%N)
@@ -33,7 +36,7 @@ if [ "$mode" = window ]; then
 else
   bash "$work/runs.sh" > "$work/lines"
 fi
-python3 - "$work/lines" "$mode" "$size" <<'PY'
+python3 - "$work/lines" "$mode $cache" "$size" <<'PY'
 import statistics, sys
 rows = []
 for line in open(sys.argv[1]):

@@ -131,8 +131,10 @@ int AppRun::Prepare() {
     std::string error;
     if (headlessRun) {
         if (wantsShot || options.startupTimes) {
-            softwareCanvas_ =
-                SdlFactory::Software(so_.assetsFolder, options.width, options.height, error);
+            // A measured start keeps rasters on disk as a player's does; tests' runs do not.
+            softwareCanvas_ = SdlFactory::Software(
+                so_.assetsFolder, options.width, options.height, error,
+                options.startupTimes ? SdlFactory::RasterCacheFolder() : std::filesystem::path());
             if (!softwareCanvas_) {
                 std::cerr << "cannot draw screenshots: " << error << '\n';
                 return 1;
@@ -140,8 +142,11 @@ int AppRun::Prepare() {
             headless_.SetCanvas(softwareCanvas_.get());
         }
     } else {
-        window_ = SdlFactory::Window(so_.assetsFolder, options.width, options.height,
-                                     options.script.empty(), error);
+        // A scenario's window starts from nothing kept, so that it plays the same every time.
+        window_ = SdlFactory::Window(
+            so_.assetsFolder, options.width, options.height, options.script.empty(),
+            options.script.empty() ? SdlFactory::RasterCacheFolder() : std::filesystem::path(),
+            error);
         if (!window_) {
             std::cerr << "cannot open the window: " << error << " (try --headless)\n";
             return 1;

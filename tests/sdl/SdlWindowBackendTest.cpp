@@ -64,6 +64,26 @@ TEST_F(WindowTest, OpensAPortraitCanvasAndDrawsIt) {
     EXPECT_GT(backend->Seconds(), t0);
 }
 
+// The GPU's renderer, kept for machines where a player asks for it, draws the same frame.
+TEST(WindowOnTheGpu, DrawsAndCapturesAFrame) {
+    TestAssets assets;
+    SdlWindowBackend::Options options;
+    options.assets = assets.Root();
+    options.gpu = true;
+    std::string error;
+    auto backend = SdlWindowBackend::Create(options, error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_NE(backend->RendererName(), "");
+    Canvas& canvas = *backend->GetCanvas();
+    canvas.Begin(Color{0.1f, 0.2f, 0.3f, 1.0f});
+    canvas.Draw(RectDraw{{0, 0, 270, 960}, Color::White(), {}});
+    canvas.End();
+    const auto shot = backend->WindowCanvas().CaptureImage(error);
+    ASSERT_TRUE(shot.has_value()) << error;
+    EXPECT_EQ(shot->At(100, 500) & 0xffffffu, 0xffffffu);
+    EXPECT_EQ(shot->At(400, 500) & 0xffffffu, 0x1a334du);
+}
+
 TEST_F(WindowTest, AFrameLikeTheOneOnScreenIsNotDrawnAgain) {
     SdlCanvas& canvas = backend->WindowCanvas();
     const auto frame = [&](float width) {

@@ -1,11 +1,11 @@
-# The window tests once more on a real X display (Xvfb), where SDL picks its GPU renderer
-# rather than the software one the dummy driver gives; and the software canvas's pixel checks,
-# which must come out the same with a display as without.
+# The window tests once more on a real X display (Xvfb), where the window's bitmap is copied to
+# a real X window and the GPU renderer (OpenGL in software) can be asked for; and the software
+# canvas's pixel checks, which must come out the same with a display as without.
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN AND TARGET cauldron_tests_sdl)
   add_test(NAME sdl_window_under_xvfb
     COMMAND ${XVFB_RUN} -a env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-            $<TARGET_FILE:cauldron_tests_sdl> --gtest_filter=WindowTest.*:PictureTest.*:TextTest.*:CaptureTest.*)
+            $<TARGET_FILE:cauldron_tests_sdl> --gtest_filter=WindowTest.*:WindowOnTheGpu.*:PictureTest.*:TextTest.*:CaptureTest.*)
   # libdbus and unloaded system libraries leak a little under a display; see DESIGN.md.
   set_tests_properties(sdl_window_under_xvfb PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
                        TIMEOUT 120)

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -66,12 +69,46 @@ PixelBuffer View(SDL_Surface* surface) {
 }  // namespace
 
 PicturePainter::PicturePainter(SDL_Renderer* renderer, std::filesystem::path spritesFolder,
-                               std::size_t textureBudgetBytes, SDL_Surface* bitmap)
+                               std::size_t textureBudgetBytes, SDL_Surface* bitmap,
+                               RasterDiskCache* disk)
     : renderer_(renderer),
       bitmap_(bitmap != nullptr && bitmap->format->format == SDL_PIXELFORMAT_ARGB8888 ? bitmap
                                                                                       : nullptr),
       svgs_(std::move(spritesFolder)),
+      disk_(disk),
       textures_(textureBudgetBytes) {}
+
+std::string PicturePainter::DiskKey(const std::string& svg, int w, int h, int width) const {
+    if (disk_ == nullptr)
+        return {};
+    // A nine-sliced raster is about as tall as it is wide.
+    const long long pixels =
+        width > 0 ? static_cast<long long>(width) * width : static_cast<long long>(w) * h;
+    if (pixels < RasterDiskCache::kLeastPixels)
+        return {};
+    return width > 0 ? RasterDiskCache::Key(svg, width, 0) : RasterDiskCache::Key(svg, w, h);
+}
+
+SurfacePtr PicturePainter::Rasterise(const Picture& picture, int w, int h, int width) {
+    std::string diskKey;
+    if (disk_ != nullptr) {
+        if (const std::string* svg = svgs_.Source(picture))
+            diskKey = DiskKey(*svg, w, h, width);
+    }
+    if (!diskKey.empty()) {
+        if (SurfacePtr kept = disk_->Load(diskKey)) {
+            ++diskReads_;
+            if (width == 0 && kept->h > 0)
+                svgs_.LearnAspect(picture, static_cast<float>(kept->w) / kept->h);
+            return kept;
+        }
+    }
+    SurfacePtr surface =
+        width > 0 ? svgs_.RasterizeWidth(picture, width) : svgs_.RasterizeCovering(picture, w, h);
+    if (surface && !diskKey.empty())
+        disk_->Save(diskKey, *surface);
+    return surface;
+}
 
 PicturePainter::Stats PicturePainter::GetStats() const {
     Stats s;
@@ -81,6 +118,7 @@ PicturePainter::Stats PicturePainter::GetStats() const {
     s.missingDraws = missingDraws_;
     s.tintBakes = tintBakes_;
     s.rasterSeconds = rasterSeconds_;
+    s.diskReads = diskReads_;
     s.frameBytes = lastFrameBytes_;
     s.peakFrameBytes = peakFrameBytes_;
     s.budgetBytes = textures_.Capacity();
@@ -157,11 +195,137 @@ const PicturePainter::Texture* PicturePainter::Baked(const Texture& tex, const P
     return stored;
 }
 
+void PicturePainter::SetOutputSize(int width, int height) {
+    outputWidth_ = width;
+    outputHeight_ = height;
+}
+
+bool PicturePainter::Offscreen(const PictureDraw& draw) const {
+    if (outputWidth_ <= 0 || outputHeight_ <= 0)
+        return false;
+    Rect area = draw.dest;
+    if (draw.rotationDegrees != 0.0f || draw.wave.amplitude != 0.0f) {
+        // Turned about its centre it stays within half its diagonal; a wave lifts columns by
+        // its amplitude times the width.
+        const float grow = std::max(area.w, area.h) * (1.0f + std::fabs(draw.wave.amplitude));
+        area = Rect{area.x - grow, area.y - grow, area.w + 2.0f * grow, area.h + 2.0f * grow};
+    }
+    Rect shown{0.0f, 0.0f, static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
+    if (!draw.clip.Empty())
+        shown = shown.Intersect(draw.clip);
+    return area.Intersect(shown).Empty();
+}
+
+void PicturePainter::Want(const std::string& key, const Picture& picture, int w, int h, int width) {
+    for (const Request& r : *planning_) {
+        if (r.key == key)
+            return;
+    }
+    Request r;
+    r.key = key;
+    r.picture = picture;
+    r.w = w;
+    r.h = h;
+    r.width = width;
+    planning_->push_back(std::move(r));
+}
+
+void PicturePainter::Plan(const PictureDraw& draw) {
+    if (draw.picture.empty() || draw.dest.Empty() || draw.tint.a <= 0.0f)
+        return;
+    const float fill = std::clamp(draw.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0.0f || Offscreen(draw))
+        return;
+    if (draw.slice > 0.0f && draw.sliceSource > 0.0f) {
+        const float share = std::min(draw.sliceSource, 0.5f);
+        const int width =
+            std::clamp(static_cast<int>(std::lround(draw.slice / share)), 1, kMaxRasterSide);
+        Sliced(draw.picture, width, draw);
+        return;
+    }
+    const SDL_Rect px = PixelSnap::ToPixels(draw.dest);
+    if (px.w <= 0 || px.h <= 0)
+        return;
+    const bool radial = fill < 1.0f && draw.fillMethod == FillMethod::Radial;
+    Covering(draw.picture, std::min(px.w, kMaxRasterSide), std::min(px.h, kMaxRasterSide),
+             radial ? nullptr : &draw);
+}
+
+void PicturePainter::RasterizeAll(std::vector<Request>& plan, const RasterDiskCache* disk) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&plan, &next, disk] {
+        for (std::size_t i = next++; i < plan.size(); i = next++) {
+            Request& r = plan[i];
+            if (!r.diskKey.empty())
+                r.surface = disk->Load(r.diskKey);
+            if (r.surface)
+                continue;
+            r.surface = r.width > 0 ? SvgLibrary::Rasterize(r.svg, r.width, 0)
+                                    : SvgLibrary::RasterizeCovering(r.svg, r.aspect, r.w, r.h);
+            r.fresh = true;
+        }
+    };
+    constexpr std::size_t kMostThreads = 8;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min({cores, kMostThreads, plan.size()});
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No threads to be had (a browser without them): this one does the rest alone.
+    }
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+}
+
+void PicturePainter::Prefetch(const std::vector<const PictureDraw*>& draws) {
+    direct_ = bitmap_ != nullptr && SDL_GetRenderTarget(renderer_) == nullptr;
+    std::vector<Request> plan;
+    planning_ = &plan;
+    for (const PictureDraw* draw : draws)
+        Plan(*draw);
+    planning_ = nullptr;
+    // A single new picture is as quick drawn in its turn.
+    if (plan.size() < 2)
+        return;
+    for (Request& r : plan) {
+        if (const std::string* svg = svgs_.Source(r.picture)) {
+            r.svg = *svg;
+            r.diskKey = DiskKey(r.svg, r.w, r.h, r.width);
+        }
+        r.aspect = svgs_.Aspect(r.picture);
+    }
+    // The largest first, so that no thread starts the backdrop last.
+    std::sort(plan.begin(), plan.end(), [](const Request& a, const Request& b) {
+        const auto area = [](const Request& r) {
+            return r.width > 0 ? static_cast<long long>(r.width) * r.width
+                               : static_cast<long long>(r.w) * r.h;
+        };
+        return area(a) > area(b);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    RasterizeAll(plan, disk_);
+    for (Request& r : plan) {
+        if (!r.surface)
+            continue;  // drawn in turn, where its failure is logged and shown
+        if (r.width == 0 && r.surface->h > 0)
+            svgs_.LearnAspect(r.picture, static_cast<float>(r.surface->w) / r.surface->h);
+        if (r.fresh && !r.diskKey.empty())
+            disk_->Save(r.diskKey, *r.surface);
+        if (!r.fresh)
+            ++diskReads_;
+        Store(r.key, std::move(r.surface));
+    }
+    rasterSeconds_ += SecondsSince(start);
+}
+
 void PicturePainter::Draw(const PictureDraw& draw) {
     if (draw.picture.empty() || draw.dest.Empty() || draw.tint.a <= 0.0f)
         return;
     const float fill = std::clamp(draw.fillAmount, 0.0f, 1.0f);
-    if (fill <= 0.0f)
+    if (fill <= 0.0f || Offscreen(draw))
         return;
     const bool sliced = draw.slice > 0.0f && draw.sliceSource > 0.0f;
 
@@ -253,8 +417,12 @@ const PicturePainter::Texture* PicturePainter::Covering(const Picture& picture, 
     }
     if (const Texture* hit = textures_.Find(key))
         return hit;
+    if (planning_ != nullptr) {
+        Want(key, picture, size.w, size.h, 0);
+        return nullptr;
+    }
     const auto start = std::chrono::steady_clock::now();
-    SurfacePtr surface = svgs_.RasterizeCovering(picture, size.w, size.h);
+    SurfacePtr surface = Rasterise(picture, size.w, size.h, 0);
     const Texture* stored = surface ? Store(key, std::move(surface)) : nullptr;
     rasterSeconds_ += SecondsSince(start);
     return stored;
@@ -269,8 +437,12 @@ const PicturePainter::Texture* PicturePainter::Sliced(const Picture& picture, in
     }
     if (const Texture* hit = textures_.Find(key))
         return hit;
+    if (planning_ != nullptr) {
+        Want(key, picture, 0, 0, rasterWidth);
+        return nullptr;
+    }
     const auto start = std::chrono::steady_clock::now();
-    SurfacePtr surface = svgs_.RasterizeWidth(picture, rasterWidth);
+    SurfacePtr surface = Rasterise(picture, 0, 0, rasterWidth);
     const Texture* stored = surface ? Store(key, std::move(surface)) : nullptr;
     rasterSeconds_ += SecondsSince(start);
     return stored;

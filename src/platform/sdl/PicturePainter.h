@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 
@@ -12,6 +13,7 @@
 #include "platform/sdl/LruCache.h"
 #include "platform/sdl/OnceLog.h"
 #include "platform/sdl/PixelCompositor.h"
+#include "platform/sdl/RasterDiskCache.h"
 #include "platform/sdl/RasterSizePolicy.h"
 #include "platform/sdl/SdlDeleter.h"
 #include "platform/sdl/SvgLibrary.h"
@@ -35,17 +37,27 @@ class PicturePainter {
         std::size_t textureBytes = 0;
         std::size_t missingDraws = 0;  // checker boxes drawn since creation
         std::size_t tintBakes = 0;     // tinted copies made since creation
-        double rasterSeconds = 0.0;    // spent rasterising since creation
+        std::size_t diskReads = 0;     // of those, read back from the disk cache
+        double rasterSeconds = 0.0;    // spent rasterising (or reading rasters) since creation
         std::size_t frameBytes = 0;    // bytes of the rasters the last whole frame drew
         std::size_t peakFrameBytes = 0;
         std::size_t budgetBytes = 0;
     };
 
-    // `bitmap`, when given, is the surface `renderer` (a software renderer) draws on.
+    // `bitmap`, when given, is the surface `renderer` (a software renderer) draws on. `disk`,
+    // when given, keeps large rasters between runs; it must outlive the painter.
     PicturePainter(SDL_Renderer* renderer, std::filesystem::path spritesFolder,
-                   std::size_t textureBudgetBytes, SDL_Surface* bitmap = nullptr);
+                   std::size_t textureBudgetBytes, SDL_Surface* bitmap = nullptr,
+                   RasterDiskCache* disk = nullptr);
 
     void NextFrame();
+    // The output's size in pixels, to leave out what a frame would draw outside it.
+    void SetOutputSize(int width, int height);
+    // Rasterises, on several threads at once, every picture the draws need that the cache does
+    // not hold yet, so that a frame showing many new pictures (the first one, a panel opening)
+    // waits for the longest of them rather than for all of them in turn. Drawing them
+    // afterwards finds them cached.
+    void Prefetch(const std::vector<const PictureDraw*>& draws);
     // Caps the rasters kept, in bytes; the least recently drawn go first.
     void SetBudget(std::size_t bytes) { textures_.SetCapacity(bytes); }
     void Draw(const PictureDraw& draw);
@@ -76,6 +88,32 @@ class PicturePainter {
         std::string key;                   // its place in the cache
         mutable std::int64_t drawnOn = 0;  // the frame it was last drawn on
     };
+
+    // A raster that a frame needs and the cache lacks, made apart from the cache (Prefetch).
+    struct Request {
+        std::string key;
+        Picture picture;
+        int w = 0;  // covering w x h,
+        int h = 0;
+        int width = 0;  // or, when positive, this wide (nine-sliced)
+        std::string svg;
+        float aspect = 0.0f;
+        std::string diskKey;  // its name on disk, when it is large enough to keep there
+        SurfacePtr surface;
+        bool fresh = false;  // rasterised now, not read from disk
+    };
+    static void RasterizeAll(std::vector<Request>& plan, const RasterDiskCache* disk);
+    // The disk name of a raster of `svg` (covering w x h, or `width` wide); empty when it is too
+    // small to be worth keeping there or there is no disk cache.
+    std::string DiskKey(const std::string& svg, int w, int h, int width) const;
+    // The raster of the picture covering w x h, or `width` wide: read from disk when it is kept
+    // there, else rasterised (and then kept).
+    SurfacePtr Rasterise(const Picture& picture, int w, int h, int width);
+    // Notes in planning_ the raster `draw` needs, if the cache lacks it.
+    void Plan(const PictureDraw& draw);
+    // True when nothing of `draw` can land on the output or inside its clip.
+    bool Offscreen(const PictureDraw& draw) const;
+    void Want(const std::string& key, const Picture& picture, int w, int h, int width);
 
     // The texture of the picture covering w x h (rasterised now if needed); null when the
     // picture cannot be drawn. Given the draw, a copy with its tint baked in is taken when
@@ -117,6 +155,7 @@ class PicturePainter {
     SDL_Rect clip_{0, 0, 0, 0};  // the draw's clip in output pixels; empty = none
     TexturePtr scratch_;
     SvgLibrary svgs_;
+    RasterDiskCache* disk_;
     LruCache<Texture> textures_;
     RasterSizePolicy sizes_;
     TexturePtr checker_;
@@ -124,7 +163,11 @@ class PicturePainter {
     std::size_t missingDraws_ = 0;
     std::size_t tintBakes_ = 0;
     double rasterSeconds_ = 0.0;
+    std::size_t diskReads_ = 0;
     std::int64_t frame_ = 1;
+    std::vector<Request>* planning_ = nullptr;  // set while Prefetch looks for misses
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
     std::size_t frameBytes_ = 0;
     std::size_t lastFrameBytes_ = 0;
     std::size_t peakFrameBytes_ = 0;

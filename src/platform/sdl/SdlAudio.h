@@ -26,7 +26,10 @@ class SdlAudio : public AudioOutput {
         // An SDL audio driver to use instead of SDL's own choice ("" = SDL_AUDIODRIVER or the
         // first that works).
         std::string driver;
-        int frequency = 44100;
+        // The game's sounds are all 22.05 kHz: a device at their rate plays them as they are,
+        // where one at 44.1 kHz had every sound resampled as it loaded (the music loop alone
+        // took 40 ms of the start) and kept at twice the size, for no better sound.
+        int frequency = 22050;
         int mixingChannels = 32;
     };
 

@@ -19,7 +19,9 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Options options, SDL_Surface* bitma
       sprites_(options.assets / "sprites"),
       pictureBudget_(options.pictureBudgetBytes),
       textBudget_(options.textBudgetBytes) {
-    pictures_.emplace(renderer_, sprites_, pictureBudget_, bitmap_);
+    if (!options.rasterCache.empty())
+        disk_ = std::make_unique<RasterDiskCache>(options.rasterCache);
+    pictures_.emplace(renderer_, sprites_, pictureBudget_, bitmap_, disk_.get());
     text_.emplace(renderer_, fonts_, textBudget_);
 }
 
@@ -29,7 +31,7 @@ void SdlCanvas::Rebind(SDL_Renderer* renderer, SDL_Surface* bitmap) {
     text_.reset();
     renderer_ = renderer;
     bitmap_ = bitmap;
-    pictures_.emplace(renderer_, sprites_, pictureBudget_, bitmap_);
+    pictures_.emplace(renderer_, sprites_, pictureBudget_, bitmap_, disk_.get());
     text_.emplace(renderer_, fonts_, textBudget_);
     shownValid_ = false;
     budgetWidth_ = 0;
@@ -78,6 +80,7 @@ void SdlCanvas::Begin(Color clear) {
         budgetWidth_ = width_;
         budgetHeight_ = height_;
     }
+    pictures_->SetOutputSize(width_, height_);
     // A software frame usually starts with the backdrop covering every pixel, and clearing a
     // bitmap costs as much as copying the backdrop; a window's clear costs next to nothing.
     clearPending_ = bitmap_ != nullptr;
@@ -94,28 +97,27 @@ void SdlCanvas::SettleClear(const PictureDraw* first) {
         Clear(clear_);
 }
 
+// Commands are kept and drawn at End, when the whole frame is known: its new pictures are
+// rasterised together, and a window's frame that is the one on the screen is not drawn at all.
 void SdlCanvas::Draw(const PictureDraw& draw) {
-    if (!presents_)
-        SettleClear(&draw);
     current_.emplace_back(draw);
-    if (!presents_)
-        pictures_->Draw(draw);
 }
 
 void SdlCanvas::Draw(const TextDraw& draw) {
-    if (!presents_)
-        SettleClear(nullptr);
     current_.emplace_back(draw);
-    if (!presents_)
-        text_->Draw(draw);
 }
 
 void SdlCanvas::Draw(const RectDraw& draw) {
-    if (!presents_)
-        SettleClear(nullptr);
     current_.emplace_back(draw);
-    if (!presents_)
-        Fill(draw);
+}
+
+void SdlCanvas::Prefetch() {
+    std::vector<const PictureDraw*> draws;
+    for (const Command& command : current_) {
+        if (const auto* p = std::get_if<PictureDraw>(&command))
+            draws.push_back(p);
+    }
+    pictures_->Prefetch(draws);
 }
 
 void SdlCanvas::Fill(const RectDraw& draw) {
@@ -144,8 +146,6 @@ void SdlCanvas::Paint(const Command& command) {
 void SdlCanvas::End() {
     if (!inFrame_)
         return;
-    if (!presents_)
-        SettleClear(nullptr);
     inFrame_ = false;
     if (presents_) {
         // A still screen (nothing moving, nobody touching) is not drawn again: presenting the
@@ -157,13 +157,16 @@ void SdlCanvas::End() {
             current_.clear();
             return;
         }
-        if (bitmap_ != nullptr) {
-            SettleClear(current_.empty() ? nullptr : std::get_if<PictureDraw>(&current_.front()));
-        } else {
-            Clear(clear_);
-        }
-        for (const Command& command : current_)
-            Paint(command);
+    }
+    Prefetch();
+    if (bitmap_ != nullptr) {
+        SettleClear(current_.empty() ? nullptr : std::get_if<PictureDraw>(&current_.front()));
+    } else if (presents_) {
+        Clear(clear_);
+    }
+    for (const Command& command : current_)
+        Paint(command);
+    if (presents_) {
         shownValid_ = true;
         shownWidth_ = width_;
         shownHeight_ = height_;

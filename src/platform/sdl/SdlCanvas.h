@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,6 +15,7 @@
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/PicturePainter.h"
 #include "platform/sdl/PixelImage.h"
+#include "platform/sdl/RasterDiskCache.h"
 #include "platform/sdl/SdlDeleter.h"
 #include "platform/sdl/TextPainter.h"
 
@@ -34,6 +36,8 @@ class SdlCanvas : public Canvas {
         // True for a window's renderer: End presents the frame. Such a canvas draws a frame
         // only at its End, and not at all when it is the frame already on the screen.
         bool presents = false;
+        // Where large rasters are kept between runs (RasterDiskCache); empty: not kept.
+        std::filesystem::path rasterCache;
         // Shows a presenting canvas's finished bitmap (copies it to the window); when empty, the
         // renderer presents.
         std::function<void()> present;
@@ -92,6 +96,8 @@ class SdlCanvas : public Canvas {
     using Command = std::variant<PictureDraw, TextDraw, RectDraw>;
 
     void Paint(const Command& command);
+    // Rasterises the new pictures of the frame's commands at once.
+    void Prefetch();
     // Clears the bitmap before the frame's first draw, unless that draw hides all of it anyway.
     void SettleClear(const PictureDraw* first);
     void Fill(const RectDraw& draw);
@@ -107,6 +113,7 @@ class SdlCanvas : public Canvas {
     int budgetWidth_ = 0;  // the screen the caches are sized for
     int budgetHeight_ = 0;
     FontLibrary fonts_;
+    std::unique_ptr<RasterDiskCache> disk_;  // outlives the painters
     std::optional<PicturePainter> pictures_;
     std::optional<TextPainter> text_;
 

@@ -38,6 +38,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
     SdlCanvas::Options canvas;
     canvas.assets = options.assets;
     canvas.presents = true;
+    canvas.rasterCache = options.rasterCache;
     if (options.gpu) {
         const Uint32 flags =
             SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);

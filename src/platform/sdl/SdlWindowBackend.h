@@ -39,7 +39,8 @@ class SdlWindowBackend : public Backend {
         // 60 MB or more and a tenth of a second to start, most of all where it runs in
         // software (no GPU, a remote desktop).
         bool gpu = false;
-        std::string audioDriver;  // see SdlAudio::Options
+        std::string audioDriver;            // see SdlAudio::Options
+        std::filesystem::path rasterCache;  // see SdlCanvas::Options
         // While the screen stands still, wait for input (or FramePacer::kIdleWait) instead of
         // running frames at the display's rate. Off for a scenario, whose frames are fixed
         // steps that should follow each other at the display's pace.

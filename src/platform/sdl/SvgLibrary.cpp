@@ -153,26 +153,42 @@ SurfacePtr SvgLibrary::RasterizeWidth(const Picture& picture, int width) {
     return Rasterize(entry->svg, width, 0);
 }
 
+float SvgLibrary::Aspect(const Picture& picture) {
+    return Load(picture)->aspect;
+}
+
+void SvgLibrary::LearnAspect(const Picture& picture, float aspect) {
+    Entry* entry = Load(picture);
+    if (entry->aspect <= 0.0f)
+        entry->aspect = aspect;
+}
+
 SurfacePtr SvgLibrary::RasterizeCovering(const Picture& picture, int width, int height) {
     Entry* entry = Load(picture);
-    if (entry->svg.empty() || width <= 0 || height <= 0)
+    if (entry->svg.empty())
+        return nullptr;
+    return RasterizeCovering(entry->svg, entry->aspect, width, height);
+}
+
+SurfacePtr SvgLibrary::RasterizeCovering(const std::string& svg, float& aspect, int width,
+                                         int height) {
+    if (svg.empty() || width <= 0 || height <= 0)
         return nullptr;
     // SDL_image fits the picture inside the asked size; to cover the dest instead, ask for the
     // bound side only. The aspect is learnt from the first raster, so a later one rarely needs
     // the second try.
     const float want = static_cast<float>(width) / static_cast<float>(height);
-    const bool widthBound = entry->aspect <= 0.0f || want >= entry->aspect;
-    SurfacePtr surface =
-        widthBound ? Rasterize(entry->svg, width, 0) : Rasterize(entry->svg, 0, height);
+    const bool widthBound = aspect <= 0.0f || want >= aspect;
+    SurfacePtr surface = widthBound ? Rasterize(svg, width, 0) : Rasterize(svg, 0, height);
     if (!surface)
         return nullptr;
-    if (entry->aspect <= 0.0f && surface->h > 0) {
-        entry->aspect = static_cast<float>(surface->w) / static_cast<float>(surface->h);
+    if (aspect <= 0.0f && surface->h > 0) {
+        aspect = static_cast<float>(surface->w) / static_cast<float>(surface->h);
     }
     if (surface->w < width) {
-        surface = Rasterize(entry->svg, width, 0);
+        surface = Rasterize(svg, width, 0);
     } else if (surface->h < height) {
-        surface = Rasterize(entry->svg, 0, height);
+        surface = Rasterize(svg, 0, height);
     }
     return surface;
 }

@@ -29,6 +29,15 @@ class SvgLibrary {
     // A raster `width` pixels wide, the height following the picture's aspect.
     SurfacePtr RasterizeWidth(const Picture& picture, int width);
 
+    // The picture's width / height as learnt from its first raster; 0 when not known yet.
+    float Aspect(const Picture& picture);
+    void LearnAspect(const Picture& picture, float aspect);
+
+    // RasterizeCovering on SVG text given apart from the library, so that any thread may run
+    // it: `aspect` is the picture's as far as known (0: not yet) and is updated from the raster.
+    static SurfacePtr RasterizeCovering(const std::string& svg, float& aspect, int width,
+                                        int height);
+
     // Replaces every colour "#from" of `svg` (any letter case, whole colours only, never a
     // prefix of a longer one) by "#to", for the pairs "from=to" joined by '&' in `swaps`. All
     // pairs apply at once, so swapping two colours with each other works. Nothing when a pair is
