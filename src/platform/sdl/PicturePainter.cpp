@@ -265,7 +265,11 @@ void PicturePainter::RasterizeAll(std::vector<Request>& plan, const RasterDiskCa
             r.fresh = true;
         }
     };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    constexpr std::size_t kMostThreads = 1;  // a page without shared memory has no threads
+#else
     constexpr std::size_t kMostThreads = 8;
+#endif
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min({cores, kMostThreads, plan.size()});
     std::vector<std::thread> helpers;

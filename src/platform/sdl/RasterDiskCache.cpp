@@ -21,6 +21,11 @@ constexpr char kMagic[8] = {'C', 'R', 'A', 'S', 'T', 'E', 'R', '1'};
 constexpr std::size_t kHeaderBytes = sizeof(kMagic) + 3 * sizeof(std::uint32_t);
 constexpr int kLongestSide = 4096;
 constexpr const char* kSuffix = ".raster";
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
 
 bool Usable(std::uint32_t format) {
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
@@ -52,6 +57,11 @@ RasterDiskCache::~RasterDiskCache() {
 }
 
 std::filesystem::path RasterDiskCache::DefaultFolder() {
+#ifdef __EMSCRIPTEN__
+    // A page's files live in its memory until they are synced: a cache there would cost the
+    // very memory it is meant to spare.
+    return {};
+#endif
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/')
         return std::filesystem::path(xdg) / "cauldron" / "rasters";
     if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
@@ -100,8 +110,8 @@ SurfacePtr RasterDiskCache::Load(const std::string& key) const {
         file.bytes.size() != kHeaderBytes + std::size_t{w} * h * 4) {
         return nullptr;
     }
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w),
-                                                      static_cast<int>(h), 32, format));
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, format));
     if (!surface)
         return nullptr;
     const std::size_t row = std::size_t{w} * 4;
@@ -123,7 +133,7 @@ void RasterDiskCache::Save(const std::string& key, const SDL_Surface& raster) {
         return;
     {
         std::lock_guard lock(mutex_);
-        if (!threaded_ && !worker_.joinable()) {
+        if (!threaded_ && !worker_.joinable() && kThreads) {
             try {
                 worker_ = std::thread([this] { Run(); });
                 threaded_ = true;
