@@ -46,6 +46,18 @@ void AdBubbleBehaviour::Update() {
     // The wobble's phase runs from the authored start time, not from the bubble's birth.
     tempPos.x = postion.x + amplitude * std::sin((now - startTime) * speed);
     GetNode().SetWorldPosition({tempPos.x, tempPos.y, postion.z});
+    if (label != nullptr) {
+        const Vector2 at = GetScene().WorldToCanvas(GetNode().WorldPosition());
+        const Vector2 size = label->rect.sizeDelta;
+        label->rect.anchoredPosition = {at.x - size.x * 0.5f, at.y + labelBelow - size.y * 0.5f};
+        if (!label->ActiveSelf())
+            label->SetActive(true);
+    }
+}
+
+void AdBubbleBehaviour::OnDestroy() {
+    if (label != nullptr && !label->IsDestroyed())
+        label->SetActive(false);
 }
 
 void AdBubbleBehaviour::OnTap() {

@@ -26,9 +26,15 @@ class AdBubbleBehaviour : public ComponentOf<AdBubbleBehaviour> {
     Node* burstParticle = nullptr;
     AudioManager* audioManager = nullptr;
     RewardAd* rewardedAd = nullptr;
+    // The words under the bubble that say what it is (a canvas node it moves along; the one
+    // bubble of a boil has it to itself). Optional.
+    Node* label = nullptr;
+    // Canvas pixels from the bubble's centre down to the label's centre.
+    float labelBelow = 100.0f;
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
     void GetPosition(Vector3 pos);
     Routine LifeTime();
     void OnTap();

@@ -1,15 +1,19 @@
 #include "scene/FeedbackSceneBuilder.h"
 
+#include "brewing/AdBubbleBehaviour.h"
+#include "brewing/BoilFeedback.h"
 #include "brewing/BoilingIngridients.h"
 #include "brewing/CauldronUpgrade.h"
 #include "brewing/ProgressOfMakingPotine.h"
 #include "core/FlashNotice.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "progression/RewardWaitingMark.h"
 #include "quests/TaskManager.h"
+#include "scene/SceneBlueprint.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneLookup.h"
 #include "trade/GuildPurse.h"
@@ -46,6 +50,21 @@ void FeedbackSceneBuilder::Build(SceneContext& ctx) {
         auto& mark = medallion.AddComponent<RewardWaitingMark>();
         mark.book = ctx.achivements;
         mark.mark = &SceneLookup::Below(medallion, "RewardMark");
+    }
+
+    // The brew's own words and pictures: the bottle beside the bar, the card's quality badge and
+    // what the ad bubble is.
+    if (ctx.brew != nullptr) {
+        Node& brewing = nodes.At("Canvas/Brewing");
+        auto& boil = brewing.AddComponent<BoilFeedback>();
+        boil.brew = ctx.brew;
+        boil.potionNode = &nodes.At("Canvas/Brewing/ProgressBars/Potion");
+        boil.potion = &nodes.Get<Image>("Canvas/Brewing/ProgressBars/Potion");
+        boil.qualityNode = &nodes.At("Canvas/Brewing/Result/Quality");
+        boil.quality = &nodes.Get<Image>("Canvas/Brewing/Result/Quality");
+        boil.qualityBadges = SceneBlueprint::Pictures(*ctx.layout, "QualityBadges", 4);
+        nodes.Get<AdBubbleBehaviour>("World/AdBubble").label =
+            &nodes.At("Canvas/Brewing/AdBubbleLabel");
     }
 
     Node& purseHolder = nodes.At("Canvas/GuildPurse");
