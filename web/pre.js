@@ -88,3 +88,16 @@ Module['preRun'].push(function () {
     });
   };
 })();
+
+// Each frame's time inside the game, for the figures: Module.cauldronFrames counts the frames,
+// the busiest and the total milliseconds, and lists the first 100 over a 60 Hz frame's budget
+// as [frame number, ms].
+Module['cauldronFrameDone'] = function (ms, first) {
+  var f = Module['cauldronFrames'];
+  if (!f) f = Module['cauldronFrames'] = { count: 0, busiest: 0, total: 0, slow: [] };
+  f.count++;
+  f.total += ms;
+  if (ms > f.busiest) f.busiest = ms;
+  if (ms > 1000 / 60 && f.slow.length < 100) f.slow.push([f.count, Math.round(ms * 10) / 10]);
+  if (first && Module['cauldronFirstFrame']) Module['cauldronFirstFrame']();
+};

@@ -21,19 +21,8 @@ void Frame(void* arg) {
     auto* run = static_cast<AppRun*>(arg);
     const double start = emscripten_get_now();
     const bool going = run->Step();
-    // How long the game's own frame took, for the page's figures (window.cauldronFrames).
-    EM_ASM(
-        {
-            var f = Module.cauldronFrames ||
-                    (Module.cauldronFrames = {count : 0, busiest : 0, total : 0});
-            f.count++;
-            f.total += $0;
-            if ($0 > f.busiest)
-                f.busiest = $0;
-            if ($1 && Module.cauldronFirstFrame)
-                Module.cauldronFirstFrame();
-        },
-        emscripten_get_now() - start, firstFrame ? 1 : 0);
+    // How long the game's own frame took, for the page's figures (web/pre.js).
+    EM_ASM({ Module.cauldronFrameDone($0, $1); }, emscripten_get_now() - start, firstFrame ? 1 : 0);
     firstFrame = false;
     if (going)
         return;
