@@ -67,8 +67,7 @@ TEST(ScriptPlay, EachStepIsOneFrameAndChecksTakeNone) {
         {"expect coins 500\nwait 1\necho a\nexpect coins 500\nframes 3\n", 63, 0, ""},
         {"tap Canvas/Menu/Shop\ntap Canvas/IngredientShop/Window/Panel/Close\n", 2, 0, ""},
         // A failing check ends the run at once with its line; nothing after it runs.
-        {"wait 0.5\nexpect coins 7\nwait 10\n", 30, 2,
-         "line 2: expected 7 coins, found 500\n"},
+        {"wait 0.5\nexpect coins 7\nwait 10\n", 30, 2, "line 2: expected 7 coins, found 500\n"},
         // A quit ends it even with commands left.
         {"frames 2\nquit\nwait 10\n", 2, 0, ""},
         {"", 0, 0, ""},
@@ -85,12 +84,13 @@ TEST(ScriptPlay, EachStepIsOneFrameAndChecksTakeNone) {
 // The browser persists its storage after each commit: the start's own, the purchase's within
 // its frame and the save on the way out of a restart.
 TEST(ScriptPlay, EveryCommitIsFollowedByTheHook) {
-    Stepped run("tap Canvas/Menu/Shop\n"
-                "tap Canvas/IngredientShop/Window/Panel/List/Content/Toad Eye/Button\n"
-                "tap Canvas/IngredientShop/Window/Panel/Detail/Buttons/Buy\n"
-                "expect coins 480\n"
-                "restart\n"
-                "expect coins 480\n");
+    Stepped run(
+        "tap Canvas/Menu/Shop\n"
+        "tap Canvas/IngredientShop/Window/Panel/List/Content/Toad Eye/Button\n"
+        "tap Canvas/IngredientShop/Window/Panel/Detail/Buttons/Buy\n"
+        "expect coins 480\n"
+        "restart\n"
+        "expect coins 480\n");
     EXPECT_EQ(run.commits, 1);
     int exitCode = -1;
     run.Play(exitCode);
