@@ -18,6 +18,8 @@ namespace cauldron {
 namespace {
 
 constexpr MenuManager::Menu kMenu{"Settings"};
+// How much of its own alpha a volume's part keeps while the sound is muted.
+constexpr float kMutedAlpha = 0.4f;
 
 void ShowLevel(Slider* slider, Image* fill, RectTransform* knob, Label* value, int level) {
     if (slider != nullptr)
@@ -37,6 +39,19 @@ void ShowLevel(Slider* slider, Image* fill, RectTransform* knob, Label* value, i
 
 void UI_Settings::Start() {
     menus_ = MenuManager::Find(GetScene());
+    std::vector<Node*> stack = volumeParts;
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        if (node == nullptr)
+            continue;
+        if (auto* image = node->GetComponent<Image>())
+            faded_.push_back({image, nullptr, image->color.a});
+        if (auto* label = node->GetComponent<Label>())
+            faded_.push_back({nullptr, label, label->color.a});
+        for (std::size_t i = 0; i < node->ChildCount(); ++i)
+            stack.push_back(node->Child(i));
+    }
     if (musicSlider != nullptr)
         musicSlider->onValueChanged.Subscribe<&UI_Settings::OnMusicSlider>(this);
     if (effectsSlider != nullptr)
@@ -118,6 +133,7 @@ void UI_Settings::Refresh() {
     ShowLevel(musicSlider, musicFill, musicKnob, musicValue, settings->musicVolume);
     ShowLevel(effectsSlider, effectsFill, effectsKnob, effectsValue, settings->effectsVolume);
     refreshing_ = false;
+    Dim(settings->mute);
     if (muteText != nullptr)
         muteText->text = settings->mute ? "Sound: muted" : "Sound: on";
     if (fullscreenText != nullptr)
@@ -125,6 +141,16 @@ void UI_Settings::Refresh() {
     if (relaxedText != nullptr)
         relaxedText->text =
             settings->relaxedBubbles ? "Relaxed bubbles: on" : "Relaxed bubbles: off";
+}
+
+void UI_Settings::Dim(bool dimmed) {
+    const float factor = dimmed ? kMutedAlpha : 1.0f;
+    for (const Faded& f : faded_) {
+        if (f.image != nullptr)
+            f.image->color.a = f.alpha * factor;
+        if (f.label != nullptr)
+            f.label->color.a = f.alpha * factor;
+    }
 }
 
 }  // namespace cauldron

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.h"
 
 namespace cauldron {
@@ -32,6 +34,9 @@ class UI_Settings : public ComponentOf<UI_Settings> {
     Label* muteText = nullptr;
     Label* fullscreenText = nullptr;
     Label* relaxedText = nullptr;
+    // The volumes' captions, numbers and sliders: drawn faint while the sound is muted (they
+    // still move, and the level set is heard once the sound is back).
+    std::vector<Node*> volumeParts;
     // Hidden where the game has no window to make fullscreen.
     Node* fullscreenButton = nullptr;
     bool fullscreenAvailable = true;
@@ -52,8 +57,17 @@ class UI_Settings : public ComponentOf<UI_Settings> {
     void OnEffectsSlider(float value);
     void Hide();
 
+    void Dim(bool dimmed);
+
     MenuManager* menus_ = nullptr;
     bool refreshing_ = false;
+    // Every picture and text of the volume parts, with its authored alpha.
+    struct Faded {
+        Image* image;
+        Label* label;
+        float alpha;
+    };
+    std::vector<Faded> faded_;
 };
 
 }  // namespace cauldron

@@ -44,6 +44,9 @@ void SettingsSceneBuilder::Build(SceneContext& ctx) {
     menu.fullscreenText = &SceneLookup::Get<Label>(panel, "Fullscreen/Label");
     menu.relaxedText = &SceneLookup::Get<Label>(panel, "Relaxed/Label");
     menu.fullscreenButton = &SceneLookup::Below(panel, "Fullscreen");
+    for (const char* part :
+         {"MusicCaption", "MusicValue", "Music", "EffectsCaption", "EffectsValue", "Effects"})
+        menu.volumeParts.push_back(&SceneLookup::Below(panel, part));
 
     nodes.Get<Button>("Canvas/TopBar/Settings").AddListener([&menu] { menu.OpenSettings(); });
     SceneLookup::Get<Button>(panel, "Close").AddListener([&menu] { menu.CloseSettings(); });

@@ -2,11 +2,13 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "brewing/BoilingIngridients.h"
 #include "brewing/BubbleBehaiviour.h"
 #include "brewing/MiniGameWhenBoil.h"
 #include "core/GameSettings.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Slider.h"
 #include "support/Harness.h"
@@ -70,6 +72,30 @@ TEST(Settings, ChosenInTheWindowAndKeptAcrossARestart) {
     EXPECT_FLOAT_EQ(h.Get<Slider>(kPanel + "/Music").Value(), 3.0f);
     // A new game's reset clears the progress, never the player's settings.
     EXPECT_TRUE(std::filesystem::exists(h.DataFolder() / "settings.json"));
+}
+
+// Muted, the volumes fade (their captions, numbers and sliders) and still move; unmuted they
+// are drawn as authored again, and the level set while muted is the one heard.
+TEST(Settings, TheVolumesFadeWhileMuted) {
+    Harness h;
+    h.Tap("Canvas/TopBar/Settings");
+    const auto alphas = [&] {
+        return std::vector<float>{h.Get<Image>(kPanel + "/Music").color.a,
+                                  h.Get<Image>(kPanel + "/Effects/Knob").color.a,
+                                  h.Get<Label>(kPanel + "/MusicCaption").color.a,
+                                  h.Get<Label>(kPanel + "/EffectsValue").color.a};
+    };
+    const std::vector<float> authored = alphas();
+    for (float a : authored)
+        ASSERT_GT(a, 0.9f);
+    h.Tap(kPanel + "/Mute");
+    for (float a : alphas())
+        EXPECT_LT(a, 0.5f);
+    EXPECT_EQ(h.Get<Label>(kPanel + "/Mute/Label").color.a, 1.0f) << "the switch itself stays";
+    Drag(h, kPanel + "/Music", 0.3f);
+    EXPECT_EQ(h.Find<GameSettings>().musicVolume, 3);
+    h.Tap(kPanel + "/Mute");
+    EXPECT_EQ(alphas(), authored);
 }
 
 TEST(Settings, ABadFileIsKeptAsideAndTheDefaultsAreUsed) {
