@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CanvasFixture.h"
+#include "platform/sdl/PicturePainter.h"
 #include "platform/sdl/PixelImage.h"
 #include "platform/sdl/SdlDeleter.h"
 
@@ -229,6 +230,64 @@ TEST_F(PictureTest, NineSliceKeepsCornersAtAnySize) {
     EXPECT_TRUE(LooksLike(At(100, 10 + 170 - 30), kYellow));
     // The red mark sits at 8..24 of 256, a 16th of the source side: 4..12 of the slice.
     EXPECT_TRUE(LooksLike(At(10 + 8, 10 + 8), kRed));
+}
+
+// A panel that keeps its size is laid out whole once and then copied; the copy must look
+// exactly like its nine pieces drawn one by one, over a background that shows any difference in
+// blending (soft, rounded corners), mirrored, tinted, clipped or partly off the bitmap.
+TEST_F(PictureTest, ANineSliceLaidOutWholeMatchesItsPiecesPixelForPixel) {
+    const char* rounded =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" "
+        "viewBox=\"0 0 128 128\"><rect width=\"128\" height=\"128\" rx=\"40\" "
+        "fill=\"#3060c0\" fill-opacity=\"0.8\"/><rect x=\"6\" y=\"4\" width=\"14\" "
+        "height=\"20\" fill=\"#ff0000\"/><rect x=\"40\" y=\"40\" width=\"48\" "
+        "height=\"48\" fill=\"#f0e080\"/></svg>";
+    assets.Sprite("rounded.svg", rounded);
+    assets.Sprite("quadrants.svg", kQuadrants);
+    struct Case {
+        const char* name;
+        Rect dest;
+        bool flip;
+        Color tint;
+        Rect clip;
+    };
+    const Case cases[] = {
+        {"plain", {12, 20, 150, 90}, false, Color::White(), {}},
+        {"mirrored", {12, 20, 150, 90}, true, Color::White(), {}},
+        {"tinted", {30, 10, 101, 163}, false, Color{1.0f, 0.6f, 0.3f, 0.7f}, {}},
+        {"clipped", {12, 20, 150, 90}, false, Color::White(), {40, 0, 70, 70}},
+        {"off the edge", {-30, 150, 120, 80}, true, Color::White(), {}},
+    };
+    auto stats = [&] { return Canvas().Inner().GetStats().pictures; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> previous;
+        const std::size_t laidOutBefore = stats().assembled;
+        // Long enough for the tint to be baked and the layout of the baked copy to settle.
+        for (std::int64_t frame = 0; frame < 2 * PicturePainter::kBakeFrames + 4; ++frame) {
+            const std::size_t bakes = stats().tintBakes;
+            Frame([&](auto& canvas) {
+                canvas.Draw(Pic("quadrants.svg", {0, 0, kWidth, kHeight}));
+                PictureDraw d = Pic("rounded.svg", c.dest);
+                d.slice = 30.0f;
+                d.sliceSource = 0.35f;
+                d.flipX = c.flip;
+                d.tint = c.tint;
+                d.clip = c.clip;
+                canvas.Draw(d);
+            });
+            SDL_Surface* bitmap = Canvas().Surface();
+            const auto* first = static_cast<const std::uint32_t*>(bitmap->pixels);
+            std::vector<std::uint32_t> pixels(first, first + bitmap->h * bitmap->pitch / 4);
+            // Baking a tint may round a channel a step differently; laying out may not.
+            if (!previous.empty() && stats().tintBakes == bakes) {
+                EXPECT_TRUE(pixels == previous) << "frame " << frame;
+            }
+            previous = std::move(pixels);
+        }
+        // The clipped panel has the plain one's size and shares its copy.
+        EXPECT_EQ(stats().assembled - laidOutBefore, std::string(c.name) == "clipped" ? 0u : 1u);
+    }
 }
 
 // Keeping the picture's aspect, its raster for a dest a pixel off that aspect is a pixel

@@ -61,6 +61,40 @@ SDL_FPoint RadialEdge(float turn) {
     return SDL_FPoint{0.5f + dx * t, 0.5f + dy * t};
 }
 
+// Where a nine-sliced draw's rows and columns of pieces start and end, in whole output pixels.
+struct NineLayout {
+    std::array<float, 4> dx;
+    std::array<float, 4> dy;
+};
+
+NineLayout LayoutOf(const PictureDraw& draw) {
+    // A dest smaller than two corners shrinks the corners rather than overlapping them.
+    const float edge = std::min({draw.slice, draw.dest.w * 0.5f, draw.dest.h * 0.5f});
+    const Rect& d = draw.dest;
+    return NineLayout{{Round(d.x), Round(d.x + edge), Round(d.x + d.w - edge), Round(d.x + d.w)},
+                      {Round(d.y), Round(d.y + edge), Round(d.y + d.h - edge), Round(d.y + d.h)}};
+}
+
+// The cache key of a raster's pieces laid out whole: offsets from the layout's corner, so the
+// same layout anywhere on screen is one copy.
+std::string LayoutKey(const std::string& rasterKey, const NineLayout& layout, bool flipX) {
+    std::string key = rasterKey;
+    key += "|nine";
+    for (const auto* side : {&layout.dx, &layout.dy}) {
+        for (std::size_t i = 1; i < 4; ++i) {
+            key += ',';
+            key += std::to_string(static_cast<int>((*side)[i] - (*side)[0]));
+        }
+    }
+    if (flipX)
+        key += ",flipped";
+    return key;
+}
+
+std::string SliceKey(const Picture& picture, int rasterWidth) {
+    return picture.key + "|slice" + std::to_string(rasterWidth);
+}
+
 PixelBuffer View(SDL_Surface* surface) {
     return PixelBuffer{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
                        surface->pitch};
@@ -122,6 +156,7 @@ PicturePainter::Stats PicturePainter::GetStats() const {
     s.frameBytes = lastFrameBytes_;
     s.peakFrameBytes = peakFrameBytes_;
     s.budgetBytes = textures_.Capacity();
+    s.assembled = assembled_;
     return s;
 }
 
@@ -358,15 +393,20 @@ void PicturePainter::Draw(const PictureDraw& draw) {
         const float share = std::min(draw.sliceSource, 0.5f);
         const int width =
             std::clamp(static_cast<int>(std::lround(draw.slice / share)), 1, kMaxRasterSide);
+        if (const Texture* whole = LaidOut(draw, width)) {
+            DrawLaidOut(draw, *whole);
+            return;
+        }
         const Texture* tex = Sliced(draw.picture, width, draw);
         if (tex == nullptr) {
             DrawChecker(draw);
             return;
         }
-        tex = Used(Baked(*tex, draw));
+        tex = Baked(*tex, draw);
         if (fill < 1.0f && draw.fillMethod == FillMethod::Radial) {
             log_.Warn("radial fill of a nine-sliced picture is drawn whole: " + draw.picture.key);
         }
+        // Counted as drawn there: the pieces' raster, or the layout made of them.
         DrawNineSlice(draw, *tex);
         return;
     }
@@ -434,7 +474,7 @@ const PicturePainter::Texture* PicturePainter::Covering(const Picture& picture, 
 
 const PicturePainter::Texture* PicturePainter::Sliced(const Picture& picture, int rasterWidth,
                                                       const PictureDraw& draw) {
-    const std::string key = picture.key + "|slice" + std::to_string(rasterWidth);
+    const std::string key = SliceKey(picture, rasterWidth);
     if (const std::string baked = BakedKey(key, draw); !baked.empty()) {
         if (const Texture* hit = textures_.Find(baked))
             return hit;
@@ -680,16 +720,19 @@ void PicturePainter::DrawNineSlice(const PictureDraw& draw, const Texture& tex) 
     const float share = std::min(draw.sliceSource, 0.5f);
     const int border =
         std::clamp(static_cast<int>(std::lround(share * tex.w)), 0, std::min(tex.w, tex.h) / 2);
-    // A dest smaller than two corners shrinks the corners rather than overlapping them.
-    const float edge = std::min({draw.slice, draw.dest.w * 0.5f, draw.dest.h * 0.5f});
     const std::array<int, 4> sx{0, border, tex.w - border, tex.w};
     const std::array<int, 4> sy{0, border, tex.h - border, tex.h};
-    const Rect& d = draw.dest;
-    const std::array<float, 4> dx{Round(d.x), Round(d.x + edge), Round(d.x + d.w - edge),
-                                  Round(d.x + d.w)};
-    const std::array<float, 4> dy{Round(d.y), Round(d.y + edge), Round(d.y + d.h - edge),
-                                  Round(d.y + d.h)};
+    const NineLayout layout = LayoutOf(draw);
+    const std::array<float, 4>& dx = layout.dx;
+    const std::array<float, 4>& dy = layout.dy;
     const SDL_FPoint centre{(dx[0] + dx[3]) * 0.5f, (dy[0] + dy[3]) * 0.5f};
+    if (direct_ && draw.rotationDegrees == 0.0f) {
+        if (const Texture* whole = Assembled(draw, tex, sx, sy)) {
+            DrawLaidOut(draw, *whole);
+            return;
+        }
+    }
+    Used(&tex);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             // Mirrored, the left column of the dest shows the right column of the source.
@@ -701,6 +744,104 @@ void PicturePainter::DrawNineSlice(const PictureDraw& draw, const Texture& tex) 
             Piece(draw, tex, src, dst, draw.rotationDegrees, centre);
         }
     }
+}
+
+const PicturePainter::Texture* PicturePainter::LaidOut(const PictureDraw& draw, int rasterWidth) {
+    if (!direct_ || draw.rotationDegrees != 0.0f)
+        return nullptr;
+    const NineLayout layout = LayoutOf(draw);
+    const std::string raster = SliceKey(draw.picture, rasterWidth);
+    // Laid out from the tint's baked copy once there is one (see Baked), else from the raster.
+    if (const std::string baked = BakedKey(raster, draw); !baked.empty()) {
+        if (const Texture* hit = textures_.Find(LayoutKey(baked, layout, draw.flipX)))
+            return hit;
+    }
+    return textures_.Find(LayoutKey(raster, layout, draw.flipX));
+}
+
+void PicturePainter::DrawLaidOut(const PictureDraw& draw, const Texture& whole) {
+    const NineLayout layout = LayoutOf(draw);
+    // Mirrored already, piece by piece, as DrawNineSlice mirrors them.
+    PictureDraw unflipped = draw;
+    unflipped.flipX = false;
+    const SDL_Rect src{0, 0, whole.w, whole.h};
+    const SDL_FRect dst{layout.dx[0], layout.dy[0], static_cast<float>(whole.w),
+                        static_cast<float>(whole.h)};
+    const SDL_FPoint centre{(layout.dx[0] + layout.dx[3]) * 0.5f,
+                            (layout.dy[0] + layout.dy[3]) * 0.5f};
+    Piece(unflipped, *Used(&whole), src, dst, 0.0f, centre);
+}
+
+const PicturePainter::Texture* PicturePainter::Assembled(const PictureDraw& draw,
+                                                         const Texture& tex,
+                                                         const std::array<int, 4>& sx,
+                                                         const std::array<int, 4>& sy) {
+    if (!tex.pixels)
+        return nullptr;
+    const NineLayout layout = LayoutOf(draw);
+    const std::array<float, 4>& dx = layout.dx;
+    const std::array<float, 4>& dy = layout.dy;
+    const int w = static_cast<int>(dx[3] - dx[0]);
+    const int h = static_cast<int>(dy[3] - dy[0]);
+    if (w <= 0 || h <= 0 || w > kMaxRasterSide || h > kMaxRasterSide)
+        return nullptr;
+    const std::string key = LayoutKey(tex.key, layout, draw.flipX);
+    if (const Texture* hit = textures_.Find(key))
+        return hit;
+    // A layout that keeps changing (a panel growing open) is drawn in pieces until it settles,
+    // as a tint is before it is baked.
+    Run& run = tintSeen_[key];
+    if (run.last < frame_ - 1)
+        run.first = frame_;
+    run.last = frame_;
+    if (frame_ - run.first < kBakeFrames)
+        return nullptr;
+    tintSeen_.erase(key);
+    SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!whole)
+        return nullptr;
+    SDL_FillRect(whole.get(), nullptr, 0);
+    const PixelRect content{tex.clear.left, tex.clear.top, tex.w - tex.clear.left - tex.clear.right,
+                            tex.h - tex.clear.top - tex.clear.bottom};
+    // Each piece exactly as Piece would draw it, moved by whole pixels: the pieces tile the
+    // layout without overlapping, so copying their filtered pixels and blending the result
+    // once gives the same pixels as blending each piece on its own.
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const int scol = draw.flipX ? 2 - col : col;
+            const auto c = static_cast<std::size_t>(col);
+            const auto r = static_cast<std::size_t>(row);
+            const auto sc = static_cast<std::size_t>(scol);
+            PixelCompositor::Blit blit;
+            blit.source = PixelRect{sx[sc], sy[r], sx[sc + 1] - sx[sc], sy[r + 1] - sy[r]};
+            blit.x = dx[c] - dx[0];
+            blit.y = dy[r] - dy[0];
+            blit.w = dx[c + 1] - dx[c];
+            blit.h = dy[r + 1] - dy[r];
+            if (blit.source.w <= 0 || blit.source.h <= 0 || blit.w <= 0.0f || blit.h <= 0.0f)
+                continue;
+            blit.flipX = draw.flipX;
+            blit.replace = true;
+            PixelCompositor::Draw(View(whole.get()), {}, View(tex.pixels.get()),
+                                  PixelCompositor::Trimmed(blit, content));
+        }
+    }
+    Texture laid;
+    laid.w = w;
+    laid.h = h;
+    laid.opaque = PixelCompositor::Opaque(View(whole.get()));
+    laid.clear = PixelCompositor::ClearMargins(View(whole.get()));
+    laid.premultiplied = tex.premultiplied;
+    laid.key = key;
+    laid.pixels = std::move(whole);
+    ++assembled_;
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    const std::string source = tex.key;
+    // The sliced raster may be evicted by this; only the laid-out copy is used from here on, and
+    // the raster is the first to go should room be needed.
+    const Texture* stored = &textures_.Insert(key, std::move(laid), bytes);
+    textures_.Demote(source);
+    return stored;
 }
 
 void PicturePainter::DrawChecker(const PictureDraw& draw) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +43,7 @@ class PicturePainter {
         std::size_t frameBytes = 0;    // bytes of the rasters the last whole frame drew
         std::size_t peakFrameBytes = 0;
         std::size_t budgetBytes = 0;
+        std::size_t assembled = 0;  // nine-sliced pictures laid out whole since creation
     };
 
     // `bitmap`, when given, is the surface `renderer` (a software renderer) draws on. `disk`,
@@ -138,6 +140,16 @@ class PicturePainter {
                    const SDL_FRect& dst);
     void DrawRadial(const PictureDraw& draw, const Texture& tex);
     void DrawNineSlice(const PictureDraw& draw, const Texture& tex);
+    // The nine pieces of a sliced picture laid out once at the size shown, mirrored when the
+    // draw is, when the same layout was drawn on the frame before too: a panel that keeps its
+    // size is then copied one to one instead of stretching its edges and middle every frame.
+    // Null when the layout is new (or too large): the pieces are drawn one by one then.
+    const Texture* Assembled(const PictureDraw& draw, const Texture& tex,
+                             const std::array<int, 4>& sx, const std::array<int, 4>& sy);
+    // The laid-out copy for a sliced draw at `rasterWidth`, if one is kept: then the sliced
+    // raster itself is not needed (and may have been evicted).
+    const Texture* LaidOut(const PictureDraw& draw, int rasterWidth);
+    void DrawLaidOut(const PictureDraw& draw, const Texture& whole);
     void DrawChecker(const PictureDraw& draw);
     // Draws the `src` part of the raster onto `dst`, turned by `degrees` about `pivot` (output
     // pixels) and mirrored in place when the draw is flipped.
@@ -171,7 +183,9 @@ class PicturePainter {
     std::size_t frameBytes_ = 0;
     std::size_t lastFrameBytes_ = 0;
     std::size_t peakFrameBytes_ = 0;
-    // The unbroken run of frames each baking candidate (raster and tint) was drawn on.
+    std::size_t assembled_ = 0;
+    // The unbroken run of frames each baking candidate (raster and tint, or nine-slice layout)
+    // was drawn on.
     struct Run {
         std::int64_t first = 0;
         std::int64_t last = 0;

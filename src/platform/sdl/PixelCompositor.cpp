@@ -171,8 +171,12 @@ int BlendGroups(std::uint32_t* to, const std::uint32_t* from, int n, const Tint&
 #endif
 
 // Blends a run of source pixels over a run of target pixels.
-template <bool kTinted, bool kAdditive, bool kPremultiplied>
+template <bool kTinted, bool kAdditive, bool kPremultiplied, bool kReplace = false>
 void BlendRun(std::uint32_t* to, const std::uint32_t* from, int n, const Tint& tint) {
+    if constexpr (kReplace) {
+        std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+        return;
+    }
     int i = 0;
 #if defined(__SSE2__)
     i = BlendGroups<kTinted, kAdditive, kPremultiplied>(to, from, n, tint);
@@ -280,7 +284,7 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
 constexpr int kRun = 256;
 
 // Source pixels land on output pixels one to one: no filtering, no per-pixel mapping.
-template <bool kTinted, bool kAdditive, bool kPremultiplied>
+template <bool kTinted, bool kAdditive, bool kPremultiplied, bool kReplace = false>
 void DrawStraight(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
                   const PixelCompositor::Blit& blit, const Tint& tint) {
     const PixelRect& part = blit.source;
@@ -289,7 +293,7 @@ void DrawStraight(const PixelBuffer& target, const PixelRect& area, const PixelB
     const PixelRect drawn = Intersect(area, PixelRect{left, top, part.w, part.h});
     if (drawn.w <= 0 || drawn.h <= 0)
         return;
-    const bool copy = !kTinted && !kAdditive && blit.opaque && !blit.flipX;
+    const bool copy = (kReplace || (!kTinted && !kAdditive && blit.opaque)) && !blit.flipX;
     std::array<std::uint32_t, kRun> mirrored;
     for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
         const std::uint32_t* from = Row(source, part.y + y - top);
@@ -298,8 +302,8 @@ void DrawStraight(const PixelBuffer& target, const PixelRect& area, const PixelB
             std::memcpy(to, from + part.x + drawn.x - left,
                         static_cast<std::size_t>(drawn.w) * sizeof(std::uint32_t));
         } else if (!blit.flipX) {
-            BlendRun<kTinted, kAdditive, kPremultiplied>(to, from + part.x + drawn.x - left,
-                                                         drawn.w, tint);
+            BlendRun<kTinted, kAdditive, kPremultiplied, kReplace>(
+                to, from + part.x + drawn.x - left, drawn.w, tint);
         } else {
             // The mirrored column of output x is part.w - 1 - (x - left).
             const std::uint32_t* last = from + part.x + part.w - 1 - (drawn.x - left);
@@ -307,7 +311,8 @@ void DrawStraight(const PixelBuffer& target, const PixelRect& area, const PixelB
                 const int n = std::min(kRun, drawn.w - start);
                 for (int i = 0; i < n; ++i)
                     mirrored[static_cast<std::size_t>(i)] = last[-(start + i)];
-                BlendRun<kTinted, kAdditive, kPremultiplied>(to + start, mirrored.data(), n, tint);
+                BlendRun<kTinted, kAdditive, kPremultiplied, kReplace>(to + start, mirrored.data(),
+                                                                       n, tint);
             }
         }
     }
@@ -315,7 +320,7 @@ void DrawStraight(const PixelBuffer& target, const PixelRect& area, const PixelB
 
 // Scaled but not turned: the filter's taps along a row are the same for every row, and the
 // two source rows of an output row are the same for all its pixels.
-template <bool kTinted, bool kAdditive, bool kPremultiplied>
+template <bool kTinted, bool kAdditive, bool kPremultiplied, bool kReplace = false>
 void DrawScaled(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
                 const PixelCompositor::Blit& blit, const Tint& tint) {
     const PixelRect& part = blit.source;
@@ -375,8 +380,8 @@ void DrawScaled(const PixelBuffer& target, const PixelRect& area, const PixelBuf
                              Lerp(b[t.first], b[t.second], t.weight), row.weight);
                 }
             }
-            BlendRun<kTinted, kAdditive, kPremultiplied>(Row(target, y) + start, run.data(), n,
-                                                         tint);
+            BlendRun<kTinted, kAdditive, kPremultiplied, kReplace>(Row(target, y) + start,
+                                                                   run.data(), n, tint);
         }
     }
 }
@@ -408,7 +413,7 @@ inline void StepsInside(std::int64_t start, std::int64_t step, std::int64_t limi
 }
 
 // Turned (and maybe scaled): each output pixel's centre is mapped back into the picture's part.
-template <bool kTinted, bool kAdditive, bool kPremultiplied>
+template <bool kTinted, bool kAdditive, bool kPremultiplied, bool kReplace = false>
 void DrawTurned(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
                 const PixelCompositor::Blit& blit, const Tint& tint) {
     const PixelRect& part = blit.source;
@@ -519,24 +524,25 @@ void DrawTurned(const PixelBuffer& target, const PixelRect& area, const PixelBuf
             }
             for (int i = innerLast; i < last; ++i)
                 clamped(i);
-            BlendRun<kTinted, kAdditive, kPremultiplied>(Row(target, y) + start + first,
-                                                         run.data() + first, last - first, tint);
+            BlendRun<kTinted, kAdditive, kPremultiplied, kReplace>(
+                Row(target, y) + start + first, run.data() + first, last - first, tint);
         }
     }
 }
 
-template <bool kTinted, bool kAdditive, bool kPremultiplied>
+template <bool kTinted, bool kAdditive, bool kPremultiplied, bool kReplace = false>
 void DrawAny(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
              const PixelCompositor::Blit& blit, const Tint& tint) {
     const bool oneToOne = static_cast<float>(blit.source.w) == blit.w &&
                           static_cast<float>(blit.source.h) == blit.h &&
                           blit.x == std::round(blit.x) && blit.y == std::round(blit.y);
     if (blit.degrees != 0.0f) {
-        DrawTurned<kTinted, kAdditive, kPremultiplied>(target, area, source, blit, tint);
+        DrawTurned<kTinted, kAdditive, kPremultiplied, kReplace>(target, area, source, blit, tint);
     } else if (oneToOne) {
-        DrawStraight<kTinted, kAdditive, kPremultiplied>(target, area, source, blit, tint);
+        DrawStraight<kTinted, kAdditive, kPremultiplied, kReplace>(target, area, source, blit,
+                                                                   tint);
     } else {
-        DrawScaled<kTinted, kAdditive, kPremultiplied>(target, area, source, blit, tint);
+        DrawScaled<kTinted, kAdditive, kPremultiplied, kReplace>(target, area, source, blit, tint);
     }
 }
 
@@ -560,6 +566,10 @@ void PixelCompositor::Draw(const PixelBuffer& target, PixelRect clip, const Pixe
     if (area.w <= 0 || area.h <= 0)
         return;
     const Tint tint{blit.r, blit.g, blit.b, blit.a};
+    if (blit.replace) {
+        DrawAny<false, false, false, true>(target, area, source, blit, tint);
+        return;
+    }
     if (blit.premultiplied) {
         if (blit.additive) {
             DrawAny<false, true, true>(target, area, source, blit, tint);

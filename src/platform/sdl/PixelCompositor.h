@@ -48,6 +48,9 @@ class PixelCompositor {
         // The source's colours are already tinted and weighted by their alpha (see
         // Premultiply); the tint above is then not applied again.
         bool premultiplied = false;
+        // Writes the picture's filtered pixels over the target's as they are: no tint, no
+        // blending (pieces of one picture laid side by side into a bitmap of their own).
+        bool replace = false;
     };
 
     // Draws `blit` of `source` into `target`, touching no pixel outside `clip` (an empty clip
