@@ -8,7 +8,7 @@ namespace cauldron {
 
 void LayoutGroup::Arrange() {
     Node& node = GetNode();
-    float at = padding;
+    float at = padding + leading;
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
         Node& child = *node.Child(i);
         if (!child.ActiveSelf() || child.IsDestroyed())
@@ -31,7 +31,7 @@ void LayoutGroup::Arrange() {
     }
     if (!fitContent)
         return;
-    const float length = std::max(0.0f, at - spacing + padding);
+    const float length = std::max(0.0f, at - spacing + padding + trailing);
     RectTransform& own = node.rect;
     // The content grows from its start: its pivot and anchors sit at the start edge.
     if (direction == Direction::Horizontal) {

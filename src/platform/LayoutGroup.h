@@ -15,6 +15,10 @@ class LayoutGroup : public ComponentOf<LayoutGroup> {
     float padding = 16.0f;
     // Whether the node is resized along the direction to fit its children.
     bool fitContent = true;
+    // Room kept before the first shown child and after the last, along the direction: a list
+    // that makes rows only for what is in view keeps the others' places with them.
+    float leading = 0.0f;
+    float trailing = 0.0f;
 
     void Update() override { Arrange(); }
     void Arrange();

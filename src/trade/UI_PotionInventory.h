@@ -27,6 +27,11 @@ class ProgressOfMakingPotine;
 // picture, child 1 the quality badge, child 2 the button that opens the menu, child 3 the menu
 // (child 0 the boil button, child 1 the exit button). Nothing leaves existingPotions while the
 // game runs, so a potion's position is a stable key here and for the sell shop.
+//
+// A collection may run to many thousands of potions, far more than the list shows at once:
+// only the owned potions whose places lie in or near the list's view have entries, made as they
+// scroll into view and dropped as they leave it. The list's layout keeps room for the others,
+// so its length and scrolling are those of the whole collection.
 class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
   public:
     using BoilHandler = Event<Potion&>;
@@ -43,7 +48,8 @@ class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
     // Every potion placed here since the game started, in order of arrival; the ones still
     // owned have isPotionInInventory set, and only those are saved.
     RunState<std::vector<Potion>> existingPotions;
-    // Element k is the entry of existingPotions[k], whatever the entries' order on screen.
+    // Element k is the entry of existingPotions[k], whatever the entries' order on screen; null
+    // while that potion is out of the list's view or no longer owned.
     RunState<std::vector<Node*>> UIInventoryItems;
     // The badge of quality n at n - 1.
     std::vector<Picture> qualityRank;
@@ -53,6 +59,8 @@ class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
     SaveRequest saveLoadManager;
 
     void Start() override;
+    // Follows the list's scrolling with the entries.
+    void Update() override;
 
     // A new potion from the recipe of the brew just taken, with the quality and value that
     // recipe holds now.
@@ -69,9 +77,21 @@ class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
     // The badge for a quality; empty for a level outside the badges.
     Picture BadgeFor(std::int32_t qualityLvl) const;
 
+    // Entries kept on each side of the view, so that a short scroll shows ready entries.
+    static constexpr std::size_t kSpareEntries = 3;
+
   private:
     Node& MakeEntry(std::size_t position);
     Node* MenuOf(int position) const;
+    // Makes and drops entries so that exactly the owned potions in or near the view have one,
+    // in order, with the room of the others before and after them in the layout.
+    void FollowView();
+
+    // The positions of the owned potions, in the order the list shows them.
+    RunState<std::vector<std::size_t>> shown_;
+    bool shownStale_ = true;
+    // The positions that have an entry now.
+    RunState<std::vector<std::size_t>> built_;
 };
 
 }  // namespace cauldron

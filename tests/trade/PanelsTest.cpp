@@ -12,6 +12,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "trade/UI_Inventory.h"
 #include "trade/UI_PotionInventory.h"
@@ -233,12 +234,13 @@ TEST_F(PotionPanel, EveryPotionHasItsOwnEntryWhosePositionStaysItsKey) {
     // The second Health Potion goes back to the cauldron as an ingredient worth its value.
     h.Tap(EntryPath(1) + "/Button");
     h.ClearSounds();
+    const float secondPlace = panel.UIInventoryItems[1]->CanvasRect().x;
     h.Tap(EntryPath(1) + "/Menu/ToCauldron");
     EXPECT_EQ(h.Sounds().front(), "ButtonClick4");
     EXPECT_FALSE(panel.existingPotions[1].isPotionInInventory);
-    EXPECT_FALSE(panel.UIInventoryItems[1]->ActiveSelf());
-    Node* content = panel.UIInventoryItems[1]->Parent();
-    EXPECT_EQ(content->Child(content->ChildCount() - 1), panel.UIInventoryItems[1]);
+    // Its entry is gone from the list; the others close up.
+    EXPECT_EQ(panel.UIInventoryItems[1], nullptr);
+    EXPECT_FLOAT_EQ(panel.UIInventoryItems[2]->CanvasRect().x, secondPlace);
     EXPECT_EQ(saves, 4);
     auto& brew = h.Find<ProgressOfMakingPotine>();
     EXPECT_EQ(brew.NameOfIngridients, (std::vector<std::string>{"Health Potion"}));
@@ -251,6 +253,80 @@ TEST_F(PotionPanel, EveryPotionHasItsOwnEntryWhosePositionStaysItsKey) {
     EXPECT_FALSE(panel.UIInventoryItems[0]->Child(3)->ActiveSelf());
     h.Tap(EntryPath(2) + "/Menu/Close");
     EXPECT_FALSE(panel.UIInventoryItems[2]->Child(3)->ActiveSelf());
+}
+
+// A collection far longer than the list has entries only in and near the view; the list keeps
+// the whole collection's length, so scrolling reaches every potion, in order, each with its own
+// entry and menu.
+TEST_F(PotionPanel, ALongCollectionHasEntriesOnlyAroundTheView) {
+    panel.saveLoadManager.SetHandler([] {});
+    constexpr std::size_t kMany = 300;
+    for (std::size_t i = 0; i + 1 < kMany; ++i)
+        TakePotion(h, i % 2 == 0 ? "Health Potion" : "Swamp Tonic", 1 + static_cast<int>(i % 4),
+                   30);
+    TakePotion(h, "Sleeping Draught", 3, 20);
+    auto entries = [&] {
+        std::size_t n = 0;
+        for (Node* e : panel.UIInventoryItems)
+            n += e != nullptr ? 1 : 0;
+        return n;
+    };
+    auto& list = h.Get<ScrollView>("Canvas/Potions/List");
+    Node& content = *list.content;
+    const Rect view = list.GetNode().CanvasRect();
+    ASSERT_NE(panel.UIInventoryItems[0], nullptr);
+    ASSERT_NE(panel.UIInventoryItems[1], nullptr);
+    const float pitch =
+        panel.UIInventoryItems[1]->CanvasRect().x - panel.UIInventoryItems[0]->CanvasRect().x;
+    ASSERT_GT(pitch, 0.0f);
+    const std::size_t inView = static_cast<std::size_t>(view.w / pitch) + 2;
+    EXPECT_LE(entries(), inView + 2 * UI_PotionInventory::kSpareEntries);
+    EXPECT_EQ(panel.UIInventoryItems[kMany - 1], nullptr);
+    // As long as all of them side by side, with the same margin at both ends.
+    const float margin = panel.UIInventoryItems[0]->CanvasRect().x - content.CanvasRect().x;
+    EXPECT_NEAR(content.CanvasRect().w,
+                2.0f * margin + static_cast<float>(kMany - 1) * pitch +
+                    panel.UIInventoryItems[0]->CanvasRect().w,
+                0.5f);
+
+    const float full = content.CanvasRect().w;
+
+    list.SetNormalizedPosition({1.0f, 0.0f});
+    h.Frames(1);
+    Node* last = panel.UIInventoryItems[kMany - 1];
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(content.CanvasRect().w, full, 0.5f);
+    EXPECT_EQ(panel.UIInventoryItems[0], nullptr);
+    EXPECT_LE(entries(), inView + 2 * UI_PotionInventory::kSpareEntries);
+    EXPECT_NEAR(last->CanvasRect().x + last->CanvasRect().w + margin, view.x + view.w, 0.5f);
+    EXPECT_EQ(Badge(kMany - 1), "ui/quality_3.svg");
+    EXPECT_EQ(Badge(kMany - 2), "ui/quality_" + std::to_string(1 + (kMany - 2) % 4) + ".svg");
+    for (std::size_t p = kMany - 5; p < kMany; ++p) {
+        ASSERT_NE(panel.UIInventoryItems[p - 1], nullptr);
+        EXPECT_FLOAT_EQ(panel.UIInventoryItems[p]->CanvasRect().x -
+                            panel.UIInventoryItems[p - 1]->CanvasRect().x,
+                        pitch);
+    }
+
+    // The last one goes to the cauldron from its own entry; the list gets a place shorter.
+    const float before = content.CanvasRect().w;
+    h.Tap(EntryPath(kMany - 1) + "/Button");
+    h.Tap(EntryPath(kMany - 1) + "/Menu/ToCauldron");
+    EXPECT_FALSE(panel.existingPotions[kMany - 1].isPotionInInventory);
+    EXPECT_EQ(panel.UIInventoryItems[kMany - 1], nullptr);
+    EXPECT_NEAR(content.CanvasRect().w, before - pitch, 0.5f);
+    auto& brew = h.Find<ProgressOfMakingPotine>();
+    EXPECT_EQ(brew.NameOfIngridients, (std::vector<std::string>{"Sleeping Draught"}));
+
+    // Back at the start, the first entries are made again, menus shut.
+    list.SetNormalizedPosition({0.0f, 0.0f});
+    h.Frames(1);
+    ASSERT_NE(panel.UIInventoryItems[0], nullptr);
+    EXPECT_FALSE(panel.UIInventoryItems[0]->Child(3)->ActiveSelf());
+    EXPECT_EQ(Badge(0), "ui/quality_1.svg");
+    EXPECT_EQ(panel.UIInventoryItems[kMany - 2], nullptr);
+    h.Tap(EntryPath(0) + "/Button");
+    EXPECT_TRUE(panel.UIInventoryItems[0]->Child(3)->ActiveSelf());
 }
 
 TEST_F(PotionPanel, TheTutorialKeepsMenusShutAndABrewKeepsPotionsOut) {

@@ -74,7 +74,7 @@ TEST_F(SellShop, PaysThePriceItShowsOnceAndMarksTheRowSold) {
     EXPECT_FALSE(h.Shown(Row(1) + "/Button"));
     EXPECT_TRUE(h.Shown(Row(1) + "/Sold"));
     EXPECT_FALSE(potions.existingPotions[1].isPotionInInventory);
-    EXPECT_FALSE(potions.UIInventoryItems[1]->ActiveSelf());
+    EXPECT_EQ(potions.UIInventoryItems[1], nullptr);
     EXPECT_TRUE(potions.UIInventoryItems[0]->ActiveSelf());
 
     // The row's sell button cannot pay twice, whoever presses it.
