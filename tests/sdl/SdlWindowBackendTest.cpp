@@ -160,13 +160,14 @@ TEST_F(WindowTest, KeysQuitAndBackground) {
     Expect(Inject::Key(true, "Space"));
     Expect(Inject::Key(true, "Escape"));
     Expect(Inject::Key(true, "3"));
+    Expect(Inject::Key(true, "AC Back"));  // a phone's back gesture
     EXPECT_FALSE(Inject::Key(true, "NoSuchKey"));
     auto events = Drain();
     std::vector<std::string> keys;
     for (const auto& e : events) {
         keys.push_back((e.kind == InputEvent::Kind::KeyDown ? "+" : "-") + e.key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"+S", "-S", "+Space", "+Escape", "+3"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"+S", "-S", "+Space", "+Escape", "+3", "+Escape"}));
 
     using Change = SdlEventInjector::WindowChange;
     Expect(Inject::Window(*backend, Change::Close));

@@ -318,7 +318,10 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
             case SDL_KEYUP: {
                 if (event.key.repeat != 0)
                     break;
-                const char* name = SDL_GetKeyName(event.key.keysym.sym);
+                // A phone's back button (or gesture) does what Escape does on a desktop.
+                const char* name = event.key.keysym.sym == SDLK_AC_BACK
+                                       ? "Escape"
+                                       : SDL_GetKeyName(event.key.keysym.sym);
                 if (name == nullptr || name[0] == '\0')
                     break;
                 InputEvent e;
