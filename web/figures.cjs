@@ -37,44 +37,50 @@ for (let i = 0; i < runs; i++) {
 const f = stats(first);
 console.log(`first frame from navigation: median ${ms(f.median)}, slowest ${ms(f.max)} over ${f.n} fresh loads (${(bytes / 1e6).toFixed(2)} MB transferred, uncompressed server)`);
 
-// A boil: the game's own frame (Module.cauldronFrames, the time inside the frame) and the
-// browser's frame intervals (requestAnimationFrame), from "measure-start" to "measure-end".
-const context = await browser.newContext(phone);
-const page = await context.newPage();
-let phase = 'before';
-const marks = [];
-page.on('console', (m) => {
-  const t = m.text();
-  if (t === 'measure-start' || t === 'measure-end') marks.push(t);
-});
-await page.goto(`${base}/?data=figures-boil-${Date.now()}&seed=1&skip-tutorial&script=boil.script`);
-await page.waitForFunction(() => window.cauldronFirstFrameAt !== undefined, null, { timeout: 60000 });
-while (!marks.includes('measure-start')) await page.waitForTimeout(20);
-await page.evaluate(() => {
-  Module.cauldronFrames = null;
-  window.figureIntervals = [];
-  let last = performance.now();
-  const tick = (now) => {
-    window.figureIntervals.push(now - last);
-    last = now;
-    if (!window.figureStop) requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
-});
-while (!marks.includes('measure-end')) await page.waitForTimeout(20);
-const boil = await page.evaluate(() => {
-  window.figureStop = true;
-  return { game: Module.cauldronFrames, intervals: window.figureIntervals.slice(1) };
-});
-await page.waitForFunction(() => document.title === 'done' || document.title.startsWith('failed'), null, { timeout: 60000 });
-const title = await page.title();
-const iv = stats(boil.intervals);
-console.log(`boil, the game's own frame: busiest ${ms(boil.game.busiest)}, mean ${ms(boil.game.total / boil.game.count)} over ${boil.game.count} frames`);
-console.log(`boil, game frames over 16.7 ms (frame number, ms): ${JSON.stringify(boil.game.slow)}`);
-console.log(`boil, browser frame intervals: median ${ms(iv.median)}, p99 ${ms(iv.p99)}, longest ${ms(iv.max)} over ${iv.n} frames`);
-console.log(`boil scenario: ${title}`);
+// A boil at the phone's CSS pixels, at 1.5 device pixels to one (540x960, the desktop's
+// default window) and at 2 (the page's most): the game's own frame (Module.cauldronFrames, the time inside the frame) and
+// the browser's frame intervals (requestAnimationFrame), from "measure-start" to "measure-end".
+let failed = false;
+for (const scale of [1, 1.5, 2]) {
+  const context = await browser.newContext({ ...phone, deviceScaleFactor: scale });
+  const page = await context.newPage();
+  const marks = [];
+  page.on('console', (m) => {
+    const t = m.text();
+    if (t === 'measure-start' || t === 'measure-end') marks.push(t);
+  });
+  await page.goto(`${base}/?data=figures-boil-${Date.now()}&seed=1&skip-tutorial&script=boil.script`);
+  await page.waitForFunction(() => window.cauldronFirstFrameAt !== undefined, null, { timeout: 60000 });
+  const pixels = await page.evaluate(() => `${Module.canvas.width}x${Module.canvas.height} pixels`);
+  while (!marks.includes('measure-start')) await page.waitForTimeout(20);
+  await page.evaluate(() => {
+    Module.cauldronFrames = null;
+    window.figureIntervals = [];
+    let last = performance.now();
+    const tick = (now) => {
+      window.figureIntervals.push(now - last);
+      last = now;
+      if (!window.figureStop) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+  while (!marks.includes('measure-end')) await page.waitForTimeout(20);
+  const boil = await page.evaluate(() => {
+    window.figureStop = true;
+    return { game: Module.cauldronFrames, intervals: window.figureIntervals.slice(1) };
+  });
+  await page.waitForFunction(() => document.title === 'done' || document.title.startsWith('failed'), null, { timeout: 60000 });
+  const title = await page.title();
+  const iv = stats(boil.intervals);
+  console.log(`boil at ${pixels}, the game's own frame: busiest ${ms(boil.game.busiest)}, mean ${ms(boil.game.total / boil.game.count)} over ${boil.game.count} frames`);
+  console.log(`boil at ${pixels}, game frames over 16.7 ms (frame number, ms): ${JSON.stringify(boil.game.slow)}`);
+  console.log(`boil at ${pixels}, browser frame intervals: median ${ms(iv.median)}, p99 ${ms(iv.p99)}, longest ${ms(iv.max)} over ${iv.n} frames`);
+  console.log(`boil at ${pixels}, scenario: ${title}`);
+  if (title !== 'done') failed = true;
+  await context.close();
+}
 await browser.close();
-if (title !== 'done') process.exit(1);
+if (failed) process.exit(1);
 }
 
 main().catch((e) => {
