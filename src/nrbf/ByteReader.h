@@ -59,15 +59,25 @@ class ByteReader {
     }
     // A length-prefixed UTF-8 string, as a view into the file's bytes.
     std::string_view String(const char* what) {
-        // The short ASCII texts that make up most of a save are read here; longer lengths, other
-        // text and every fault go through the general reader.
-        if (at_ < bytes_.size()) {
-            const std::size_t length = bytes_[at_];
-            if (length < 0x80 && length < Remaining()) {
-                const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + at_ + 1),
-                                            length);
+        // The ASCII texts that make up most of a save, with a length of one or two bytes (below
+        // 16 KiB), are read here; longer lengths, other text and every fault go through the
+        // general reader.
+        const std::size_t left = Remaining();
+        if (left >= 2) {
+            std::size_t length = bytes_[at_];
+            std::size_t prefix = 1;
+            if (length >= 0x80) {
+                if (bytes_[at_ + 1] >= 0x80) {
+                    return AnyString(what);
+                }
+                length = (length & 0x7f) | (static_cast<std::size_t>(bytes_[at_ + 1]) << 7);
+                prefix = 2;
+            }
+            if (length <= left - prefix) {
+                const std::string_view text(
+                    reinterpret_cast<const char*>(bytes_.data() + at_ + prefix), length);
                 if (Utf8::IsAscii(text)) {
-                    at_ += 1 + length;
+                    at_ += prefix + length;
                     return text;
                 }
             }

@@ -71,9 +71,11 @@ constexpr std::array<std::uint32_t, PlaceCount> AllowedTypes() {
     return masks;
 }
 
-constexpr std::array<std::uint32_t, PlaceCount> Allowed = AllowedTypes();
+static_assert(PlaceCount == 17);
 
 }  // namespace
+
+const std::array<std::uint32_t, 17> kAllowedRecordTypes = AllowedTypes();
 
 const char* TypeName(BinaryType type) {
     switch (type) {
@@ -95,11 +97,6 @@ const char* TypeName(BinaryType type) {
             return "PrimitiveArray";
     }
     return "unknown";
-}
-
-bool Allows(Place place, RecordType type) {
-    const auto bit = static_cast<std::uint8_t>(type);
-    return bit < 32 && (Allowed[place.index] >> bit & 1u) != 0;
 }
 
 void RejectPlace(RecordType type, std::size_t offset, Place place) {

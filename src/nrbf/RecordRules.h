@@ -48,8 +48,15 @@ constexpr bool IsArrayRecord(RecordType type) {
            type == RecordType::ArraySingleObject || type == RecordType::ArraySingleString;
 }
 
-// Whether a record of a type may stand in a place; every record of a stream asks.
-bool Allows(Place place, RecordType type);
+// For each place, one bit per record type that may stand there (see RecordRules.cpp).
+extern const std::array<std::uint32_t, 17> kAllowedRecordTypes;
+
+// Whether a record of a type may stand in a place; every record of a stream asks, so it is a
+// table look-up the compiler can inline.
+inline bool Allows(Place place, RecordType type) {
+    const auto bit = static_cast<std::uint8_t>(type);
+    return bit < 32 && (kAllowedRecordTypes[place.index] >> bit & 1u) != 0;
+}
 // Stops reading at a record that may not stand in its place, saying what belongs there.
 [[noreturn]] void RejectPlace(RecordType type, std::size_t offset, Place place);
 // The name of a BinaryTypeEnum, for messages.

@@ -95,13 +95,22 @@ class IdIndex {
 
     // False, storing nothing, when the id is there already.
     bool Insert(std::int32_t id, Object object, Budget& budget, std::size_t offset) {
-        if (Find(id) != nullptr) {
-            return false;
-        }
         const bool up = id > 0;
         std::vector<Object>& side = up ? up_ : down_;
         std::size_t& count = up ? upCount_ : downCount_;
         const std::uint64_t at = Magnitude(id);
+        // The usual case, an id within the room already made: one look at its slot.
+        if (at < side.size()) {
+            if (side[at].offset != kNone || (!far_.empty() && far_.find(id) != far_.end())) {
+                return false;
+            }
+            side[at] = object;
+            ++count;
+            return true;
+        }
+        if (Find(id) != nullptr) {
+            return false;
+        }
         const std::uint64_t window = 2 * static_cast<std::uint64_t>(count) + 4096;
         if (at <= window) {
             if (at >= side.size()) {
@@ -312,7 +321,7 @@ class Decoder {
                                                    Number(length) + ")");
                 }
                 SkimElements(
-                    length,
+                    at, length,
                     type == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String,
                     depth);
                 break;
@@ -503,8 +512,45 @@ class Decoder {
                 SkipPrimitive(type.primitive);
             }
         } else {
-            SkimRecord(Place::Member(type.binary), depth + 1);
+            SkimMemberRecord(type.binary, depth + 1);
         }
+    }
+
+    // A member's record. Null, a reference and a string, which make up nearly every member of
+    // a save, are read here as SkimRecord reads them; the rest go to SkimRecord.
+    void SkimMemberRecord(BinaryType binary, int depth) {
+        const std::size_t at = in_.Offset();
+        if (depth <= RecordReader::MaximumDepth && at < bytes_.size()) {
+            const Place place = Place::Member(binary);
+            const auto type = static_cast<RecordType>(bytes_[at]);
+            if (Allows(place, type)) {
+                switch (type) {
+                    case RecordType::ObjectNull:
+                        in_.Skip(1, "a record type");
+                        nullRun_ = 1;
+                        return;
+                    case RecordType::MemberReference:
+                        in_.Skip(1, "a record type");
+                        nullRun_ = 1;
+                        in_.Int32("a referenced id");
+                        if (!checked_) {
+                            Push(references_, static_cast<std::uint32_t>(at), budget_, at);
+                        }
+                        return;
+                    case RecordType::BinaryObjectString: {
+                        in_.Skip(1, "a record type");
+                        nullRun_ = 1;
+                        const std::size_t idAt = in_.Offset();
+                        Define(in_.Int32("an object id"), at, kNone, idAt);
+                        in_.String("a string");
+                        return;
+                    }
+                    default:
+                        break;
+                }
+            }
+        }
+        SkimRecord(Place::Member(binary), depth);
     }
 
     void SkimValues(std::uint32_t shapeIndex, int depth) {
@@ -546,17 +592,24 @@ class Decoder {
             in_.RequireRoom(slots, PrimitiveWidth(primitive), "array elements", rankAt);
             SkipPrimitives(primitive, slots);
         } else {
-            SkimElements(slots, element, depth);
+            SkimElements(at, slots, element, depth);
         }
     }
 
-    void SkimElements(std::int64_t slots, BinaryType elementType, int depth) {
+    void SkimElements(std::size_t arrayAt, std::int64_t slots, BinaryType elementType, int depth) {
         // One record fills at least one slot and takes at least one byte, so the loop ends
         // within the file.
         std::int64_t filled = 0;
+        std::int64_t inlineClasses = 0;
+        bool leading = true;
         while (filled < slots) {
             const std::size_t at = in_.Offset();
             const RecordType type = SkimRecord(Place::Element(elementType), depth + 1);
+            if (leading && IsClassRecord(type)) {
+                ++inlineClasses;
+            } else {
+                leading = false;
+            }
             std::int64_t covers = 1;
             if (type == RecordType::ObjectNullMultiple ||
                 type == RecordType::ObjectNullMultiple256) {
@@ -568,6 +621,21 @@ class Decoder {
             }
             filled += covers;
         }
+        if (!checked_ && arrayCount_ < arrays_.size()) {
+            arrays_[arrayCount_++] = {static_cast<std::uint32_t>(arrayAt),
+                                      static_cast<std::uint32_t>(inlineClasses)};
+        }
+    }
+
+    // How many slots, from the first, hold a class record of their own, for the array records
+    // noted in the first pass; -1 for an array it did not note.
+    std::int64_t LeadingClassRecords(std::uint32_t arrayAt) const {
+        for (std::size_t i = 0; i < arrayCount_; ++i) {
+            if (arrays_[i].offset == arrayAt) {
+                return arrays_[i].classes;
+            }
+        }
+        return -1;
     }
 
     // --- The second pass: from the root into the Save. ---
@@ -580,6 +648,109 @@ class Decoder {
     }
     RecordType TypeAt(std::size_t at) const { return static_cast<RecordType>(bytes_[at]); }
 
+    // The first pass has checked every record, so the second steps over the usual ones with
+    // no checks at all: these read the bytes as the first pass found them.
+
+    // A length-prefixed string at `at`: where it ends, and its text in `text` when asked.
+    std::size_t StepString(std::size_t at, std::string_view* text = nullptr) const {
+        std::size_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            const std::uint8_t part = bytes_[at++];
+            length |= static_cast<std::size_t>(part & 0x7f) << shift;
+            if ((part & 0x80) == 0) {
+                break;
+            }
+        }
+        if (text != nullptr) {
+            *text = std::string_view(reinterpret_cast<const char*>(bytes_.data() + at), length);
+        }
+        return at + length;
+    }
+
+    // Where the values of the class record at `at` start.
+    std::size_t ValuesOf(std::size_t at) const {
+        const RecordType type = TypeAt(at);
+        if (type == RecordType::ClassWithId) {
+            return at + 9;
+        }
+        std::size_t p = StepString(at + 5);
+        const auto count = static_cast<std::uint32_t>(Int32At(p));
+        p += 4;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            p = StepString(p);
+        }
+        if (type == RecordType::ClassWithMembersAndTypes ||
+            type == RecordType::SystemClassWithMembersAndTypes) {
+            const std::size_t kinds = p;
+            p += count;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                switch (static_cast<BinaryType>(bytes_[kinds + i])) {
+                    case BinaryType::Primitive:
+                    case BinaryType::PrimitiveArray:
+                        p += 1;
+                        break;
+                    case BinaryType::SystemClass:
+                        p = StepString(p);
+                        break;
+                    case BinaryType::Class:
+                        p = StepString(p) + 4;
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+        if (type == RecordType::ClassWithMembersAndTypes || type == RecordType::ClassWithMembers) {
+            p += 4;
+        }
+        return p;
+    }
+
+    // Steps over one member value of its declared type.
+    std::size_t StepValue(std::size_t at, MemberType type) {
+        if (type.binary == BinaryType::Primitive) {
+            if (type.primitive == PrimitiveType::Int32) {
+                return at + 4;
+            }
+            if (type.primitive == PrimitiveType::Boolean) {
+                return at + 1;
+            }
+            const std::size_t width = FixedWidth(type.primitive);
+            if (width != 0) {
+                return at + width;
+            }
+            in_.Seek(at);
+            SkipPrimitive(type.primitive);
+            return in_.Offset();
+        }
+        at = PastLibraries(at);
+        switch (TypeAt(at)) {
+            case RecordType::ObjectNull:
+                return at + 1;
+            case RecordType::MemberReference:
+                return at + 5;
+            case RecordType::BinaryObjectString:
+                return StepString(at + 5);
+            case RecordType::ClassWithId:
+                return StepValues(objects_.Find(Int32At(at + 1))->shape, at + 9);
+            default:
+                return SkipRecordAt(at, Place::Member(type.binary));
+        }
+    }
+
+    std::size_t StepValues(std::uint32_t shapeIndex, std::size_t at) {
+        const Shape shape = shapes_[shapeIndex];
+        for (std::uint32_t i = 0; i < shape.count; ++i) {
+            at = StepValue(at, TypeOf(shape, i));
+        }
+        return at;
+    }
+
+    // Steps over the class record at `at`.
+    std::size_t StepClassRecord(std::size_t at) {
+        return StepValues(objects_.Find(Int32At(at + 1))->shape, ValuesOf(at));
+    }
+
     // Steps over the record at `at`, returning where the next one starts.
     std::size_t SkipRecordAt(std::size_t at, Place place) {
         in_.Seek(at);
@@ -589,14 +760,11 @@ class Decoder {
 
     // Where the record value at `at` starts, past the libraries that writers may put before it.
     std::size_t PastLibraries(std::size_t at) const {
-        ByteReader r(bytes_);
-        r.Seek(at);
-        while (!r.AtEnd() &&
-               r.Peek("a record") == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
-            r.Skip(5, "a BinaryLibrary record");
-            r.String("a library name");
+        while (at < bytes_.size() &&
+               bytes_[at] == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
+            at = StepString(at + 5);
         }
-        return r.Offset();
+        return at;
     }
 
     // The record a record value stands for: itself, what its reference points at, or kNone
@@ -623,14 +791,7 @@ class Decoder {
         view.offset = at;
         view.objectId = Int32At(at + 1);
         view.shape = objects_.Find(view.objectId)->shape;
-        if (type == RecordType::ClassWithId) {
-            view.values = at + 9;
-        } else {
-            // Past the class's own metadata to its first value.
-            in_.Seek(at + 1);
-            SkimClassInfo(at, type);
-            view.values = in_.Offset();
-        }
+        view.values = ValuesOf(at);
         return view;
     }
 
@@ -660,14 +821,12 @@ class Decoder {
         if (index == kNone) {
             return std::nullopt;
         }
-        in_.Seek(view.values);
+        std::size_t at = view.values;
         for (std::uint32_t i = 0; i < index; ++i) {
-            SkimValue(TypeOf(shape, i), 0);
+            at = StepValue(at, TypeOf(shape, i));
         }
         const MemberType type = TypeOf(shape, index);
-        return Found{
-            type.binary == BinaryType::Primitive ? in_.Offset() : PastLibraries(in_.Offset()),
-            type};
+        return Found{type.binary == BinaryType::Primitive ? at : PastLibraries(at), type};
     }
 
     // The bits of a primitive of the wanted type, written raw or as MemberPrimitiveTyped.
@@ -785,14 +944,17 @@ class Decoder {
         // The elements within the count are there before room is made for them, so that the
         // list takes what it holds and no more.
         std::size_t at = elements;
-        for (std::int32_t slot = 0; slot < wanted; ++slot) {
+        // The first pass counted the slots that hold class records of their own: those need
+        // no second look.
+        const std::int64_t known = LeadingClassRecords(arrayRecord);
+        for (std::int32_t slot = 0; slot < wanted && known < wanted; ++slot) {
             at = PastLibraries(at);
             const std::uint32_t record = Resolve(at);
             if (record == kNone || !IsClassRecord(TypeAt(record))) {
                 ByteReader::Fail(at, "an element record of " + std::string(member) + " at index " +
                                          Number(slot) + " (not null)");
             }
-            at = record == at ? SkipRecordAt(at, Place::Element(BinaryType::Class)) : at + 5;
+            at = record == at ? StepClassRecord(at) : at + 5;
         }
         std::vector<T> result;
         budget_.Charge(static_cast<std::size_t>(wanted) * sizeof(T), elements);
@@ -823,17 +985,127 @@ class Decoder {
     struct FieldOrder {
         std::uint32_t shape = kNone;
         std::vector<std::uint32_t> fieldOf;
+        // Whether every field's member is declared with the field's own type (Int32, Boolean,
+        // String), as in every save the game writes: such elements are read in one walk.
+        bool direct = false;
     };
+
+    // What kind each field of an element type is: 0 a flag, 1 an Int32, 2 a text.
+    template <class T>
+    static const std::array<std::uint8_t, ElementSchema<T>::Fields.size()>& FieldKinds() {
+        static const auto kinds = [] {
+            std::array<std::uint8_t, ElementSchema<T>::Fields.size()> out{};
+            T sample{};
+            std::size_t f = 0;
+            ElementSchema<T>::Visit(sample, [&](auto& target) {
+                using F = std::decay_t<decltype(target)>;
+                out[f++] = std::is_same_v<F, bool> ? 0 : std::is_same_v<F, std::int32_t> ? 1 : 2;
+            });
+            return out;
+        }();
+        return kinds;
+    }
+
+    // One field's value as the one walk finds it. Left uninitialised: every field has its
+    // member, and clearing the array for each element cost more than reading it.
+    struct Direct {
+        std::size_t at;
+        std::int32_t number;
+        bool null;
+        const char* text;
+        std::size_t length;
+    };
+
+    // Reads the element in one walk when its shape is direct and every text is null, a string
+    // or a reference to one; false, having changed nothing, for anything else, which the
+    // general reading then judges.
+    template <class T>
+    bool ReadDirect(std::size_t values, const Shape& shape, const FieldOrder<T>& order, T& element,
+                    std::size_t& end) {
+        constexpr std::size_t kFields = ElementSchema<T>::Fields.size();
+        std::array<Direct, kFields> got;
+        std::size_t at = values;
+        for (std::uint32_t i = 0; i < shape.count; ++i) {
+            const MemberType type = TypeOf(shape, i);
+            const std::uint32_t f = order.fieldOf[i];
+            if (f == kNone) {
+                at = StepValue(at, type);
+                continue;
+            }
+            Direct& value = got[f];
+            if (type.binary == BinaryType::Primitive) {
+                value.at = at;
+                if (type.primitive == PrimitiveType::Int32) {
+                    value.number = Int32At(at);
+                    at += 4;
+                } else {
+                    value.number = bytes_[at];
+                    at += 1;
+                }
+                continue;
+            }
+            at = PastLibraries(at);
+            value.at = at;
+            switch (TypeAt(at)) {
+                case RecordType::ObjectNull:
+                    value.null = true;
+                    at += 1;
+                    break;
+                case RecordType::BinaryObjectString: {
+                    std::string_view text;
+                    at = StepString(at + 5, &text);
+                    value.null = false;
+                    value.text = text.data();
+                    value.length = text.size();
+                    break;
+                }
+                case RecordType::MemberReference: {
+                    const std::uint32_t record = objects_.Find(Int32At(at + 1))->offset;
+                    if (TypeAt(record) != RecordType::BinaryObjectString) {
+                        return false;
+                    }
+                    std::string_view text;
+                    StepString(record + 5, &text);
+                    value.null = false;
+                    value.text = text.data();
+                    value.length = text.size();
+                    at += 5;
+                    break;
+                }
+                default:
+                    return false;
+            }
+        }
+        end = at;
+        std::size_t field = 0;
+        ElementSchema<T>::Visit(element, [&](auto& target) {
+            using F = std::decay_t<decltype(target)>;
+            const Direct& value = got[field++];
+            if constexpr (std::is_same_v<F, bool>) {
+                target = value.number != 0;
+            } else if constexpr (std::is_same_v<F, std::int32_t>) {
+                target = value.number;
+            } else if (value.null) {
+                target = std::nullopt;
+            } else {
+                if (value.length > kInlineText) {
+                    budget_.Charge(value.length + 1, value.at);
+                }
+                target.emplace(value.text, value.length);
+            }
+        });
+        return true;
+    }
 
     // Fills `element` from its record and returns where the record ends.
     template <class T>
     std::size_t ReadElement(std::uint32_t record, std::string_view member, std::int64_t index,
                             FieldOrder<T>& order, T& element) {
-        const ClassView view = View(record, "an element record of ", member);
-        const Shape shape = shapes_[view.shape];
+        const std::uint32_t shapeIndex = objects_.Find(Int32At(record + 1))->shape;
+        const Shape shape = shapes_[shapeIndex];
         constexpr std::size_t kFields = ElementSchema<T>::Fields.size();
         const auto& fields = ElementSchema<T>::Fields;
-        if (order.shape != view.shape) {
+        if (order.shape != shapeIndex) {
             Reserve(order.fieldOf, shape.count, budget_, record);
             order.fieldOf.assign(shape.count, kNone);
             std::array<bool, kFields> seen{};
@@ -852,25 +1124,44 @@ class Decoder {
                                                        std::string(member) + " elements");
                 }
             }
-            order.shape = view.shape;
+            order.shape = shapeIndex;
+            order.direct = true;
+            for (std::uint32_t i = 0; i < shape.count; ++i) {
+                if (order.fieldOf[i] == kNone) {
+                    continue;
+                }
+                const MemberType type = TypeOf(shape, i);
+                const std::uint8_t kind = FieldKinds<T>()[order.fieldOf[i]];
+                const bool matches =
+                    kind == 2 ? type.binary == BinaryType::String
+                              : type.binary == BinaryType::Primitive &&
+                                    type.primitive ==
+                                        (kind == 1 ? PrimitiveType::Int32 : PrimitiveType::Boolean);
+                order.direct = order.direct && matches;
+            }
         }
-        std::array<std::optional<Found>, kFields> values{};
-        in_.Seek(view.values);
+        const std::size_t valuesAt = ValuesOf(record);
+        if (order.direct) {
+            std::size_t end = 0;
+            if (ReadDirect(valuesAt, shape, order, element, end)) {
+                return end;
+            }
+        }
+        std::array<Found, kFields> values{};
+        std::size_t at = valuesAt;
         for (std::uint32_t i = 0; i < shape.count; ++i) {
             const MemberType type = TypeOf(shape, i);
             if (order.fieldOf[i] != kNone) {
                 values[order.fieldOf[i]] =
-                    Found{type.binary == BinaryType::Primitive ? in_.Offset()
-                                                               : PastLibraries(in_.Offset()),
-                          type};
+                    Found{type.binary == BinaryType::Primitive ? at : PastLibraries(at), type};
             }
-            SkimValue(type, 0);
+            at = StepValue(at, type);
         }
-        const std::size_t end = in_.Offset();
+        const std::size_t end = at;
         std::size_t field = 0;
         ElementSchema<T>::Visit(element, [&](auto& target) {
             using F = std::decay_t<decltype(target)>;
-            const Found& value = *values[field];
+            const Found& value = values[field];
             const auto fail = [&](std::string_view kind) {
                 ByteReader::Fail(value.at, std::string(kind) + " for " + std::string(member) + "[" +
                                                Number(index) + "]." + std::string(fields[field]));
@@ -896,8 +1187,8 @@ class Decoder {
                 if (text == kNone) {
                     target = std::nullopt;
                 } else if (TypeAt(text) == RecordType::BinaryObjectString) {
-                    in_.Seek(text + 5);
-                    const std::string_view chars = in_.String("a string");
+                    std::string_view chars;
+                    StepString(text + 5, &chars);
                     // A text too long to sit inside the string takes a block of its own.
                     if (chars.size() > kInlineText) {
                         budget_.Charge(chars.size() + 1, value.at);
@@ -928,6 +1219,14 @@ class Decoder {
     std::vector<std::uint32_t> references_;
     // The objects being read, innermost last, to refuse a reference cycle.
     std::vector<std::int32_t> open_;
+    // The first array records of the file and how many of their first slots hold class
+    // records of their own (a save has six arrays; a file with more reads the rest slot by slot).
+    struct ArrayNote {
+        std::uint32_t offset = 0;
+        std::uint32_t classes = 0;
+    };
+    std::array<ArrayNote, 16> arrays_{};
+    std::size_t arrayCount_ = 0;
 };
 
 }  // namespace
