@@ -70,7 +70,7 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     platform_.canvas = backend_.GetCanvas();
 
     startTimes_.files = Lap(mark);
-    content_ = ContentLoader::Load(options_.contentFolder);
+    content_ = ContentLoader::Load(options_.contentFolder, options_.assetsFolder);
     startTimes_.content = Lap(mark);
     const SceneLayout layout =
         SceneLayoutReader::Load(options_.contentFolder / "scene", options_.assetsFolder);

@@ -27,8 +27,8 @@ bool IsAlchemistHook(std::string_view hook) {
     return std::find(hooks.begin(), hooks.end(), hook) != hooks.end();
 }
 
-Animator::Key ReadKey(const JsonEntry& clip, const nlohmann::json& value, std::size_t index,
-                      float length) {
+Animator::Key ReadKey(const JsonEntry& clip, const AssetFiles& assets, const nlohmann::json& value,
+                      std::size_t index, float length) {
     const JsonEntry entry(clip.File(), clip.Label() + ": key #" + std::to_string(index + 1), value,
                           {"time", "hook", "picture"});
     Animator::Key key;
@@ -41,14 +41,17 @@ Animator::Key ReadKey(const JsonEntry& clip, const nlohmann::json& value, std::s
         if (!IsAlchemistHook(key.hook))
             entry.Fail("hook", Quoted(key.hook) + " is no hook of the alchemist");
     }
-    if (entry.Has("picture"))
+    if (entry.Has("picture")) {
         key.picture = Picture{entry.RelativePath("picture")};
+        assets.RequirePicture(entry, "picture", key.picture);
+    }
     if (key.hook.empty() && key.picture.empty())
         entry.FailEntry("does nothing; give \"hook\" or \"picture\"");
     return key;
 }
 
-Animator::Clip ReadClip(const ContentFile& file, const nlohmann::json& value, std::size_t index) {
+Animator::Clip ReadClip(const ContentFile& file, const AssetFiles& assets,
+                        const nlohmann::json& value, std::size_t index) {
     const JsonEntry entry(file, JsonEntry::LabelFor("clip", value, "name", index), value,
                           {"name", "length", "loop", "next", "keys"});
     Animator::Clip clip;
@@ -65,7 +68,7 @@ Animator::Clip ReadClip(const ContentFile& file, const nlohmann::json& value, st
     if (entry.Has("keys")) {
         const nlohmann::json& keys = entry.List("keys");
         for (std::size_t k = 0; k < keys.size(); ++k)
-            clip.keys.push_back(ReadKey(entry, keys[k], k, clip.length));
+            clip.keys.push_back(ReadKey(entry, assets, keys[k], k, clip.length));
     }
     return clip;
 }
@@ -123,7 +126,7 @@ void CheckTransitions(const JsonEntry& owner, const AnimatorClips& set) {
 
 }  // namespace
 
-AnimatorClips AnimationsReader::Read(const ContentFile& file) {
+AnimatorClips AnimationsReader::Read(const ContentFile& file, const AssetFiles& assets) {
     const JsonEntry root(file, "", file.Root(), {"Alchemist"});
     const JsonEntry alchemist(file, "animator \"Alchemist\"", root.Object("Alchemist"),
                               {"clips", "transitions"});
@@ -133,7 +136,7 @@ AnimatorClips AnimationsReader::Read(const ContentFile& file) {
         alchemist.Fail("clips", "is empty; the first clip is where the alchemist starts");
     std::set<std::string> names;
     for (std::size_t i = 0; i < clips.size(); ++i) {
-        Animator::Clip clip = ReadClip(file, clips[i], i);
+        Animator::Clip clip = ReadClip(file, assets, clips[i], i);
         if (!names.insert(clip.name).second) {
             file.Fail("animator \"Alchemist\": clip " + Quoted(clip.name) +
                       ": another clip already has this name");

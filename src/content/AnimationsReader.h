@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/AnimatorClips.h"
+#include "content/AssetFiles.h"
 #include "content/ContentFile.h"
 
 namespace cauldron {
@@ -22,7 +23,7 @@ class AnimationsReader {
     }
 
     // Throws ContentError on the first fault.
-    static AnimatorClips Read(const ContentFile& file);
+    static AnimatorClips Read(const ContentFile& file, const AssetFiles& assets);
 };
 
 }  // namespace cauldron

@@ -145,13 +145,15 @@ struct PendingOpen {
     std::size_t task = 0;
 };
 
-void ReadCharacter(const JsonEntry& entry, GameContent& content, std::set<std::string>& kinds,
-                   std::vector<QuestGiverContent>& givers, std::vector<PendingOpen>& pending) {
+void ReadCharacter(const JsonEntry& entry, const AssetFiles& assets, GameContent& content,
+                   std::set<std::string>& kinds, std::vector<QuestGiverContent>& givers,
+                   std::vector<PendingOpen>& pending) {
     Character character;
     character.CharacterName = entry.Text("CharacterName");
     if (content.FindCharacter(character.CharacterName) != nullptr)
         entry.Fail("CharacterName", "another character already has this name");
     character.CharacterIcon = Picture{entry.RelativePath("CharacterIcon")};
+    assets.RequirePicture(entry, "CharacterIcon", character.CharacterIcon);
     character.IsDiscovered = character.CharacterName == kFirstCharacter;
 
     QuestGiverContent giver;
@@ -166,6 +168,7 @@ void ReadCharacter(const JsonEntry& entry, GameContent& content, std::set<std::s
                    "together: that quest giver loads every character's progress");
     }
     giver.typingClip = entry.RelativePath("TypingClip");
+    assets.RequireSound(entry, "TypingClip", giver.typingClip);
     giver.typingPitch = entry.Has("TypingPitch") ? entry.Number("TypingPitch") : 1.0f;
     if (giver.typingPitch < kLowestPitch || giver.typingPitch > kHighestPitch)
         entry.Fail("TypingPitch", entry.Shown("TypingPitch") + " is outside 0.1..3");
@@ -214,7 +217,8 @@ void ReadCharacter(const JsonEntry& entry, GameContent& content, std::set<std::s
 
 }  // namespace
 
-void CharactersReader::Read(const ContentFile& file, GameContent& content) {
+void CharactersReader::Read(const ContentFile& file, const AssetFiles& assets,
+                            GameContent& content) {
     const JsonEntry root(file, "", file.Root(), {"characters"});
     const nlohmann::json& list = root.List("characters");
     std::set<std::string> kinds;
@@ -225,7 +229,7 @@ void CharactersReader::Read(const ContentFile& file, GameContent& content) {
             file, JsonEntry::LabelFor("character", list[i], "CharacterName", i), list[i],
             {"CharacterName", "QuestGiver", "CharacterIcon", "TypingClip", "TypingPitch",
              "TypingVolume", "TextTypeSpeed", "tasks", "dialogues"});
-        ReadCharacter(entry, content, kinds, givers, pending);
+        ReadCharacter(entry, assets, content, kinds, givers, pending);
     }
     if (content.FindCharacter(kFirstCharacter) == nullptr)
         file.Fail("no character is named \"Zombie\"; a new game starts with that one");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/AssetFiles.h"
 #include "content/ContentFile.h"
 #include "content/GameContent.h"
 
@@ -13,7 +14,7 @@ namespace cauldron {
 class CharactersReader {
   public:
     // Throws ContentError on the first fault.
-    static void Read(const ContentFile& file, GameContent& content);
+    static void Read(const ContentFile& file, const AssetFiles& assets, GameContent& content);
 };
 
 }  // namespace cauldron

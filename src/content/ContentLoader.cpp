@@ -2,6 +2,7 @@
 
 #include "content/AchievementsReader.h"
 #include "content/AnimationsReader.h"
+#include "content/AssetFiles.h"
 #include "content/CharactersReader.h"
 #include "content/ContentFile.h"
 #include "content/IngredientsReader.h"
@@ -13,7 +14,9 @@
 
 namespace cauldron {
 
-GameContent ContentLoader::Load(const std::filesystem::path& dataFolder) {
+GameContent ContentLoader::Load(const std::filesystem::path& dataFolder,
+                                const std::filesystem::path& assetsFolder) {
+    const AssetFiles assets(assetsFolder);
     const ContentFile ingredients = ContentFile::Read(dataFolder, kIngredientsFile);
     const ContentFile recipes = ContentFile::Read(dataFolder, kRecipesFile);
     const ContentFile scene = ContentFile::Read(dataFolder, kSceneFile);
@@ -24,14 +27,14 @@ GameContent ContentLoader::Load(const std::filesystem::path& dataFolder) {
     const ContentFile tutorial = ContentFile::Read(dataFolder, kTutorialFile);
 
     GameContent content;
-    IngredientsReader::Read(ingredients, content);
-    RecipesReader::Read(recipes, content);
+    IngredientsReader::Read(ingredients, assets, content);
+    RecipesReader::Read(recipes, assets, content);
     PotionIngredientLinker::Link(ingredients, recipes, content);
     content.SetScene(SceneReader::Read(scene));
-    content.SetSounds(SoundsReader::Read(sounds));
-    CharactersReader::Read(characters, content);
+    content.SetSounds(SoundsReader::Read(sounds, assets));
+    CharactersReader::Read(characters, assets, content);
     AchievementsReader::Read(achievements, content);
-    content.SetAlchemistClips(AnimationsReader::Read(animations));
+    content.SetAlchemistClips(AnimationsReader::Read(animations, assets));
     content.SetTutorial(TutorialReader::Read(tutorial, content));
     return content;
 }

@@ -8,8 +8,9 @@ namespace cauldron {
 
 // Loads the authored content from a data folder (ingredients.json, recipes.json, scene.json,
 // sounds.json, characters.json, achievements.json, animations.json) and checks all of it before
-// anything is built from it, so that a fault stops start-up with one line naming the file, the
-// entry, the field and what is wrong.
+// anything is built from it, the pictures and sounds it names in the assets folder included, so
+// that a fault stops start-up with one line naming the file, the entry, the field and what is
+// wrong.
 class ContentLoader {
   public:
     // The names of the content files inside the data folder.
@@ -23,7 +24,8 @@ class ContentLoader {
     static constexpr const char* kTutorialFile = "tutorial.json";
 
     // Throws ContentError, whose message is that one line, on the first fault found.
-    static GameContent Load(const std::filesystem::path& dataFolder);
+    static GameContent Load(const std::filesystem::path& dataFolder,
+                            const std::filesystem::path& assetsFolder);
 };
 
 }  // namespace cauldron

@@ -32,12 +32,14 @@ class Uniqueness {
     std::map<std::int32_t, std::string> ids_;
 };
 
-void ReadCatalogueItem(const JsonEntry& entry, Uniqueness& unique, GameContent& content) {
+void ReadCatalogueItem(const JsonEntry& entry, const AssetFiles& assets, Uniqueness& unique,
+                       GameContent& content) {
     Item item;
     item.Name = entry.Text("Name");
     item.id = entry.Int("id");
     unique.Claim(entry, item.Name, item.id);
     item.Icon = Picture{entry.RelativePath("Icon")};
+    assets.RequirePicture(entry, "Icon", item.Icon);
     item.Color = entry.Colour("Color");
     item.BasePrice = entry.Int("BasePrice");
     if (item.BasePrice < 1 || item.BasePrice > kHighestPrice) {
@@ -58,7 +60,8 @@ void ReadCatalogueItem(const JsonEntry& entry, Uniqueness& unique, GameContent& 
 
 }  // namespace
 
-void IngredientsReader::Read(const ContentFile& file, GameContent& content) {
+void IngredientsReader::Read(const ContentFile& file, const AssetFiles& assets,
+                             GameContent& content) {
     const JsonEntry root(file, "", file.Root(), {"catalogue", "potionIngredients"});
     Uniqueness unique;
 
@@ -68,7 +71,7 @@ void IngredientsReader::Read(const ContentFile& file, GameContent& content) {
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         const JsonEntry entry(file, JsonEntry::LabelFor("ingredient", catalogue[i], "Name", i),
                               catalogue[i], {"id", "Name", "Icon", "Color", "BasePrice", "Price"});
-        ReadCatalogueItem(entry, unique, content);
+        ReadCatalogueItem(entry, assets, unique, content);
     }
 
     const nlohmann::json& potions = root.List("potionIngredients");

@@ -29,13 +29,16 @@ std::string ShapeList() {
     return list;
 }
 
-Picture ReadPicture(const JsonEntry& entry, Color liquid) {
+Picture ReadPicture(const JsonEntry& entry, const AssetFiles& assets, Color liquid) {
     const bool bottle = entry.Has("Bottle");
     const bool image = entry.Has("Image");
     if (bottle && image)
         entry.FailEntry("give either \"Bottle\" or \"Image\", not both");
-    if (image)
-        return Picture{entry.RelativePath("Image")};
+    if (image) {
+        Picture picture{entry.RelativePath("Image")};
+        assets.RequirePicture(entry, "Image", picture);
+        return picture;
+    }
     if (!bottle)
         entry.Fail("Bottle", "missing (or give \"Image\" for a picture of its own)");
     const std::string shape = entry.Text("Bottle");
@@ -43,7 +46,9 @@ Picture ReadPicture(const JsonEntry& entry, Color liquid) {
         entry.Fail("Bottle",
                    Quoted(shape) + " names no bottle shape; the shapes are " + ShapeList());
     }
-    return PotionPicture::Compose(shape, liquid);
+    Picture picture = PotionPicture::Compose(shape, liquid);
+    assets.RequirePicture(entry, "Bottle", picture);
+    return picture;
 }
 
 Item* ResolveIngredient(const JsonEntry& entry, std::string_view field, const GameContent& content,
@@ -100,7 +105,8 @@ void ReadIngredients(const JsonEntry& entry, FinalResultFormula& recipe, const G
     }
 }
 
-FinalResultFormula ReadRecipe(const JsonEntry& entry, const GameContent& content,
+FinalResultFormula ReadRecipe(const JsonEntry& entry, const AssetFiles& assets,
+                              const GameContent& content,
                               const std::vector<std::string>& recipeNames) {
     FinalResultFormula recipe;
     recipe.Name = entry.Text("Name");
@@ -120,7 +126,7 @@ FinalResultFormula ReadRecipe(const JsonEntry& entry, const GameContent& content
     if (recipe.WrongColors.empty()) {
         entry.Fail("WrongColors", "lists no colour; the mini-game needs one for its wrong bubbles");
     }
-    recipe.Image = ReadPicture(entry, recipe.PotionColor);
+    recipe.Image = ReadPicture(entry, assets, recipe.PotionColor);
     recipe.IsItem = entry.Flag("IsItem", false);
     ReadIngredients(entry, recipe, content, recipeNames);
     return recipe;
@@ -140,7 +146,7 @@ std::vector<std::string> SortedNames(const FinalResultFormula& recipe) {
 
 }  // namespace
 
-void RecipesReader::Read(const ContentFile& file, GameContent& content) {
+void RecipesReader::Read(const ContentFile& file, const AssetFiles& assets, GameContent& content) {
     const JsonEntry root(file, "", file.Root(), {"recipes"});
     const nlohmann::json& list = root.List("recipes");
 
@@ -160,7 +166,7 @@ void RecipesReader::Read(const ContentFile& file, GameContent& content) {
                               {"Name", "lvlOfPoutine", "AmountOfIngridients", kSlotFields[0],
                                kSlotFields[1], kSlotFields[2], kSlotFields[3], "PotionColor",
                                "WrongColors", "Bottle", "Image", "IsItem", "IsUnsuccesfulPotion"});
-        FinalResultFormula recipe = ReadRecipe(entry, content, recipeNames);
+        FinalResultFormula recipe = ReadRecipe(entry, assets, content, recipeNames);
         if (!labelsByName.emplace(recipe.Name, entry.Label()).second) {
             entry.Fail("Name", "another recipe already has this name");
         }

@@ -15,7 +15,7 @@ constexpr float kHighestPitch = 3.0f;
 
 }  // namespace
 
-std::vector<SoundCue> SoundsReader::Read(const ContentFile& file) {
+std::vector<SoundCue> SoundsReader::Read(const ContentFile& file, const AssetFiles& assets) {
     const JsonEntry root(file, "", file.Root(), {"sounds"});
     const nlohmann::json& list = root.List("sounds");
     std::vector<SoundCue> cues;
@@ -29,6 +29,7 @@ std::vector<SoundCue> SoundsReader::Read(const ContentFile& file) {
         if (!names.insert(cue.name).second)
             entry.Fail("name", "another sound already has this name");
         cue.clip = entry.RelativePath("clip");
+        assets.RequireSound(entry, "clip", cue.clip);
         cue.volume = entry.Number("volume");
         if (cue.volume < 0.0f || cue.volume > 1.0f) {
             entry.Fail("volume", entry.Shown("volume") + " is outside 0..1");

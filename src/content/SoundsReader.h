@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/AssetFiles.h"
 #include "content/ContentFile.h"
 #include "content/SoundCue.h"
 
@@ -12,7 +13,7 @@ namespace cauldron {
 class SoundsReader {
   public:
     // Throws ContentError on the first fault.
-    static std::vector<SoundCue> Read(const ContentFile& file);
+    static std::vector<SoundCue> Read(const ContentFile& file, const AssetFiles& assets);
 };
 
 }  // namespace cauldron

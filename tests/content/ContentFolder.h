@@ -39,6 +39,10 @@ class ContentFolder {
     void Remove(const std::string& fileName) { texts_[fileName] = std::nullopt; }
 
     const std::filesystem::path& Path() const { return path_; }
+    // The tree's own assets, which hold every picture and sound the folder names.
+    static std::filesystem::path Assets() {
+        return std::filesystem::path(CAULDRON_SOURCE_DIR) / "assets";
+    }
     // How messages name a file of this folder.
     std::string Shown(const std::string& fileName) const {
         return (path_ / fileName).generic_string();

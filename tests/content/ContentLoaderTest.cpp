@@ -11,7 +11,7 @@ namespace {
 TEST(ContentLoader, LinksRecipesToTheirIngredientsAndPotionsToTheirRecipes) {
     test::ContentFolder folder;
     folder.Write();
-    GameContent loaded = ContentLoader::Load(folder.Path());
+    GameContent loaded = ContentLoader::Load(folder.Path(), folder.Assets());
     // Components keep pointers into the content from start-up on; moving it must not break them.
     const GameContent content = std::move(loaded);
 

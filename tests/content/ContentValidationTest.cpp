@@ -193,6 +193,35 @@ const FaultCase kFaults[] = {
      "ingredient \"Toad Eye\": field \"Icon\": \"../../etc/passwd\" is not a relative path "
      "inside the game's folders"},
 
+    // Pictures and sounds the content names must be in the assets folder.
+    {"IconFileMissing", "ingredients.json",
+     [](ContentFolder& f) { Ingredient(f, 1)["Icon"] = "ingredients/moon_petal.svg"; },
+     "ingredient \"Moonpetal\": field \"Icon\": \"ingredients/moon_petal.svg\" is not a "
+     "picture under assets/sprites"},
+    {"ImageFileMissing", "recipes.json",
+     [](ContentFolder& f) { Recipe(f, 2)["Image"] = "potions/failure.svg?ff00ff=123456"; },
+     "recipe \"Failed Brew\": field \"Image\": \"potions/failure.svg\" is not a picture under "
+     "assets/sprites"},
+    {"CharacterIconMissing", "characters.json",
+     [](ContentFolder& f) { Visitor(f, 1)["CharacterIcon"] = "characters/night.svg"; },
+     "character \"Knight\": field \"CharacterIcon\": \"characters/night.svg\" is not a picture "
+     "under assets/sprites"},
+    {"TypingClipMissing", "characters.json",
+     [](ContentFolder& f) { Visitor(f, 0)["TypingClip"] = "Typing.ogg"; },
+     "character \"Zombie\": field \"TypingClip\": \"Typing.ogg\" is not a sound under "
+     "assets/sounds"},
+    {"SoundClipMissing", "sounds.json",
+     [](ContentFolder& f) { f.sounds["sounds"][5]["clip"] = "Winning.wav"; },
+     "sound \"Win\": field \"clip\": \"Winning.wav\" is not a sound under assets/sounds"},
+    {"ClipPictureMissing", "animations.json",
+     [](ContentFolder& f) { Clip(f, 1)["keys"][0]["picture"] = "workshop/alchemist_throws.svg"; },
+     "clip \"Throw\": key #1: field \"picture\": \"workshop/alchemist_throws.svg\" is not a "
+     "picture under assets/sprites"},
+    {"PictureFolderGivenAsPicture", "ingredients.json",
+     [](ContentFolder& f) { Ingredient(f, 0)["Icon"] = "ingredients"; },
+     "ingredient \"Toad Eye\": field \"Icon\": \"ingredients\" is not a picture under "
+     "assets/sprites"},
+
     // The unsuccessful recipe.
     {"NoUnsuccessfulRecipe", "recipes.json",
      [](ContentFolder& f) { f.recipes["recipes"].erase(2); },
@@ -430,7 +459,7 @@ TEST_P(ContentFault, StopsStartUpWithOneLineNamingFileEntryAndField) {
     folder.Write();
 
     try {
-        ContentLoader::Load(folder.Path());
+        ContentLoader::Load(folder.Path(), folder.Assets());
         FAIL() << "the content loaded";
     } catch (const ContentError& error) {
         EXPECT_EQ(error.what(), folder.Shown(fault.file) + ": " + fault.message);

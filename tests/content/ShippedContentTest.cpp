@@ -63,7 +63,8 @@ std::vector<const Item*> IngredientsOf(const FinalResultFormula& recipe) {
 class ShippedContent : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        content_ = std::make_unique<GameContent>(ContentLoader::Load(kSourceDir / "data"));
+        content_ = std::make_unique<GameContent>(
+            ContentLoader::Load(kSourceDir / "data", kSourceDir / "assets"));
     }
     static void TearDownTestSuite() { content_.reset(); }
 
