@@ -85,8 +85,7 @@ double Mib(std::size_t bytes) {
 }
 
 template <typename T>
-void WriteInto(const std::shared_ptr<SavedRecordList<T>>& from,
-               std::optional<std::vector<T>>& to) {
+void WriteInto(const std::shared_ptr<SavedRecordList<T>>& from, std::optional<std::vector<T>>& to) {
     to.emplace();
     if (from != nullptr)
         from->Write(*to);
@@ -109,8 +108,8 @@ std::string LiveState(GameSession& session) {
     WriteInto(manager->potionsSave, save.PotioneData);
     WriteInto(manager->recipesSave, save.PotioneInventoryData);
     return "Coins=" + std::to_string(wallet->Coins) +
-           "\nBoilParts=" + std::to_string(wallet->BoilParts) + "\nBoilLvlStage=" +
-           plates->boilLvlStage + "\n" + nrbf::CanonicalText::Print(save);
+           "\nBoilParts=" + std::to_string(wallet->BoilParts) +
+           "\nBoilLvlStage=" + plates->boilLvlStage + "\n" + nrbf::CanonicalText::Print(save);
 }
 
 std::optional<std::string> FileText(const fs::path& file) {
@@ -215,11 +214,12 @@ class Soak {
         std::printf(
             "soak: %ld taps, %ld waits, %ld clock moves, %d restarts, %d new games, %d findings; "
             "RSS first %.1f MiB, warmed up %.1f MiB, peak %.1f MiB, end %.1f MiB (%s)\n",
-            taps_, waits_, clockMoves_, restarts_, newGames_, findings_, Mib(firstRss), Mib(warmRss),
-            Mib(peakRss), Mib(lastRss_), flat ? "flat" : "GROWING");
-        std::printf("soak: restarts with ingredients owned %d, potions owned %d, an achievement "
-                    "rewarded %d, a quest under way %d\n",
-                    withIngredients_, withPotions_, withRewards_, withQuests_);
+            taps_, waits_, clockMoves_, restarts_, newGames_, findings_, Mib(firstRss),
+            Mib(warmRss), Mib(peakRss), Mib(lastRss_), flat ? "flat" : "GROWING");
+        std::printf(
+            "soak: restarts with ingredients owned %d, potions owned %d, an achievement "
+            "rewarded %d, a quest under way %d\n",
+            withIngredients_, withPotions_, withRewards_, withQuests_);
         session_.reset();
         return findings_ == 0 && flat ? 0 : 1;
     }
@@ -351,7 +351,8 @@ class Soak {
     void Tally(const std::string& state) {
         const auto has = [&](const char* list) {
             const std::size_t at = state.find(std::string(list) + ".Count=");
-            return at != std::string::npos && state.compare(at + std::strlen(list) + 7, 2, "0\n") != 0;
+            return at != std::string::npos &&
+                   state.compare(at + std::strlen(list) + 7, 2, "0\n") != 0;
         };
         withIngredients_ += has("ItemsData") ? 1 : 0;
         withPotions_ += has("PotioneData") ? 1 : 0;
@@ -380,8 +381,7 @@ class Soak {
         return !owned(items) && potions->empty();
     }
 
-    void Finding(const std::string& what, const std::string& expected,
-                 const std::string& found) {
+    void Finding(const std::string& what, const std::string& expected, const std::string& found) {
         ++findings_;
         std::printf("soak: restart %d: %s: %s\n", restarts_, what.c_str(),
                     FirstDifference(expected, found).c_str());
