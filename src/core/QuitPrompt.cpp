@@ -23,6 +23,9 @@ void QuitPrompt::Start() {
 void QuitPrompt::OnDestroy() {
     if (menus_ != nullptr && !menus_->IsDestroyed())
         menus_->onEscapeWithNothingOpen = nullptr;
+    if (holding_)
+        GetPlatform().clock.Release();
+    holding_ = false;
 }
 
 void QuitPrompt::Offer() {
@@ -31,6 +34,10 @@ void QuitPrompt::Offer() {
     PlayCue(audioManager, "ButtonClick2");
     if (window != nullptr)
         window->SetActive(true);
+    if (!holding_) {
+        GetPlatform().clock.Hold();
+        holding_ = true;
+    }
 }
 
 void QuitPrompt::OnQuitButtonClick() {
@@ -53,6 +60,9 @@ bool QuitPrompt::IsShown() const {
 void QuitPrompt::Hide() {
     if (window != nullptr)
         window->SetActive(false);
+    if (holding_)
+        GetPlatform().clock.Release();
+    holding_ = false;
 }
 
 }  // namespace cauldron

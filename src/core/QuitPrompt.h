@@ -11,7 +11,8 @@ class Node;
 // The small "Quit the game?" box that Escape opens in a desktop window when no menu is open (a
 // phone's back gesture would open it the same way). Quit ends the run as closing the window
 // does, saved on the way out; Stay, or Escape again, closes the box. It counts as a menu, so
-// nothing else opens under it.
+// nothing else opens under it, and game time stands still while it asks (a boil's bubbles do
+// not rise and burst unseen behind it).
 class QuitPrompt : public ComponentOf<QuitPrompt> {
   public:
     Node* window = nullptr;
@@ -30,6 +31,7 @@ class QuitPrompt : public ComponentOf<QuitPrompt> {
     void Hide();
 
     MenuManager* menus_ = nullptr;
+    bool holding_ = false;
 };
 
 }  // namespace cauldron

@@ -8,7 +8,7 @@ void GameClock::Advance(double realSeconds) {
     ++frame_;
     unscaledDeltaTime_ = realSeconds;
     realTime_ += realSeconds;
-    deltaTime_ = realSeconds * static_cast<double>(timeScale_);
+    deltaTime_ = holds_ > 0 ? 0.0 : realSeconds * static_cast<double>(timeScale_);
     time_ += deltaTime_;
 }
 

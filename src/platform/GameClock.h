@@ -24,12 +24,22 @@ class GameClock {
     // Negative scales are taken as 0: game time never runs backwards.
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
 
+    // Stops game time, whatever the scale, until every hold is released: for a box that must
+    // keep the game still while it asks, beside whoever sets the scale (an ad on screen).
+    void Hold() { ++holds_; }
+    void Release() {
+        if (holds_ > 0)
+            --holds_;
+    }
+    bool Held() const { return holds_ > 0; }
+
   private:
     double time_ = 0.0;
     double deltaTime_ = 0.0;
     double realTime_ = 0.0;
     double unscaledDeltaTime_ = 0.0;
     float timeScale_ = 1.0f;
+    int holds_ = 0;
     std::int64_t frame_ = 0;
 };
 
