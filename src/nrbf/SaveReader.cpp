@@ -93,6 +93,13 @@ class IdIndex {
         return found != far_.end() ? &found->second : nullptr;
     }
 
+    // Room for about `count` ids on each side before the first grows, charged as any growth is:
+    // a save's ids run up one by one, and growing from nothing copied them many times over.
+    void Prepare(std::size_t count, Budget& budget) {
+        Reserve(up_, count, budget, 0);
+        Reserve(down_, count, budget, 0);
+    }
+
     // False, storing nothing, when the id is there already.
     bool Insert(std::int32_t id, Object object, Budget& budget, std::size_t offset) {
         const bool up = id > 0;
@@ -195,6 +202,11 @@ class Decoder {
     // --- The first pass: every record checked, where each object starts noted. ---
 
     void Check() {
+        // A save holds an object every 20 to 40 bytes, half of them on each side of the ids, and
+        // a reference every 40 or so: room for that much at once, up to a few hundred KiB.
+        const std::size_t expected = std::min<std::size_t>(bytes_.size() / 40 + 16, 16384);
+        objects_.Prepare(expected, budget_);
+        Reserve(references_, expected, budget_, 0);
         const std::uint8_t first = in_.Byte("a SerializedStreamHeader record (type 0)");
         if (first != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
             ByteReader::Fail(0,
@@ -555,8 +567,49 @@ class Decoder {
 
     void SkimValues(std::uint32_t shapeIndex, int depth) {
         const Shape shape = shapes_[shapeIndex];
+        if (shape.types == kNone || shape.count > kRunMembers) {
+            for (std::uint32_t i = 0; i < shape.count; ++i) {
+                SkimValue(TypeOf(shape, i), depth);
+            }
+            return;
+        }
+        // The elements of an array share one shape: its members are grouped once into runs of
+        // fixed-width values, each stepped over in one move, between the records.
+        if (runShape_ != shapeIndex) {
+            PlanRuns(shape);
+            runShape_ = shapeIndex;
+        }
+        for (std::uint32_t r = 0; r < runCount_; ++r) {
+            const Run run = runs_[r];
+            if (run.width != 0) {
+                if (in_.Remaining() >= run.width) {
+                    in_.Skip(run.width, "a primitive value");
+                } else {
+                    // Short: member by member, so the fault names the first that is cut off.
+                    for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
+                        SkimValue(TypeOf(shape, i), depth);
+                    }
+                }
+            } else {
+                SkimValue(TypeOf(shape, run.first), depth);
+            }
+        }
+    }
+
+    // Groups a shape's members into runs: consecutive primitives of a fixed width make one run
+    // of their summed width; any other member is a run of its own (width 0).
+    void PlanRuns(const Shape& shape) {
+        runCount_ = 0;
         for (std::uint32_t i = 0; i < shape.count; ++i) {
-            SkimValue(TypeOf(shape, i), depth);
+            const MemberType type = TypeOf(shape, i);
+            const std::size_t width =
+                type.binary == BinaryType::Primitive ? FixedWidth(type.primitive) : 0;
+            if (width != 0 && runCount_ > 0 && runs_[runCount_ - 1].width != 0) {
+                runs_[runCount_ - 1].width += static_cast<std::uint32_t>(width);
+                ++runs_[runCount_ - 1].count;
+            } else {
+                runs_[runCount_++] = Run{i, 1, static_cast<std::uint32_t>(width)};
+            }
         }
     }
 
@@ -604,7 +657,7 @@ class Decoder {
         bool leading = true;
         while (filled < slots) {
             const std::size_t at = in_.Offset();
-            const RecordType type = SkimRecord(Place::Element(elementType), depth + 1);
+            const RecordType type = SkimElement(elementType, depth + 1);
             if (leading && IsClassRecord(type)) {
                 ++inlineClasses;
             } else {
@@ -625,6 +678,28 @@ class Decoder {
             arrays_[arrayCount_++] = {static_cast<std::uint32_t>(arrayAt),
                                       static_cast<std::uint32_t>(inlineClasses)};
         }
+    }
+
+    // One slot's record. The ClassWithId records that make up nearly every slot of a save are
+    // read here as SkimRecord reads them; the rest go to SkimRecord.
+    RecordType SkimElement(BinaryType elementType, int depth) {
+        const std::size_t at = in_.Offset();
+        const Place place = Place::Element(elementType);
+        if (depth <= RecordReader::MaximumDepth && in_.Remaining() >= 9 &&
+            bytes_[at] == static_cast<std::uint8_t>(RecordType::ClassWithId) &&
+            Allows(place, RecordType::ClassWithId)) {
+            const std::int32_t metadataId = Int32At(at + 5);
+            const Object* metadata = objects_.Find(metadataId);
+            if (metadata != nullptr && metadata->shape != kNone) {
+                const std::uint32_t shape = metadata->shape;
+                in_.Skip(9, "a ClassWithId record");
+                nullRun_ = 1;
+                Define(Int32At(at + 1), at, shape, at + 1);
+                SkimValues(shape, depth);
+                return RecordType::ClassWithId;
+            }
+        }
+        return SkimRecord(place, depth);
     }
 
     // How many slots, from the first, hold a class record of their own, for the array records
@@ -1227,6 +1302,17 @@ class Decoder {
     };
     std::array<ArrayNote, 16> arrays_{};
     std::size_t arrayCount_ = 0;
+    // The runs of the shape whose values were last stepped over (shapes of at most
+    // kRunMembers typed members).
+    static constexpr std::uint32_t kRunMembers = 32;
+    struct Run {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        std::uint32_t width = 0;
+    };
+    std::array<Run, kRunMembers> runs_{};
+    std::uint32_t runCount_ = 0;
+    std::uint32_t runShape_ = kNone;
 };
 
 }  // namespace
