@@ -22,7 +22,12 @@ void SaveNotice::Start() {
 
 void SaveNotice::Show(const std::string& text) {
     if (message != nullptr) {
-        message->text = IsShown() && !message->text.empty() ? message->text + "\n\n" + text : text;
+        const bool more = IsShown() && !message->text.empty();
+        message->text = more ? message->text + "\n\n" + text : text;
+        if (more && panel != nullptr && !grown_) {
+            panel->rect.sizeDelta.y += roomForMore;
+            grown_ = true;
+        }
     }
     if (window != nullptr)
         window->SetActive(true);

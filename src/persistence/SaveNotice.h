@@ -18,6 +18,10 @@ class SaveNotice : public ComponentOf<SaveNotice> {
     // The panel that opens and closes; hidden until there is something to say.
     Node* window = nullptr;
     Label* message = nullptr;
+    // The panel around the message: it grows by `roomForMore` when a second text joins the
+    // first (an unreadable save and an unreadable settings file at one start). Optional.
+    Node* panel = nullptr;
+    float roomForMore = 320.0f;
 
     // Checks how the settings file was read at start.
     void Start() override;
@@ -25,6 +29,9 @@ class SaveNotice : public ComponentOf<SaveNotice> {
     void Show(const std::string& text);
     void Close();
     bool IsShown() const;
+
+  private:
+    bool grown_ = false;
 };
 
 }  // namespace cauldron

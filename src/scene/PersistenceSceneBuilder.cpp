@@ -53,6 +53,7 @@ SaveNotice& Notice(const SceneLookup& nodes) {
     SceneLookup::Get<Button>(window, "Panel/OK").AddListener([&notice] { notice.Close(); });
     notice.window = &window;
     notice.message = &SceneLookup::Get<Label>(window, "Panel/Message");
+    notice.panel = &SceneLookup::Below(window, "Panel");
     return notice;
 }
 

@@ -81,6 +81,24 @@ TEST(UnreadableSave, IsKeptAsideAndANewGameBeginsWithANotice) {
     }
 }
 
+// An unreadable save and an unreadable settings file at one start: one notice says both, the
+// save's first, each with where its file was kept, and the panel grows to hold them.
+TEST(UnreadableSave, AndUnreadableSettingsAreSaidInOneNotice) {
+    DataFolder folder;
+    WriteBytes(folder.SaveFile(), {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'});
+    WriteBytes(folder.path / "prefs.json", {'{', '"', 'C'});
+    Workshop w(folder.Run());
+    ASSERT_TRUE(w.h.Shown(kNotice));
+    const std::string text = NoticeText(w);
+    const std::size_t save = text.find("Your saved game could not be read");
+    const std::size_t settings = text.find("Your settings file could not be read");
+    ASSERT_NE(save, std::string::npos) << text;
+    ASSERT_NE(settings, std::string::npos) << text;
+    EXPECT_LT(save, settings);
+    EXPECT_NE(text.find("prefs.json.unreadable-"), std::string::npos) << text;
+    EXPECT_GT(w.h.Find(kNotice + "/Panel")->rect.sizeDelta.y, 760.0f);
+}
+
 TEST(UnreadableSave, AnEarlierKeptFileIsNeverReplaced) {
     DataFolder folder;
     WriteBytes(folder.path / kKeptName, {'f', 'i', 'r', 's', 't'});
