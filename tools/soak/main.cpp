@@ -53,6 +53,18 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 30.0;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct Settings {
     double minutes = 1.0;
     std::uint32_t seed = 1;
@@ -63,6 +75,9 @@ struct Settings {
     int maxFindings = 20;
     // Taps between two restarts; 0 draws it from 15 to 60 each time.
     int restartEvery = 0;
+    // Stops after this many restarts (0: only the minutes end the run), for a run that is the
+    // same taps whatever the machine's speed.
+    int restarts = 0;
 };
 
 std::size_t ResidentBytes() {
@@ -184,7 +199,7 @@ class Soak {
             return settings_.restartEvery > 0 ? settings_.restartEvery : runLength(random_);
         };
         int untilRestart = length();
-        while (Clock::now() < end) {
+        while (Clock::now() < end && (settings_.restarts == 0 || restarts_ < settings_.restarts)) {
             Act();
             if (session_->QuitRequested() || --untilRestart <= 0) {
                 Restart();
@@ -210,12 +225,17 @@ class Soak {
         Report(begun);
         // Flat: the end within a tenth (and 4 MiB for the allocator's slack) of the figure
         // after the warm-up.
-        const bool flat = lastRss_ <= warmRss + warmRss / 10 + (std::size_t{4} << 20);
+        // Under AddressSanitizer freed memory waits in quarantine and the process grows
+        // whatever the game does, so the figure is shown but not judged.
+        const bool flat = kSanitized || lastRss_ <= warmRss + warmRss / 10 + (std::size_t{4} << 20);
         std::printf(
             "soak: %ld taps, %ld waits, %ld clock moves, %d restarts, %d new games, %d findings; "
             "RSS first %.1f MiB, warmed up %.1f MiB, peak %.1f MiB, end %.1f MiB (%s)\n",
             taps_, waits_, clockMoves_, restarts_, newGames_, findings_, Mib(firstRss),
-            Mib(warmRss), Mib(peakRss), Mib(lastRss_), flat ? "flat" : "GROWING");
+            Mib(warmRss), Mib(peakRss), Mib(lastRss_),
+            kSanitized ? "not judged under AddressSanitizer"
+            : flat     ? "flat"
+                       : "GROWING");
         std::printf(
             "soak: restarts with ingredients owned %d, potions owned %d, an achievement "
             "rewarded %d, a quest under way %d\n",
@@ -436,6 +456,7 @@ int main(int argc, char** argv) {
     s.work = fs::temp_directory_path() / ("cauldron-soak-" + std::to_string(::getpid()));
     app.add_option("--work", s.work, "the data folder, the log and the findings go here");
     app.add_option("--restart-every", s.restartEvery, "actions between restarts (0: 15 to 60)");
+    app.add_option("--restarts", s.restarts, "stop after this many restarts (0: at the minutes)");
     app.add_option("--data", s.data, "the content folder");
     app.add_option("--assets", s.assets, "the assets folder");
     CLI11_PARSE(app, argc, argv);
