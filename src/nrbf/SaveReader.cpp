@@ -592,6 +592,11 @@ class Decoder {
                 }
             } else {
                 SkimValue(TypeOf(shape, run.first), depth);
+                // A class record nested in this member planned its own shape's runs over ours.
+                if (runShape_ != shapeIndex) {
+                    PlanRuns(shape);
+                    runShape_ = shapeIndex;
+                }
             }
         }
     }

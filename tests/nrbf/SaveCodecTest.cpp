@@ -242,6 +242,19 @@ TEST(SaveCodec, ReadsWhatOtherWritersProduce) {
              first.values[0] = Nested(MemberReference{id});
              r.insert(r.end() - 1, Record(BinaryObjectString{id, "Mandrake"}));
          }},
+        {"lists written inside the root instead of referenced",
+         [](Records& r) {
+             for (std::size_t k = 0; k < SmallLists; ++k) {
+                 const std::int32_t id = List(r, k).info.objectId;
+                 for (Value& value : Root(r).values) {
+                     const auto* ref = std::get_if<MemberReference>(&value.Nested()->body);
+                     if (ref != nullptr && ref->idRef == id) {
+                         value = Nested(std::move(List(r, k)));
+                     }
+                 }
+             }
+             r.erase(r.begin() + 2, r.begin() + 2 + SmallLists);
+         }},
         {"arrays before the lists",
          [](Records& r) { std::rotate(r.begin() + 2, r.begin() + 2 + SmallLists, r.end() - 1); }},
         {"_items as ArraySingleObject",
