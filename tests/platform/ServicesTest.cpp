@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/DateTime.h"
@@ -129,6 +131,23 @@ TEST(RandomSource, IntRangeExcludesTheTopAndFloatRangeReachesBothEnds) {
     RandomSource a(99), b(99);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+}
+
+// A seed draws the same numbers on every standard library (the browser build's libc++ maps an
+// engine's output onto a range differently from libstdc++), so a seeded scenario plays alike
+// on the desktop and in a browser; these are the numbers the saved scenarios were written on.
+TEST(RandomSource, ASeedDrawsTheSameNumbersEverywhere) {
+    RandomSource r(1);
+    std::vector<int> ints;
+    for (int i = 0; i < 8; ++i)
+        ints.push_back(r.Range(0, 10));
+    for (int i = 0; i < 4; ++i)
+        ints.push_back(r.Range(-3, 3));
+    ints.push_back(r.Range(INT32_MIN, INT32_MAX));
+    EXPECT_EQ(ints, (std::vector<int>{4, 9, 7, 9, 0, 1, 3, 9, -3, -2, -3, -1, -1347502133}));
+    EXPECT_FLOAT_EQ(r.Range(0.0f, 1.0f), 0.387910724f);
+    EXPECT_FLOAT_EQ(r.Range(0.0f, 1.0f), 0.34556073f);
+    EXPECT_FLOAT_EQ(r.Range(0.0f, 1.0f), 0.669746041f);
 }
 
 }  // namespace
