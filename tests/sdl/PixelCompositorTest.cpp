@@ -315,6 +315,68 @@ TEST(PixelCompositor, TrimmingClearEdgesChangesNoPixel) {
     }
 }
 
+// A picture with soft and clear parts, clear pixels that still carry a colour among them, for
+// the exact comparisons below.
+Bitmap Speckled(int w, int h) {
+    Bitmap source(w, h, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int a = (x * 37 + y * 23) % 5 == 0 ? 0 : (x * 53 + y * 29) % 256;
+            source.At(x, y) = Argb(a, (x * 71) % 256, (y * 43) % 256, (x * y * 13) % 256);
+        }
+    }
+    return source;
+}
+
+// Row by row across all strips gives what each strip drawn on its own gives, pixel for pixel,
+// in every blend, clipped, with strips at whole and fractional heights, stretched up or down,
+// and one that is not one to one across (drawn on its own then).
+TEST(PixelCompositor, StripsDrawnTogetherMatchStripsDrawnOneByOne) {
+    Bitmap straight = Speckled(23, 17);
+    Bitmap premultiplied(23, 17, 0);
+    PixelCompositor::Premultiply(straight.View(), premultiplied.View(), 255, 255, 255, 255);
+    struct Case {
+        const char* name;
+        bool premultiplied;
+        bool additive;
+        std::uint8_t alpha;
+        PixelRect clip;
+    };
+    for (const Case& k :
+         {Case{"tinted", false, false, 180, {}}, Case{"premultiplied", true, false, 255, {}},
+          Case{"added", false, true, 200, {}}, Case{"added, premultiplied", true, true, 255, {}},
+          Case{"clipped", false, false, 255, {9, 6, 13, 11}}}) {
+        SCOPED_TRACE(k.name);
+        std::vector<PixelCompositor::Blit> strips;
+        for (int x = 0; x < 23; x += 2) {
+            PixelCompositor::Blit blit;
+            blit.source = PixelRect{x, 0, std::min(2, 23 - x), 17};
+            blit.x = static_cast<float>(3 + x);
+            blit.y = 4.0f + std::sin(static_cast<float>(x)) * 2.6f;
+            if (x == 8)
+                blit.y = 5.0f;  // a whole pixel: copied row for row
+            blit.w = static_cast<float>(blit.source.w);
+            blit.h = x == 12 ? 21.0f : 17.0f;  // one stretched down
+            if (x == 16)
+                blit.w = 3.0f;  // scaled across: not one to one
+            blit.r = 230;
+            blit.g = 140;
+            blit.b = 90;
+            blit.a = k.alpha;
+            blit.premultiplied = k.premultiplied;
+            blit.additive = k.additive;
+            strips.push_back(blit);
+        }
+        Bitmap together(40, 30, 0x80406080u);
+        Bitmap apart = together;
+        Bitmap& source = k.premultiplied ? premultiplied : straight;
+        PixelCompositor::DrawStrips(together.View(), k.clip, source.View(), strips);
+        for (const PixelCompositor::Blit& blit : strips)
+            PixelCompositor::Draw(apart.View(), k.clip, source.View(), blit);
+        EXPECT_EQ(together.pixels, apart.pixels);
+    }
+}
+
 // Pictures squeezed to a sliver or blown up far past the bitmap step through them in huge or
 // tiny strides; none may read outside the picture (the sanitizers watch) or draw off the clip.
 TEST(PixelCompositor, ExtremeScalesStayInsideTheirMemoryAndClip) {

@@ -544,34 +544,40 @@ void PicturePainter::Prepare(const PictureDraw& draw, const Texture& tex,
     SDL_SetTextureBlendMode(texture, mode);
 }
 
+PixelCompositor::Blit PicturePainter::DirectBlit(const PictureDraw& draw, const Texture& tex,
+                                                 const SDL_Rect& src, const SDL_FRect& dst,
+                                                 float degrees, SDL_FPoint pivot) const {
+    const SDL_Color c = ToSdl(draw.tint);
+    PixelCompositor::Blit blit;
+    blit.source = PixelRect{src.x, src.y, src.w, src.h};
+    blit.x = dst.x;
+    blit.y = dst.y;
+    blit.w = dst.w;
+    blit.h = dst.h;
+    blit.degrees = degrees;
+    blit.pivotX = pivot.x;
+    blit.pivotY = pivot.y;
+    blit.flipX = draw.flipX;
+    blit.r = c.r;
+    blit.g = c.g;
+    blit.b = c.b;
+    blit.a = c.a;
+    blit.additive = draw.blend == BlendMode::Additive;
+    blit.opaque = tex.opaque;
+    blit.premultiplied = tex.premultiplied;
+    const PixelRect content{tex.clear.left, tex.clear.top, tex.w - tex.clear.left - tex.clear.right,
+                            tex.h - tex.clear.top - tex.clear.bottom};
+    return PixelCompositor::Trimmed(blit, content);
+}
+
 void PicturePainter::Piece(const PictureDraw& draw, const Texture& tex, const SDL_Rect& src,
                            const SDL_FRect& dst, float degrees, SDL_FPoint pivot) {
     if (direct_) {
-        const SDL_Color c = ToSdl(draw.tint);
-        PixelCompositor::Blit blit;
-        blit.source = PixelRect{src.x, src.y, src.w, src.h};
-        blit.x = dst.x;
-        blit.y = dst.y;
-        blit.w = dst.w;
-        blit.h = dst.h;
-        blit.degrees = degrees;
-        blit.pivotX = pivot.x;
-        blit.pivotY = pivot.y;
-        blit.flipX = draw.flipX;
-        blit.r = c.r;
-        blit.g = c.g;
-        blit.b = c.b;
-        blit.a = c.a;
-        blit.additive = draw.blend == BlendMode::Additive;
-        blit.opaque = tex.opaque;
-        blit.premultiplied = tex.premultiplied;
+        const PixelCompositor::Blit blit = DirectBlit(draw, tex, src, dst, degrees, pivot);
         if (SDL_MUSTLOCK(bitmap_) && SDL_LockSurface(bitmap_) != 0)
             return;
-        const PixelRect content{tex.clear.left, tex.clear.top,
-                                tex.w - tex.clear.left - tex.clear.right,
-                                tex.h - tex.clear.top - tex.clear.bottom};
         PixelCompositor::Draw(View(bitmap_), PixelRect{clip_.x, clip_.y, clip_.w, clip_.h},
-                              View(tex.pixels.get()), PixelCompositor::Trimmed(blit, content));
+                              View(tex.pixels.get()), blit);
         if (SDL_MUSTLOCK(bitmap_))
             SDL_UnlockSurface(bitmap_);
         return;
@@ -646,6 +652,7 @@ void PicturePainter::DrawWaved(const PictureDraw& draw, const Texture& tex, cons
     const int strips = std::clamp(static_cast<int>(std::ceil(dst.w / kStripPixels)), 1, src.w);
     const WaveDistortion& wave = draw.wave;
     const float lift = wave.amplitude * dst.w;
+    std::vector<PixelCompositor::Blit> direct;
     for (int i = 0; i < strips; ++i) {
         // Whole source columns, split evenly; the dest follows them exactly so strips meet.
         const int x0 = src.x + i * src.w / strips;
@@ -659,8 +666,21 @@ void PicturePainter::DrawWaved(const PictureDraw& draw, const Texture& tex, cons
         const float dy = -lift * std::sin(wave.frequency * u + wave.phase);
         const SDL_Rect part{x0, src.y, x1 - x0, src.h};
         const SDL_FRect to{left, dst.y + dy, right - left, dst.h};
-        Piece(draw, tex, part, to, 0.0f, SDL_FPoint{to.x + to.w * 0.5f, to.y + to.h * 0.5f});
+        const SDL_FPoint middle{to.x + to.w * 0.5f, to.y + to.h * 0.5f};
+        if (direct_) {
+            direct.push_back(DirectBlit(draw, tex, part, to, 0.0f, middle));
+        } else {
+            Piece(draw, tex, part, to, 0.0f, middle);
+        }
     }
+    // On the bitmap the strips go down together, a row across all of them at a time: a strip
+    // or two of pixels each is far too little work to set up on its own.
+    if (direct.empty() || (SDL_MUSTLOCK(bitmap_) && SDL_LockSurface(bitmap_) != 0))
+        return;
+    PixelCompositor::DrawStrips(View(bitmap_), PixelRect{clip_.x, clip_.y, clip_.w, clip_.h},
+                                View(tex.pixels.get()), direct);
+    if (SDL_MUSTLOCK(bitmap_))
+        SDL_UnlockSurface(bitmap_);
 }
 
 void PicturePainter::DrawRadial(const PictureDraw& draw, const Texture& tex) {

@@ -155,6 +155,10 @@ class PicturePainter {
     // pixels) and mirrored in place when the draw is flipped.
     void Piece(const PictureDraw& draw, const Texture& tex, const SDL_Rect& src,
                const SDL_FRect& dst, float degrees, SDL_FPoint pivot);
+    // What Piece composites into the bitmap for the same arguments.
+    PixelCompositor::Blit DirectBlit(const PictureDraw& draw, const Texture& tex,
+                                     const SDL_Rect& src, const SDL_FRect& dst, float degrees,
+                                     SDL_FPoint pivot) const;
     void Prepare(const PictureDraw& draw, const Texture& tex, SDL_Texture* texture) const;
     // The renderer's texture for the raster: its own, or one made for this draw only when the
     // painter keeps plain pixels.

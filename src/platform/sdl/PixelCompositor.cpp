@@ -230,6 +230,89 @@ inline std::uint32_t Bilinear(const std::uint8_t* at, std::ptrdiff_t right, std:
 #endif
 }
 
+#if defined(__SSE2__)
+// Bilinear for four output pixels at a time along a turned row, with the same roundings: each
+// pixel's taps start at `corner` + (y >> 16) rows + (x >> 16) columns, mixed by the fractions
+// in bits 8..15 of its x and y; x and y step by dx and dy. Every tap lies inside the picture.
+// Returns how many pixels it did (whole groups of four).
+int BilinearGroups(std::uint32_t* out, int n, const std::uint8_t* corner, std::ptrdiff_t pitch,
+                   std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i whole = _mm_set1_epi16(256);
+    const __m128i fraction = _mm_set1_epi32(0xff);
+    // Each lane's weight four times over, once per channel: pixels 0 and 1, then 2 and 3.
+    auto spread = [](__m128i weights, __m128i& lo, __m128i& hi) {
+        const __m128i words = _mm_packs_epi32(weights, weights);
+        const __m128i pairs = _mm_unpacklo_epi16(words, words);
+        lo = _mm_unpacklo_epi32(pairs, pairs);
+        hi = _mm_unpackhi_epi32(pairs, pairs);
+    };
+    // (a (256 - w) + b w) / 256 per channel: at most 255 x 256, so 16 bits hold it.
+    auto mix = [&](__m128i a, __m128i b, __m128i w) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(whole, w)), _mm_mullo_epi16(b, w)), 8);
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::array<std::uint32_t, 4> tl;
+        std::array<std::uint32_t, 4> tr;
+        std::array<std::uint32_t, 4> bl;
+        std::array<std::uint32_t, 4> br;
+        std::array<std::int32_t, 4> xs;
+        std::array<std::int32_t, 4> ys;
+        for (std::size_t k = 0; k < 4; ++k) {
+            xs[k] = x + dx * static_cast<std::int32_t>(k);
+            ys[k] = y + dy * static_cast<std::int32_t>(k);
+            const std::uint8_t* at = corner + (ys[k] >> 16) * pitch + (xs[k] >> 16) * 4;
+            std::memcpy(&tl[k], at, 4);
+            std::memcpy(&tr[k], at + 4, 4);
+            std::memcpy(&bl[k], at + pitch, 4);
+            std::memcpy(&br[k], at + pitch + 4, 4);
+        }
+        x += dx * 4;
+        y += dy * 4;
+        const __m128i topLeft = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tl.data()));
+        const __m128i topRight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tr.data()));
+        const __m128i bottomLeft = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bl.data()));
+        const __m128i bottomRight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(br.data()));
+        // A pixel whose four taps are all clear is clear, as Bilinear has it.
+        const __m128i alphas = _mm_srli_epi32(
+            _mm_or_si128(_mm_or_si128(topLeft, topRight), _mm_or_si128(bottomLeft, bottomRight)),
+            24);
+        const __m128i clear = _mm_cmpeq_epi32(alphas, zero);
+        if (_mm_movemask_epi8(clear) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), zero);
+            continue;
+        }
+        const __m128i fx = _mm_and_si128(
+            _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(xs.data())), 8),
+            fraction);
+        const __m128i fy = _mm_and_si128(
+            _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ys.data())), 8),
+            fraction);
+        __m128i fxLo;
+        __m128i fxHi;
+        __m128i fyLo;
+        __m128i fyHi;
+        spread(fx, fxLo, fxHi);
+        spread(fy, fyLo, fyHi);
+        // Across both rows first, then down, as Bilinear mixes them.
+        const __m128i upperLo =
+            mix(_mm_unpacklo_epi8(topLeft, zero), _mm_unpacklo_epi8(topRight, zero), fxLo);
+        const __m128i upperHi =
+            mix(_mm_unpackhi_epi8(topLeft, zero), _mm_unpackhi_epi8(topRight, zero), fxHi);
+        const __m128i lowerLo =
+            mix(_mm_unpacklo_epi8(bottomLeft, zero), _mm_unpacklo_epi8(bottomRight, zero), fxLo);
+        const __m128i lowerHi =
+            mix(_mm_unpackhi_epi8(bottomLeft, zero), _mm_unpackhi_epi8(bottomRight, zero), fxHi);
+        const __m128i mixed =
+            _mm_packus_epi16(mix(upperLo, lowerLo, fyLo), mix(upperHi, lowerHi, fyHi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_andnot_si128(clear, mixed));
+    }
+    return i;
+}
+#endif
+
 // Mixes two rows of n pixels, `weight` 256ths of the way from `a` to `b`.
 void MixRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n,
              std::uint32_t weight) {
@@ -250,6 +333,17 @@ void MixRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
                                          _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)),
                            8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    // A pair left over (a wave's strips are two pixels wide), the same way.
+    if (i + 2 <= n) {
+        const __m128i pa = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i pb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i mixed =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)),
+                           8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(mixed, mixed));
+        i += 2;
     }
 #endif
     for (; i < n; ++i)
@@ -516,7 +610,15 @@ void DrawTurned(const PixelBuffer& target, const PixelRect& area, const PixelBuf
                 clamped(i);
             std::int32_t sx = at(u, du, inner);
             std::int32_t sy = at(v, dv, inner);
-            for (int i = inner; i < innerLast; ++i, sx += du, sy += dv) {
+            int i = inner;
+#if defined(__SSE2__)
+            const int groups = BilinearGroups(run.data() + inner, innerLast - inner, corner, pitch,
+                                              sx, sy, du, dv);
+            i += groups;
+            sx += du * groups;
+            sy += dv * groups;
+#endif
+            for (; i < innerLast; ++i, sx += du, sy += dv) {
                 run[static_cast<std::size_t>(i)] =
                     Bilinear(corner + (sy >> 16) * pitch + (sx >> 16) * 4, 4, pitch,
                              (static_cast<std::uint32_t>(sx) >> 8) & 0xffu,
@@ -546,7 +648,140 @@ void DrawAny(const PixelBuffer& target, const PixelRect& area, const PixelBuffer
     }
 }
 
+// One strip of DrawStrips, placed: output columns [x0, x1) show the part's columns from
+// `sourceX`, output rows [y0, y1) its rows as DrawScaled maps them.
+struct StripPlan {
+    const PixelCompositor::Blit* blit;
+    int x0;
+    int x1;
+    int sourceX;
+    int y0;
+    int y1;
+    int partY;
+    int partH;
+    float top;
+    float ky;
+};
+
+template <bool kTinted, bool kAdditive, bool kPremultiplied>
+void DrawStripRows(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
+                   const std::vector<StripPlan>& plans, const Tint& tint) {
+    int left = area.x + area.w;
+    int right = area.x;
+    int top = area.y + area.h;
+    int bottom = area.y;
+    for (const StripPlan& p : plans) {
+        left = std::min(left, p.x0);
+        right = std::max(right, p.x1);
+        top = std::min(top, p.y0);
+        bottom = std::max(bottom, p.y1);
+    }
+    if (right <= left || bottom <= top)
+        return;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(right - left));
+    for (int y = top; y < bottom; ++y) {
+        // Clear pixels leave the target as it is in every blend: the gaps between strips
+        // outside their rows blend as nothing.
+        std::fill(row.begin(), row.end(), 0u);
+        bool any = false;
+        for (const StripPlan& p : plans) {
+            if (y < p.y0 || y >= p.y1)
+                continue;
+            any = true;
+            // The same taps as DrawScaled's: across, each output column is its source column.
+            const Tap t = TapAt((static_cast<float>(y) + 0.5f - p.top) * p.ky, p.partH);
+            const std::uint32_t* a = Row(source, p.partY + t.first) + p.sourceX;
+            const std::uint32_t* b = Row(source, p.partY + t.second) + p.sourceX;
+            std::uint32_t* out = row.data() + (p.x0 - left);
+            const int n = p.x1 - p.x0;
+            if (t.weight == 0) {
+                std::copy(a, a + n, out);
+            } else {
+                MixRows(out, a, b, n, t.weight);
+            }
+        }
+        if (any) {
+            BlendRun<kTinted, kAdditive, kPremultiplied>(Row(target, y) + left, row.data(),
+                                                         right - left, tint);
+        }
+    }
+}
+
 }  // namespace
+
+void PixelCompositor::DrawStrips(const PixelBuffer& target, PixelRect clip,
+                                 const PixelBuffer& source, const std::vector<Blit>& strips) {
+    if (target.pixels == nullptr || source.pixels == nullptr || strips.empty())
+        return;
+    PixelRect area{0, 0, target.width, target.height};
+    if (clip.w > 0 && clip.h > 0)
+        area = Intersect(area, clip);
+    if (area.w <= 0 || area.h <= 0)
+        return;
+    const Blit& first = strips.front();
+    std::vector<StripPlan> plans;
+    plans.reserve(strips.size());
+    bool apart = true;  // every strip right of the one before: none covers another
+    for (const Blit& blit : strips) {
+        const PixelRect& part = blit.source;
+        const bool alike = blit.r == first.r && blit.g == first.g && blit.b == first.b &&
+                           blit.a == first.a && blit.additive == first.additive &&
+                           blit.premultiplied == first.premultiplied && !blit.replace;
+        const bool across = static_cast<float>(part.w) == blit.w && blit.x == std::round(blit.x) &&
+                            blit.degrees == 0.0f && !blit.flipX;
+        const bool inside = part.w > 0 && part.h > 0 && part.x >= 0 && part.y >= 0 &&
+                            part.x + part.w <= source.width && part.y + part.h <= source.height;
+        if (blit.a == 0 || blit.w <= 0.0f || blit.h <= 0.0f || !inside)
+            continue;
+        if (!alike || !across) {
+            Draw(target, clip, source, blit);
+            continue;
+        }
+        // Output pixels whose centres lie inside the strip, as DrawScaled (and DrawStraight,
+        // for a strip at a whole pixel) takes them.
+        const int x = static_cast<int>(blit.x);
+        const PixelRect drawn =
+            Intersect(area, PixelRect{x, static_cast<int>(std::ceil(blit.y - 0.5f)), part.w,
+                                      static_cast<int>(std::ceil(blit.y + blit.h - 0.5f)) -
+                                          static_cast<int>(std::ceil(blit.y - 0.5f))});
+        if (drawn.w <= 0 || drawn.h <= 0)
+            continue;
+        if (!plans.empty() && drawn.x < plans.back().x1)
+            apart = false;
+        plans.push_back(StripPlan{&blit, drawn.x, drawn.x + drawn.w, part.x + drawn.x - x, drawn.y,
+                                  drawn.y + drawn.h, part.y, part.h, blit.y,
+                                  static_cast<float>(part.h) / blit.h});
+    }
+    if (plans.empty())
+        return;
+    if (!apart) {
+        // Overlapping strips blend one over another: one at a time, then.
+        for (const StripPlan& p : plans)
+            Draw(target, clip, source, *p.blit);
+        return;
+    }
+    const Tint tint{first.r, first.g, first.b, first.a};
+    if (first.premultiplied) {
+        if (first.additive) {
+            DrawStripRows<false, true, true>(target, area, source, plans, tint);
+        } else {
+            DrawStripRows<false, false, true>(target, area, source, plans, tint);
+        }
+        return;
+    }
+    const bool tinted = first.r != 255 || first.g != 255 || first.b != 255 || first.a != 255;
+    if (first.additive) {
+        if (tinted) {
+            DrawStripRows<true, true, false>(target, area, source, plans, tint);
+        } else {
+            DrawStripRows<false, true, false>(target, area, source, plans, tint);
+        }
+    } else if (tinted) {
+        DrawStripRows<true, false, false>(target, area, source, plans, tint);
+    } else {
+        DrawStripRows<false, false, false>(target, area, source, plans, tint);
+    }
+}
 
 void PixelCompositor::Draw(const PixelBuffer& target, PixelRect clip, const PixelBuffer& source,
                            const Blit& blit) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace cauldron::sdl {
 
@@ -57,6 +58,13 @@ class PixelCompositor {
     // means the whole target). Straight (not premultiplied) alpha in and out.
     static void Draw(const PixelBuffer& target, PixelRect clip, const PixelBuffer& source,
                      const Blit& blit);
+
+    // Draws each of `strips` as Draw would, with the same pixels: upright strips of one picture
+    // side by side, each moved up or down on its own (a wave running across the picture), and all
+    // with the same tint and blend. Strips copied one to one across are filtered and blended a
+    // whole output row at a time rather than strip by strip.
+    static void DrawStrips(const PixelBuffer& target, PixelRect clip, const PixelBuffer& source,
+                           const std::vector<Blit>& strips);
 
     // Writes `source` tinted by (r, g, b, a) into `out` (of the same size), with each colour
     // weighted by its alpha: a picture that keeps one tint for a while is drawn from such a copy
