@@ -15,8 +15,12 @@ void FlashNotice::Show(const std::string& text, const std::string& cue, Tone ton
         message->text = text;
         message->color = tone == Tone::News ? newsColor : *warningColor_;
     }
-    if (banner != nullptr)
+    if (banner != nullptr) {
+        if (!warningY_)
+            warningY_ = banner->rect.anchoredPosition.y;
+        banner->rect.anchoredPosition.y = *warningY_ - (tone == Tone::News ? newsLift : 0.0f);
         banner->SetActive(true);
+    }
     left_ = tone == Tone::News ? newsSeconds : seconds;
     if (!cue.empty())
         PlayCue(audioManager, cue);

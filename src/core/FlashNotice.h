@@ -27,6 +27,9 @@ class FlashNotice : public ComponentOf<FlashNotice> {
     double seconds = 2.5;
     double newsSeconds = 3.5;
     Color newsColor{0.14f, 0.36f, 0.12f, 1.0f};
+    // Canvas pixels good news stands higher than a refusal: a refusal sits low over the list
+    // that was tapped, news clear of the text a quest's visitor is saying.
+    float newsLift = 360.0f;
 
     enum class Tone { Warning, News };
 
@@ -37,8 +40,9 @@ class FlashNotice : public ComponentOf<FlashNotice> {
 
   private:
     double left_ = 0.0;
-    // The message's authored colour, the warning's.
+    // The message's authored colour and the banner's authored place, the warning's.
     std::optional<Color> warningColor_;
+    std::optional<float> warningY_;
 };
 
 }  // namespace cauldron
