@@ -8,7 +8,8 @@ class Achivements_UI;
 class Node;
 
 // The mark on the achievements medallion while a complete collection's reward waits to be
-// taken; it goes once every such reward is taken. Lives on the medallion, which is always shown.
+// taken; it goes once every such reward is taken, and waits while the guided tour keeps the book
+// shut. Lives on the medallion, which is always shown.
 class RewardWaitingMark : public ComponentOf<RewardWaitingMark> {
   public:
     Achivements_UI* book = nullptr;
