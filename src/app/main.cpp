@@ -1,7 +1,22 @@
+#include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/App.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Rasters come and go by the megabyte. glibc raises its threshold for handing large blocks
+    // straight to the system as soon as one is freed, and from then on keeps them in the heap,
+    // where a freed raster is seldom given back: a long run's memory then follows the most it
+    // ever held, not what it holds.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // The threads that rasterise a frame's new pictures would each get an arena of their own,
+    // kept for the rest of the run for a few small blocks.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     cauldron::Options options;
     int exitCode = 0;
     if (!cauldron::Options::Parse(argc, argv, options, exitCode))

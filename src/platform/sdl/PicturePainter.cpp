@@ -110,6 +110,7 @@ PicturePainter::PicturePainter(SDL_Renderer* renderer, std::filesystem::path spr
                                                                                       : nullptr),
       svgs_(std::move(spritesFolder)),
       disk_(disk),
+      ceiling_(textureBudgetBytes),
       textures_(textureBudgetBytes) {}
 
 std::string PicturePainter::DiskKey(const std::string& svg, int w, int h, int width) const {
@@ -123,7 +124,8 @@ std::string PicturePainter::DiskKey(const std::string& svg, int w, int h, int wi
     return width > 0 ? RasterDiskCache::Key(svg, width, 0) : RasterDiskCache::Key(svg, w, h);
 }
 
-SurfacePtr PicturePainter::Rasterise(const Picture& picture, int w, int h, int width) {
+SurfacePtr PicturePainter::Rasterise(const Picture& picture, int w, int h, int width,
+                                     std::string& keep) {
     std::string diskKey;
     if (disk_ != nullptr) {
         if (const std::string* svg = svgs_.Source(picture))
@@ -139,8 +141,8 @@ SurfacePtr PicturePainter::Rasterise(const Picture& picture, int w, int h, int w
     }
     SurfacePtr surface =
         width > 0 ? svgs_.RasterizeWidth(picture, width) : svgs_.RasterizeCovering(picture, w, h);
-    if (surface && !diskKey.empty())
-        disk_->Save(diskKey, *surface);
+    if (surface)
+        keep = std::move(diskKey);
     return surface;
 }
 
@@ -166,6 +168,8 @@ void PicturePainter::NextFrame() {
     lastFrameBytes_ = frameBytes_;
     peakFrameBytes_ = std::max(peakFrameBytes_, frameBytes_);
     frameBytes_ = 0;
+    if (lastFrameBytes_ > textures_.Capacity() / 20 * 17 && textures_.Capacity() < ceiling_)
+        textures_.SetCapacity(std::min(ceiling_, lastFrameBytes_ / 4 * 5));
     // Fading particles leave a tint a frame behind them; forget those now and then.
     if (frame_ % 30 == 0)
         std::erase_if(tintSeen_, [&](const auto& item) { return item.second.last < frame_ - 1; });
@@ -298,6 +302,11 @@ void PicturePainter::RasterizeAll(std::vector<Request>& plan, const RasterDiskCa
             r.surface = r.width > 0 ? SvgLibrary::Rasterize(r.svg, r.width, 0)
                                     : SvgLibrary::RasterizeCovering(r.svg, r.aspect, r.w, r.h);
             r.fresh = true;
+            // In the painter's format here, so that no raster lies waiting in both at once.
+            if (r.surface && r.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                r.surface.reset(
+                    SDL_ConvertSurfaceFormat(r.surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            }
         }
     };
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -351,11 +360,9 @@ void PicturePainter::Prefetch(const std::vector<const PictureDraw*>& draws) {
             continue;  // drawn in turn, where its failure is logged and shown
         if (r.width == 0 && r.surface->h > 0)
             svgs_.LearnAspect(r.picture, static_cast<float>(r.surface->w) / r.surface->h);
-        if (r.fresh && !r.diskKey.empty())
-            disk_->Save(r.diskKey, *r.surface);
         if (!r.fresh)
             ++diskReads_;
-        Store(r.key, std::move(r.surface));
+        Store(r.key, std::move(r.surface), r.fresh ? r.diskKey : std::string());
     }
     rasterSeconds_ += SecondsSince(start);
 }
@@ -466,8 +473,9 @@ const PicturePainter::Texture* PicturePainter::Covering(const Picture& picture, 
         return nullptr;
     }
     const auto start = std::chrono::steady_clock::now();
-    SurfacePtr surface = Rasterise(picture, size.w, size.h, 0);
-    const Texture* stored = surface ? Store(key, std::move(surface)) : nullptr;
+    std::string keep;
+    SurfacePtr surface = Rasterise(picture, size.w, size.h, 0, keep);
+    const Texture* stored = surface ? Store(key, std::move(surface), keep) : nullptr;
     rasterSeconds_ += SecondsSince(start);
     return stored;
 }
@@ -486,19 +494,28 @@ const PicturePainter::Texture* PicturePainter::Sliced(const Picture& picture, in
         return nullptr;
     }
     const auto start = std::chrono::steady_clock::now();
-    SurfacePtr surface = Rasterise(picture, 0, 0, rasterWidth);
-    const Texture* stored = surface ? Store(key, std::move(surface)) : nullptr;
+    std::string keep;
+    SurfacePtr surface = Rasterise(picture, 0, 0, rasterWidth, keep);
+    const Texture* stored = surface ? Store(key, std::move(surface), keep) : nullptr;
     rasterSeconds_ += SecondsSince(start);
     return stored;
 }
 
-const PicturePainter::Texture* PicturePainter::Store(const std::string& key, SurfacePtr surface) {
+const PicturePainter::Texture* PicturePainter::Store(const std::string& key, SurfacePtr surface,
+                                                     const std::string& keep) {
     ++rasterizations_;
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    // A raster read back from disk is in the painter's format already: no second copy of it.
+    SurfacePtr argb =
+        surface->format->format == SDL_PIXELFORMAT_ARGB8888
+            ? std::move(surface)
+            : SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    surface.reset();
     if (!argb) {
         log_.Warn("cannot convert the raster of " + key + ": " + SDL_GetError());
         return nullptr;
     }
+    if (!keep.empty())
+        disk_->Save(keep, *argb);
     Texture tex;
     tex.w = argb->w;
     tex.h = argb->h;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -60,8 +61,11 @@ class PicturePainter {
     // waits for the longest of them rather than for all of them in turn. Drawing them
     // afterwards finds them cached.
     void Prefetch(const std::vector<const PictureDraw*>& draws);
-    // Caps the rasters kept, in bytes; the least recently drawn go first.
-    void SetBudget(std::size_t bytes) { textures_.SetCapacity(bytes); }
+    // Caps the rasters kept, in bytes; the least recently drawn go first. Should one frame
+    // draw more than the cap holds, which would rasterise its pictures anew every frame, the
+    // cap grows to a quarter over what that frame drew, up to the budget the painter was made
+    // with.
+    void SetBudget(std::size_t bytes) { textures_.SetCapacity(std::min(bytes, ceiling_)); }
     void Draw(const PictureDraw& draw);
     // True when drawing `draw` sets every pixel of a bitmap of width x height to the picture
     // alone, whatever was there before: an opaque picture, untinted in alpha, covering it all.
@@ -109,8 +113,8 @@ class PicturePainter {
     // small to be worth keeping there or there is no disk cache.
     std::string DiskKey(const std::string& svg, int w, int h, int width) const;
     // The raster of the picture covering w x h, or `width` wide: read from disk when it is kept
-    // there, else rasterised (and then kept).
-    SurfacePtr Rasterise(const Picture& picture, int w, int h, int width);
+    // there, else rasterised; `keep` is then set to the name to keep it under on disk, if any.
+    SurfacePtr Rasterise(const Picture& picture, int w, int h, int width, std::string& keep);
     // Notes in planning_ the raster `draw` needs, if the cache lacks it.
     void Plan(const PictureDraw& draw);
     // True when nothing of `draw` can land on the output or inside its clip.
@@ -125,7 +129,8 @@ class PicturePainter {
     // The cache key of the raster under `rasterKey` with the draw's tint baked in; empty when
     // this draw is not one to bake.
     std::string BakedKey(const std::string& rasterKey, const PictureDraw& draw) const;
-    const Texture* Store(const std::string& key, SurfacePtr surface);
+    // Caches a raster under `key`; `keep`, when not empty, also writes it to disk under that name.
+    const Texture* Store(const std::string& key, SurfacePtr surface, const std::string& keep = {});
     // Counts `tex` into this frame's working set; returns it.
     const Texture* Used(const Texture* tex);
 
@@ -172,6 +177,7 @@ class PicturePainter {
     TexturePtr scratch_;
     SvgLibrary svgs_;
     RasterDiskCache* disk_;
+    std::size_t ceiling_;
     LruCache<Texture> textures_;
     RasterSizePolicy sizes_;
     TexturePtr checker_;

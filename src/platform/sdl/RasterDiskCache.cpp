@@ -1,6 +1,8 @@
 #include "platform/sdl/RasterDiskCache.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +12,6 @@
 #include <fstream>
 #include <system_error>
 #include <vector>
-
-#include "platform/OutsideFile.h"
 
 namespace cauldron::sdl {
 
@@ -96,18 +96,40 @@ SurfacePtr RasterDiskCache::Load(const std::string& key) const {
     if (folder_.empty())
         return nullptr;
     const std::filesystem::path path = folder_ / (key + kSuffix);
-    constexpr std::uintmax_t kLargest =
-        kHeaderBytes + std::uintmax_t{kLongestSide} * kLongestSide * 4;
-    const OutsideFile::Contents file = OutsideFile::Read(path, kLargest);
-    if (file.status != OutsideFile::Status::Read || file.bytes.size() < kHeaderBytes ||
-        std::memcmp(file.bytes.data(), kMagic, sizeof(kMagic)) != 0) {
+    // Read the way every outside file is, but straight into the raster: a backdrop is 8 MB,
+    // and a copy of it on the way would be 8 MB more at the busiest moment of the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return nullptr;
+    auto readAll = [fd](void* to, std::size_t n) {
+        auto* p = static_cast<char*>(to);
+        while (n > 0) {
+            const ssize_t got = ::read(fd, p, n);
+            if (got <= 0)
+                return false;
+            p += got;
+            n -= static_cast<std::size_t>(got);
+        }
+        return true;
+    };
+    std::string header(kHeaderBytes, '\0');
+    if (static_cast<std::uintmax_t>(info.st_size) < kHeaderBytes ||
+        !readAll(header.data(), kHeaderBytes) ||
+        std::memcmp(header.data(), kMagic, sizeof(kMagic)) != 0) {
         return nullptr;
     }
-    const std::uint32_t w = Get(file.bytes, sizeof(kMagic));
-    const std::uint32_t h = Get(file.bytes, sizeof(kMagic) + 4);
-    const std::uint32_t format = Get(file.bytes, sizeof(kMagic) + 8);
+    const std::uint32_t w = Get(header, sizeof(kMagic));
+    const std::uint32_t h = Get(header, sizeof(kMagic) + 4);
+    const std::uint32_t format = Get(header, sizeof(kMagic) + 8);
     if (w == 0 || h == 0 || w > kLongestSide || h > kLongestSide || !Usable(format) ||
-        file.bytes.size() != kHeaderBytes + std::size_t{w} * h * 4) {
+        static_cast<std::uintmax_t>(info.st_size) != kHeaderBytes + std::uintmax_t{w} * h * 4) {
         return nullptr;
     }
     SurfacePtr surface(
@@ -116,9 +138,12 @@ SurfacePtr RasterDiskCache::Load(const std::string& key) const {
         return nullptr;
     const std::size_t row = std::size_t{w} * 4;
     for (std::uint32_t y = 0; y < h; ++y) {
-        std::memcpy(static_cast<char*>(surface->pixels) + y * surface->pitch,
-                    file.bytes.data() + kHeaderBytes + y * row, row);
+        if (!readAll(static_cast<char*>(surface->pixels) + y * surface->pitch, row))
+            return nullptr;
     }
+    char extra = 0;
+    if (::read(fd, &extra, 1) != 0)
+        return nullptr;  // grew while it was read
     // Used now: the last to go when the folder is trimmed.
     std::error_code ec;
     std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
@@ -180,22 +205,23 @@ void RasterDiskCache::Write(const std::string& key, const SDL_Surface& raster) {
     std::filesystem::create_directories(folder_, ec);
     if (ec)
         return;
-    std::string bytes;
+    std::string header;
+    header.append(kMagic, sizeof(kMagic));
+    Put(header, static_cast<std::uint32_t>(raster.w));
+    Put(header, static_cast<std::uint32_t>(raster.h));
+    Put(header, raster.format->format);
     const std::size_t row = static_cast<std::size_t>(raster.w) * 4;
-    bytes.reserve(kHeaderBytes + row * static_cast<std::size_t>(raster.h));
-    bytes.append(kMagic, sizeof(kMagic));
-    Put(bytes, static_cast<std::uint32_t>(raster.w));
-    Put(bytes, static_cast<std::uint32_t>(raster.h));
-    Put(bytes, raster.format->format);
-    for (int y = 0; y < raster.h; ++y)
-        bytes.append(static_cast<const char*>(raster.pixels) + y * raster.pitch, row);
     // A cache needs no flush to disk: a file cut short by a crash fails its size check.
     const std::filesystem::path path = folder_ / (key + kSuffix);
     std::filesystem::path temporary = path;
     temporary += ".tmp." + std::to_string(::getpid());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.write(header.data(), static_cast<std::streamsize>(header.size()));
+        for (int y = 0; y < raster.h && out; ++y) {
+            out.write(static_cast<const char*>(raster.pixels) + y * raster.pitch,
+                      static_cast<std::streamsize>(row));
+        }
         if (!out) {
             out.close();
             std::filesystem::remove(temporary, ec);

@@ -39,13 +39,14 @@ void SdlCanvas::Rebind(SDL_Renderer* renderer, SDL_Surface* bitmap) {
 }
 
 SdlCanvas::Budgets SdlCanvas::BudgetsFor(int width, int height, const Options& options) {
-    constexpr std::size_t kPictureScreens = 4;
+    constexpr std::size_t kPictureScreens = 3;
     constexpr std::size_t kLeast = std::size_t{4} << 20;
     const std::size_t screen = static_cast<std::size_t>(std::max(width, 0)) *
                                static_cast<std::size_t>(std::max(height, 0)) * 4;
     Budgets b;
     b.pictures = std::min(std::max(screen * kPictureScreens, kLeast), options.pictureBudgetBytes);
-    b.text = std::min(std::max(screen, kLeast), options.textBudgetBytes);
+    // A label is quick to set again; half a screen holds every label of a busy panel.
+    b.text = std::min(std::max(screen / 2, kLeast / 2), options.textBudgetBytes);
     return b;
 }
 

@@ -69,8 +69,9 @@ class SdlCanvas : public Canvas {
         std::size_t text = 0;
     };
     // The cache budgets for a screen of width x height pixels: room for the pictures of a busy
-    // screen several times over (the workshop's layers and an open panel take about three
-    // screenfuls of pixels), the texts once, within the caps of `options`.
+    // screen (the workshop's layers in a boil take about 2.6 screenfuls of pixels; a frame that
+    // needs more grows the picture cache, see PicturePainter::SetBudget), the texts in half a
+    // screen, within the caps of `options`.
     static Budgets BudgetsFor(int width, int height, const Options& options);
 
     // The last finished frame as an ARGB8888 surface; null, with a reason, when there is none.
