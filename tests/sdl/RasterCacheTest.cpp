@@ -144,6 +144,23 @@ TEST_F(AheadTest, AFramesNewPicturesAreEachRasterisedOnceAndWhatIsOutOfSightNot)
     EXPECT_TRUE(LooksLike(At(20, 170), Rgb{0, 0, 0}));
 }
 
+// A frame that draws more than the cache holds would rasterise its pictures anew every frame;
+// the cache grows to hold it instead.
+TEST_F(AheadTest, AFrameLargerThanTheCacheGrowsItRatherThanRasterisingEveryFrame) {
+    constexpr int kPictures = 5;  // 1.4 MB each at 600x600, beyond the 4 MB of a small screen
+    for (int i = 0; i < kPictures; ++i)
+        assets.SolidSprite("p" + std::to_string(i) + ".svg", "#808080");
+    for (int frame = 0; frame < 4; ++frame) {
+        Frame([&](auto& c) {
+            for (int i = 0; i < kPictures; ++i)
+                c.Draw(Pic("p" + std::to_string(i) + ".svg", {0, 0, 600, 600}));
+        });
+    }
+    const auto stats = Canvas().Inner().GetStats().pictures;
+    EXPECT_EQ(stats.rasterizations, static_cast<std::size_t>(kPictures));
+    EXPECT_GE(stats.budgetBytes, stats.frameBytes);
+}
+
 TEST_F(AheadTest, ALargePictureIsReadBackFromDiskByTheNextRunAsItWasDrawn) {
     assets.Sprite("big.svg",
                   "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='300'>"

@@ -137,9 +137,9 @@ TEST(SdlCanvas, CachesAreSizedToTheScreen) {
         int w, h;
         std::size_t pictures, text;
     } cases[] = {
-        {540, 960, 4u * 540 * 960 * 4, 4 * MiB},               // a small window: the text floor
-        {1080, 1920, 4u * 1080 * 1920 * 4, 1080u * 1920 * 4},  // four screens, one of text
-        {100, 160, 4 * MiB, 4 * MiB},                          // never below a floor
+        {540, 960, 3u * 540 * 960 * 4, 2 * MiB},                      // a small window: text floor
+        {1080, 1920, 3u * 1080 * 1920 * 4, 1080u * 1920 * 2},         // three screens, half of text
+        {100, 160, 4 * MiB, 2 * MiB},                                 // never below a floor
         {4000, 8000, caps.pictureBudgetBytes, caps.textBudgetBytes},  // never above the caps
     };
     for (const Case& c : cases) {

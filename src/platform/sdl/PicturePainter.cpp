@@ -168,11 +168,23 @@ void PicturePainter::NextFrame() {
     lastFrameBytes_ = frameBytes_;
     peakFrameBytes_ = std::max(peakFrameBytes_, frameBytes_);
     frameBytes_ = 0;
-    if (lastFrameBytes_ > textures_.Capacity() / 20 * 17 && textures_.Capacity() < ceiling_)
-        textures_.SetCapacity(std::min(ceiling_, lastFrameBytes_ / 4 * 5));
+    Fit(lastFrameBytes_);
     // Fading particles leave a tint a frame behind them; forget those now and then.
     if (frame_ % 30 == 0)
         std::erase_if(tintSeen_, [&](const auto& item) { return item.second.last < frame_ - 1; });
+}
+
+void PicturePainter::Fit(std::size_t bytes) {
+    if (bytes > textures_.Capacity() / 20 * 17 && textures_.Capacity() < ceiling_)
+        textures_.SetCapacity(std::min(ceiling_, bytes / 4 * 5));
+}
+
+const PicturePainter::Texture* PicturePainter::Planned(const Texture* tex) {
+    if (planning_ != nullptr && tex->plannedOn != frame_) {
+        tex->plannedOn = frame_;
+        plannedBytes_ += static_cast<std::size_t>(tex->w) * static_cast<std::size_t>(tex->h) * 4;
+    }
+    return tex;
 }
 
 const PicturePainter::Texture* PicturePainter::Used(const Texture* tex) {
@@ -260,6 +272,8 @@ void PicturePainter::Want(const std::string& key, const Picture& picture, int w,
         if (r.key == key)
             return;
     }
+    plannedBytes_ += static_cast<std::size_t>(width > 0 ? width : w) *
+                     static_cast<std::size_t>(width > 0 ? width : h) * 4;
     Request r;
     r.key = key;
     r.picture = picture;
@@ -332,9 +346,12 @@ void PicturePainter::Prefetch(const std::vector<const PictureDraw*>& draws) {
     direct_ = bitmap_ != nullptr && SDL_GetRenderTarget(renderer_) == nullptr;
     std::vector<Request> plan;
     planning_ = &plan;
+    plannedBytes_ = 0;
     for (const PictureDraw* draw : draws)
         Plan(*draw);
     planning_ = nullptr;
+    // Room first, so that storing the frame's new rasters does not push out those it draws.
+    Fit(plannedBytes_);
     // A single new picture is as quick drawn in its turn.
     if (plan.size() < 2)
         return;
@@ -463,11 +480,11 @@ const PicturePainter::Texture* PicturePainter::Covering(const Picture& picture, 
     if (draw != nullptr) {
         if (const std::string baked = BakedKey(key, *draw); !baked.empty()) {
             if (const Texture* hit = textures_.Find(baked))
-                return hit;
+                return Planned(hit);
         }
     }
     if (const Texture* hit = textures_.Find(key))
-        return hit;
+        return Planned(hit);
     if (planning_ != nullptr) {
         Want(key, picture, size.w, size.h, 0);
         return nullptr;
@@ -485,10 +502,10 @@ const PicturePainter::Texture* PicturePainter::Sliced(const Picture& picture, in
     const std::string key = SliceKey(picture, rasterWidth);
     if (const std::string baked = BakedKey(key, draw); !baked.empty()) {
         if (const Texture* hit = textures_.Find(baked))
-            return hit;
+            return Planned(hit);
     }
     if (const Texture* hit = textures_.Find(key))
-        return hit;
+        return Planned(hit);
     if (planning_ != nullptr) {
         Want(key, picture, 0, 0, rasterWidth);
         return nullptr;

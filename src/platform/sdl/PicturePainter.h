@@ -87,12 +87,13 @@ class PicturePainter {
         TexturePtr texture;
         int w = 0;
         int h = 0;
-        bool opaque = false;               // nothing under it shows through anywhere
-        bool round = false;                // looks the same at any turn
-        PixelCompositor::Margins clear;    // fully clear rows and columns at its edges
-        bool premultiplied = false;        // tinted and weighted by alpha already (see Baked)
-        std::string key;                   // its place in the cache
-        mutable std::int64_t drawnOn = 0;  // the frame it was last drawn on
+        bool opaque = false;                 // nothing under it shows through anywhere
+        bool round = false;                  // looks the same at any turn
+        PixelCompositor::Margins clear;      // fully clear rows and columns at its edges
+        bool premultiplied = false;          // tinted and weighted by alpha already (see Baked)
+        std::string key;                     // its place in the cache
+        mutable std::int64_t drawnOn = 0;    // the frame it was last drawn on
+        mutable std::int64_t plannedOn = 0;  // the frame Prefetch last counted it in
     };
 
     // A raster that a frame needs and the cache lacks, made apart from the cache (Prefetch).
@@ -120,6 +121,10 @@ class PicturePainter {
     // True when nothing of `draw` can land on the output or inside its clip.
     bool Offscreen(const PictureDraw& draw) const;
     void Want(const std::string& key, const Picture& picture, int w, int h, int width);
+    // Counts a raster the frame being planned will draw; returns it.
+    const Texture* Planned(const Texture* tex);
+    // Makes room for `bytes` drawn in one frame, within the ceiling.
+    void Fit(std::size_t bytes);
 
     // The texture of the picture covering w x h (rasterised now if needed); null when the
     // picture cannot be drawn. Given the draw, a copy with its tint baked in is taken when
@@ -188,6 +193,7 @@ class PicturePainter {
     std::size_t diskReads_ = 0;
     std::int64_t frame_ = 1;
     std::vector<Request>* planning_ = nullptr;  // set while Prefetch looks for misses
+    std::size_t plannedBytes_ = 0;              // what the frame being planned draws
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     std::size_t frameBytes_ = 0;
