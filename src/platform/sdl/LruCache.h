@@ -27,6 +27,16 @@ class LruCache {
 
     bool Contains(const std::string& key) const { return index_.contains(key); }
 
+    // Drops the least recently used entries until `cost` more would fit under the cap.
+    void MakeRoom(std::size_t cost) {
+        while (!order_.empty() && cost_ + cost > capacity_) {
+            Entry& last = order_.back();
+            cost_ -= last.cost;
+            index_.erase(last.key);
+            order_.pop_back();
+        }
+    }
+
     // Makes `key` the least recently used entry, the first to go when room is needed.
     void Demote(const std::string& key) {
         auto it = index_.find(key);

@@ -350,8 +350,15 @@ void PicturePainter::Prefetch(const std::vector<const PictureDraw*>& draws) {
     for (const PictureDraw* draw : draws)
         Plan(*draw);
     planning_ = nullptr;
-    // Room first, so that storing the frame's new rasters does not push out those it draws.
+    // Room first, so that storing the frame's new rasters does not push out those it draws,
+    // and so that they never sit beside a full cache of rasters that are about to go.
     Fit(plannedBytes_);
+    std::size_t incoming = 0;
+    for (const Request& r : plan) {
+        incoming += static_cast<std::size_t>(r.width > 0 ? r.width : r.w) *
+                    static_cast<std::size_t>(r.width > 0 ? r.width : r.h) * 4;
+    }
+    textures_.MakeRoom(incoming);
     // A single new picture is as quick drawn in its turn.
     if (plan.size() < 2)
         return;
