@@ -3,9 +3,12 @@
 # canvas's pixel checks, which must come out the same with a display as without.
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN AND TARGET cauldron_tests_sdl)
+  # xvfb-run -a takes the first free display from 99 up, and two runs that start together may
+  # both take the same one, the second losing its display when the first ends ("x11 not
+  # available" half-way through): each run looks from a display of its own choosing.
   add_test(NAME sdl_window_under_xvfb
-    COMMAND ${XVFB_RUN} -a env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-            $<TARGET_FILE:cauldron_tests_sdl> --gtest_filter=WindowTest.*:WindowOnTheGpu.*:PictureTest.*:TextTest.*:CaptureTest.*)
+    COMMAND sh -c "exec \"$0\" -a -n $((200 + $$ % 3000)) env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \"$1\" --gtest_filter=WindowTest.*:WindowOnTheGpu.*:PictureTest.*:TextTest.*:CaptureTest.*"
+            ${XVFB_RUN} $<TARGET_FILE:cauldron_tests_sdl>)
   # libdbus and unloaded system libraries leak a little under a display; see DESIGN.md.
   set_tests_properties(sdl_window_under_xvfb PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
                        TIMEOUT 120)
