@@ -15,7 +15,7 @@ class Image;
 class Label;
 class Node;
 class ProgressOfMakingPotine;
-class RectTransform;
+struct RectTransform;
 class Slider;
 class TempretureRegulation;
 
