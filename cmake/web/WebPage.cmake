@@ -25,7 +25,7 @@ target_link_options(cauldron PRIVATE
   -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  -sEXPORTED_RUNTIME_METHODS=[FS,callMain]
+  -sEXPORTED_RUNTIME_METHODS=[FS,callMain,ccall]
   -lidbfs.js
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}
   "SHELL:--shell-file ${web_dir}/shell.html"

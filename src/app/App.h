@@ -39,6 +39,9 @@ class AppRun {
     const std::string& Failure() const { return failure_; }
     // Ends the session (it saves on its way out) but keeps the window and its last frame.
     void Close();
+    // The game being played (the browser page's test hook looks into it); null before the
+    // first session and while a restart swaps one for the next.
+    GameSession* Session() const { return session_.get(); }
 
   private:
     static constexpr int kRunning = -1;

@@ -4,6 +4,7 @@
 #endif
 
 #include "app/App.h"
+#include "app/BrowserPage.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,15 @@ int main(int argc, char** argv) {
 #endif
     cauldron::Options options;
     int exitCode = 0;
-    if (!cauldron::Options::Parse(argc, argv, options, exitCode))
+    if (!cauldron::Options::Parse(argc, argv, options, exitCode)) {
+#ifdef __EMSCRIPTEN__
+        // No process ends in a browser: without this the page would wait on its loading
+        // screen for ever (a ?script= that could not be fetched names no file, say).
+        cauldron::BrowserPage::Ended(
+            exitCode,
+            exitCode == 0 ? "" : "the game's start options were refused (the console says why)");
+#endif
         return exitCode;
+    }
     return cauldron::App::Run(options);
 }
