@@ -364,7 +364,7 @@ async function firstGame(browser, base, figures, problems) {
     if (start) compareWithReference(start, 'start', problems);
     await expectText(page, 'Canvas/TopBar/Coins/Amount', '500');
     // The frame figures from here on are play's, without the start's first frames.
-    await page.evaluate(() => { Module.cauldronFrames = { count: 0, busiest: 0, total: 0 }; });
+    await page.evaluate(() => { Module.cauldronFrames = { count: 0, busiest: 0, total: 0, slow: [] }; });
 
     // Two Toad Eyes and a Troll Moss: one Toad Eye is left over after the brew. A row opens
     // its detail, whose Buy buys it and closes the detail.
