@@ -290,6 +290,22 @@ TEST_F(PictureTest, ANineSliceLaidOutWholeMatchesItsPiecesPixelForPixel) {
     }
 }
 
+// A panel too large to keep whole (a menu's window on a big screen) goes on being drawn in
+// pieces, however long it keeps its size: its copy would hold megabytes for one panel.
+TEST_F(PictureTest, ANineSliceLargerThanTheLaidOutLimitStaysInPieces) {
+    assets.Sprite("quadrants.svg", kQuadrants);
+    const std::size_t before = Canvas().Inner().GetStats().pictures.assembled;
+    for (std::int64_t frame = 0; frame < PicturePainter::kBakeFrames + 4; ++frame) {
+        Frame([&](auto& canvas) {
+            PictureDraw d = Pic("quadrants.svg", {-200, -200, 600, 600});
+            d.slice = 30.0f;
+            d.sliceSource = 0.35f;
+            canvas.Draw(d);
+        });
+    }
+    EXPECT_EQ(Canvas().Inner().GetStats().pictures.assembled, before);
+}
+
 // Keeping the picture's aspect, its raster for a dest a pixel off that aspect is a pixel
 // larger. Squeezing it in would resample every pixel of it; a clear pixel row is left out
 // instead, and the rest is copied as it was rasterised.

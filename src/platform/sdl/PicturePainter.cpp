@@ -844,8 +844,10 @@ const PicturePainter::Texture* PicturePainter::Assembled(const PictureDraw& draw
     const std::array<float, 4>& dy = layout.dy;
     const int w = static_cast<int>(dx[3] - dx[0]);
     const int h = static_cast<int>(dy[3] - dy[0]);
-    if (w <= 0 || h <= 0 || w > kMaxRasterSide || h > kMaxRasterSide)
+    if (w <= 0 || h <= 0 || w > kMaxRasterSide || h > kMaxRasterSide ||
+        std::int64_t{w} * h > kMaxLaidOutPixels) {
         return nullptr;
+    }
     const std::string key = LayoutKey(tex.key, layout, draw.flipX);
     if (const Texture* hit = textures_.Find(key))
         return hit;

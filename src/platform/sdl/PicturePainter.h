@@ -78,6 +78,11 @@ class PicturePainter {
     // Tinting while drawing costs more than the copy, but a tint that keeps changing (a fade,
     // a colour stepping towards a potion's) would fill the cache with copies drawn once or twice.
     static constexpr std::int64_t kBakeFrames = 30;
+    // Largest nine-slice layout kept whole, in pixels (1 MiB of raster). The small boxes drawn
+    // every frame (the top bar, the panels under the cauldron) pay for their copy many times
+    // over; a menu's window at 1080x1920 would keep some 6 MB for a saving it rarely repeats,
+    // so it is drawn in pieces.
+    static constexpr std::int64_t kMaxLaidOutPixels = 512 * 512;
 
   private:
     // A picture rasterised at one size: its pixels (ARGB8888, straight alpha) when the painter
