@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <numbers>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -663,6 +664,32 @@ struct StripPlan {
     float ky;
 };
 
+// Picks the pixel loop made for a draw's blend, once per draw, so that no pixel pays for the
+// choice: a premultiplied picture carries its tint in its pixels already.
+template <typename Body>
+void ForBlend(const PixelCompositor::Blit& blit, Body&& body) {
+    using Yes = std::true_type;
+    using No = std::false_type;
+    const bool tinted = blit.r != 255 || blit.g != 255 || blit.b != 255 || blit.a != 255;
+    if (blit.premultiplied) {
+        if (blit.additive) {
+            body(No{}, Yes{}, Yes{});
+        } else {
+            body(No{}, No{}, Yes{});
+        }
+    } else if (blit.additive) {
+        if (tinted) {
+            body(Yes{}, Yes{}, No{});
+        } else {
+            body(No{}, Yes{}, No{});
+        }
+    } else if (tinted) {
+        body(Yes{}, No{}, No{});
+    } else {
+        body(No{}, No{}, No{});
+    }
+}
+
 template <bool kTinted, bool kAdditive, bool kPremultiplied>
 void DrawStripRows(const PixelBuffer& target, const PixelRect& area, const PixelBuffer& source,
                    const std::vector<StripPlan>& plans, const Tint& tint) {
@@ -761,26 +788,10 @@ void PixelCompositor::DrawStrips(const PixelBuffer& target, PixelRect clip,
         return;
     }
     const Tint tint{first.r, first.g, first.b, first.a};
-    if (first.premultiplied) {
-        if (first.additive) {
-            DrawStripRows<false, true, true>(target, area, source, plans, tint);
-        } else {
-            DrawStripRows<false, false, true>(target, area, source, plans, tint);
-        }
-        return;
-    }
-    const bool tinted = first.r != 255 || first.g != 255 || first.b != 255 || first.a != 255;
-    if (first.additive) {
-        if (tinted) {
-            DrawStripRows<true, true, false>(target, area, source, plans, tint);
-        } else {
-            DrawStripRows<false, true, false>(target, area, source, plans, tint);
-        }
-    } else if (tinted) {
-        DrawStripRows<true, false, false>(target, area, source, plans, tint);
-    } else {
-        DrawStripRows<false, false, false>(target, area, source, plans, tint);
-    }
+    ForBlend(first, [&](auto tinted, auto additive, auto premultiplied) {
+        DrawStripRows<decltype(tinted)::value, decltype(additive)::value,
+                      decltype(premultiplied)::value>(target, area, source, plans, tint);
+    });
 }
 
 void PixelCompositor::Draw(const PixelBuffer& target, PixelRect clip, const PixelBuffer& source,
@@ -805,26 +816,10 @@ void PixelCompositor::Draw(const PixelBuffer& target, PixelRect clip, const Pixe
         DrawAny<false, false, false, true>(target, area, source, blit, tint);
         return;
     }
-    if (blit.premultiplied) {
-        if (blit.additive) {
-            DrawAny<false, true, true>(target, area, source, blit, tint);
-        } else {
-            DrawAny<false, false, true>(target, area, source, blit, tint);
-        }
-        return;
-    }
-    const bool tinted = blit.r != 255 || blit.g != 255 || blit.b != 255 || blit.a != 255;
-    if (blit.additive) {
-        if (tinted) {
-            DrawAny<true, true, false>(target, area, source, blit, tint);
-        } else {
-            DrawAny<false, true, false>(target, area, source, blit, tint);
-        }
-    } else if (tinted) {
-        DrawAny<true, false, false>(target, area, source, blit, tint);
-    } else {
-        DrawAny<false, false, false>(target, area, source, blit, tint);
-    }
+    ForBlend(blit, [&](auto tinted, auto additive, auto premultiplied) {
+        DrawAny<decltype(tinted)::value, decltype(additive)::value, decltype(premultiplied)::value>(
+            target, area, source, blit, tint);
+    });
 }
 
 void PixelCompositor::Premultiply(const PixelBuffer& source, const PixelBuffer& out, std::uint8_t r,
