@@ -6,7 +6,11 @@
 
 #include "app/GameSession.h"
 #include "app/SdlFactory.h"
+#include "content/GameContent.h"
+#include "platform/Scene.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "trade/ItemPriceChanges.h"
+#include "trade/UI_Inventory.h"
 
 namespace cauldron {
 
@@ -42,6 +46,24 @@ struct BenchWorkshop {
     }
     bool Draws() const { return canvas != nullptr; }
     void Frame() { session->Frame(1.0 / 60.0, Draws()); }
+
+    // The save of a workshop some way into the game: six kinds of ingredient owned and bought,
+    // a third of the recipes known.
+    void OwnATypicalWorkshop() {
+        Scene& scene = session->GetScene();
+        const GameContent& content = session->Content();
+        auto& ingredients = *scene.FindObjectOfType<UI_Inventory>(true);
+        auto& prices = *scene.FindObjectOfType<ItemPriceChanges>(true);
+        for (std::size_t i = 0; i < 6 && i < content.Catalogue().size(); ++i) {
+            Item* item = content.Catalogue()[i];
+            item->Quantity = static_cast<std::int32_t>(i + 1);
+            ingredients.existingInventoryItems.push_back(item);
+            prices.itemsBuyedTimes[item->Name] = static_cast<std::int32_t>(i + 2);
+        }
+        const auto& recipes = content.Recipes();
+        for (std::size_t i = 0; i < recipes.size(); i += 3)
+            recipes[i]->IsDiscovered = true;
+    }
 };
 
 }  // namespace cauldron

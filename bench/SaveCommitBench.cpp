@@ -50,18 +50,9 @@ struct TypicalFiles {
         BenchWorkshop w("commit-typical", 0, 0, 1);
         Scene& scene = w.session->GetScene();
         const GameContent& content = w.session->Content();
-        auto& ingredients = *scene.FindObjectOfType<UI_Inventory>(true);
         auto& potions = *scene.FindObjectOfType<UI_PotionInventory>(true);
-        auto& prices = *scene.FindObjectOfType<ItemPriceChanges>(true);
-        for (std::size_t i = 0; i < 6 && i < content.Catalogue().size(); ++i) {
-            Item* item = content.Catalogue()[i];
-            item->Quantity = static_cast<std::int32_t>(i + 1);
-            ingredients.existingInventoryItems.push_back(item);
-            prices.itemsBuyedTimes[item->Name] = static_cast<std::int32_t>(i + 2);
-        }
+        w.OwnATypicalWorkshop();
         const auto& recipes = content.Recipes();
-        for (std::size_t i = 0; i < recipes.size(); i += 3)
-            recipes[i]->IsDiscovered = true;
         for (std::size_t i = 0; i < 8; ++i)
             potions.existingPotions.push_back(Potion::FromRecipe(*recipes[i % recipes.size()]));
         w.session->GetPlatform().prefs->SetInt("Coins", 1234);

@@ -25,20 +25,9 @@ void BM_SaveGame(benchmark::State& state) {
     Scene& scene = w.session->GetScene();
     const GameContent& content = w.session->Content();
     auto& manager = *scene.FindObjectOfType<SaveLoadManager>(true);
-    auto& ingredients = *scene.FindObjectOfType<UI_Inventory>(true);
     auto& potions = *scene.FindObjectOfType<UI_PotionInventory>(true);
-    auto& prices = *scene.FindObjectOfType<ItemPriceChanges>(true);
-
-    // Six kinds of ingredient owned and bought, a third of the recipes known.
-    for (std::size_t i = 0; i < 6 && i < content.Catalogue().size(); ++i) {
-        Item* item = content.Catalogue()[i];
-        item->Quantity = static_cast<std::int32_t>(i + 1);
-        ingredients.existingInventoryItems.push_back(item);
-        prices.itemsBuyedTimes[item->Name] = static_cast<std::int32_t>(i + 2);
-    }
+    w.OwnATypicalWorkshop();
     const auto& recipes = content.Recipes();
-    for (std::size_t i = 0; i < recipes.size(); i += 3)
-        recipes[i]->IsDiscovered = true;
     for (std::int64_t i = 0; i < state.range(0); ++i) {
         FinalResultFormula* recipe = recipes[static_cast<std::size_t>(i) % recipes.size()];
         recipe->QualityLvl = static_cast<std::int32_t>(i % 4) + 1;
