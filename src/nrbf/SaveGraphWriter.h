@@ -8,10 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "nrbf/ByteWriter.h"
 #include "nrbf/EncodeError.h"
-#include "nrbf/FlatIndex.h"
 #include "nrbf/SaveData.h"
+#include "nrbf/WrittenTexts.h"
 
 namespace cauldron::nrbf {
 
@@ -20,9 +19,12 @@ namespace cauldron::nrbf {
 // is the capacity that Add would have grown to, every slot inlined (the first as a full class
 // record, the rest pointing at its metadata, the slots past the count as default records), and
 // each distinct text written once and referenced after that. Ids come from one counter, value
-// types negative, as .NET numbers them. It writes straight into the output, with no records in
-// between: a save is written every time the game saves, and most of its time went into building
-// and freeing records that were thrown away at once.
+// types negative, as .NET numbers them.
+//
+// A save is written every time the game saves, so the writer does the least per value: it sizes
+// the output once from the most the save can take, writes through a plain pointer with no check
+// of room, copies the parts that never change from bytes built once, and finds a repeated text
+// in the bytes it has already written.
 class SaveGraphWriter {
   public:
     // The file, or the first text of the Save that no reader would accept back.
@@ -32,19 +34,17 @@ class SaveGraphWriter {
     static std::int32_t CapacityAfterAdds(std::size_t count);
 
   private:
-    template <class T>
-    void ListRecord(std::int32_t listId, std::int32_t arrayId, std::size_t count);
-    template <class T>
-    bool ArrayRecord(std::string_view member, std::int32_t arrayId, const std::vector<T>& list);
-    template <class T>
-    bool ElementRecord(std::string_view member, std::size_t index, const T& element,
-                       std::int32_t& metadataId);
-    // False when the text cannot be written; the encoder then stops.
-    bool Text(const std::optional<std::string>& text);
+    SaveGraphWriter(std::size_t most, std::size_t texts);
 
-    ByteWriter out_;
+    template <class T>
+    bool ArrayRecord(std::uint8_t*& at, std::string_view member, std::int32_t arrayId,
+                     const std::vector<T>& list);
+    // False when the text cannot be written; the encoder then stops.
+    bool Text(std::uint8_t*& at, const std::optional<std::string>& text);
+
+    std::vector<std::uint8_t> out_;
+    WrittenTexts texts_;
     std::int32_t next_ = 1;
-    FlatIndex<std::string_view> strings_;
     std::string problem_;
 };
 

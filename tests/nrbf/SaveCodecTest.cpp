@@ -139,12 +139,27 @@ TEST(SaveCodec, GrowsCapacityAsListAddDoes) {
 }
 
 TEST(SaveCodec, RefusesTextsThatNoReaderWouldAcceptBack) {
-    Save save;
-    save.ItemsData->emplace_back(1, "ok");
-    save.ItemsData->emplace_back(1, std::string("bad \xff byte"));
-    const auto encoded = SaveCodec::Encode(save);
-    ASSERT_TRUE(std::holds_alternative<EncodeError>(encoded));
-    EXPECT_EQ(std::get<EncodeError>(encoded).message, "ItemsData[1].Name is not valid UTF-8 text");
+    // The first bad text in writing order is named, wherever it sits in its element.
+    Save second;
+    second.ItemsData->emplace_back(1, "ok");
+    second.ItemsData->emplace_back(1, std::string("bad \xff byte"));
+    Save laterField;
+    laterField.CharacterData->emplace_back(1, "12/24/2024", "Zombie \xc3\xa9", "\xed\xa0\x80",
+                                           true);
+    laterField.CharacterData->emplace_back(2, std::string("\xc0\xaf"), "Knight", "AtStart", true);
+    Save repeatedBad;
+    repeatedBad.ItemsCapData->emplace_back(std::string("\xf5x"), 1);
+    repeatedBad.ItemsData->emplace_back(1, std::string("\xf5x"));
+    const std::vector<std::pair<Save, std::string>> cases = {
+        {second, "ItemsData[1].Name is not valid UTF-8 text"},
+        {laterField, "CharacterData[0].TaskState is not valid UTF-8 text"},
+        {repeatedBad, "ItemsCapData[0].Name is not valid UTF-8 text"},
+    };
+    for (const auto& [save, message] : cases) {
+        const auto encoded = SaveCodec::Encode(save);
+        ASSERT_TRUE(std::holds_alternative<EncodeError>(encoded)) << message;
+        EXPECT_EQ(std::get<EncodeError>(encoded).message, message);
+    }
 }
 
 // What other writers produce for the same graph must load as the same Save.

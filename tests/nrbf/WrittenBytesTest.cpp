@@ -34,12 +34,14 @@ Save RepeatedNames() {
     Save save = samples::Generated(24);
     for (int i = 0; i < 5000; ++i) {
         save.PotioneData->emplace_back(
-            i % 7 == 0 ? std::nullopt : std::optional<std::string>("Recipe " + std::to_string(i % 24)),
+            i % 7 == 0 ? std::nullopt
+                       : std::optional<std::string>("Recipe " + std::to_string(i % 24)),
             1 + i % 4, 40 + i % 100);
     }
     for (int i = 0; i < 300; ++i) {
-        save.CharacterData->emplace_back(i, i % 2 == 0 ? std::optional<std::string>("") : std::nullopt,
-                                         "Character " + std::to_string(i % 3), "AtStart", i % 2 == 1);
+        save.CharacterData->emplace_back(
+            i, i % 2 == 0 ? std::optional<std::string>("") : std::nullopt,
+            "Character " + std::to_string(i % 3), "AtStart", i % 2 == 1);
     }
     return save;
 }
@@ -49,12 +51,27 @@ Save RepeatedNames() {
 // whose prefix takes one, two and three bytes.
 Save TrickyTexts() {
     Save save;
-    const std::vector<std::string> names = {
-        "a", "aa", "a", std::string("a\0b", 3), std::string("a\0c", 3), std::string("a\0b", 3),
-        "", "", "Recipe 10", "Recipe 11", "Recipe 1", "Recipe 10",
-        "\xc3\x89lixir \xe2\x9c\x93", "\xf0\x9f\xa7\xaa", "\xc3\x89lixir \xe2\x9c\x93",
-        std::string(127, 'x'), std::string(128, 'x'), std::string(16383, 'y'),
-        std::string(16384, 'y'), std::string(70000, 'z'), std::string(128, 'x')};
+    const std::vector<std::string> names = {"a",
+                                            "aa",
+                                            "a",
+                                            std::string("a\0b", 3),
+                                            std::string("a\0c", 3),
+                                            std::string("a\0b", 3),
+                                            "",
+                                            "",
+                                            "Recipe 10",
+                                            "Recipe 11",
+                                            "Recipe 1",
+                                            "Recipe 10",
+                                            "\xc3\x89lixir \xe2\x9c\x93",
+                                            "\xf0\x9f\xa7\xaa",
+                                            "\xc3\x89lixir \xe2\x9c\x93",
+                                            std::string(127, 'x'),
+                                            std::string(128, 'x'),
+                                            std::string(16383, 'y'),
+                                            std::string(16384, 'y'),
+                                            std::string(70000, 'z'),
+                                            std::string(128, 'x')};
     for (std::size_t i = 0; i < names.size(); ++i) {
         save.ItemsCapData->emplace_back(names[i], static_cast<std::int32_t>(i));
         save.ItemsData->emplace_back(static_cast<std::int32_t>(i), names[names.size() - 1 - i]);
