@@ -8,34 +8,17 @@ game=${1:-build/release/cauldron}
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000)
-save_tool="$(dirname "$game")/cauldron-save"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# A new game's save, as the game writes it, to add the potions to.
-"$game" --headless --data-dir "$work/new" >/dev/null
-"$save_tool" dump "$work/new/save.gamesave" >"$work/new.txt"
-names=("Health Potion" "Sleeping Draught" "Swamp Tonic" "Fire Breath Elixir" "Owl's Sight")
+save_tool="$(dirname "$game")/cauldron-save"
+. "$(dirname "$0")/potion-saves.sh"
+potion_saves_init "$game" "$work"
 
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 
 for n in "${sizes[@]}"; do
   dir="$work/n$n"
-  mkdir -p "$dir"
-  awk -v n="$n" -v list="$(printf '%s|' "${names[@]}")" '
-    BEGIN { split(list, names, "|") }
-    /^PotioneData.Count=/ {
-      print "PotioneData.Count=" n
-      for (i = 0; i < n; ++i) {
-        printf "PotioneData[%d].Name=\"%s\"\n", i, names[i % 5 + 1]
-        printf "PotioneData[%d].Price=%d\n", i, 10 + i % 7
-        printf "PotioneData[%d].QualityLvl=%d\n", i, 1 + i % 4
-      }
-      next
-    }
-    { print }' "$work/new.txt" >"$dir/save.txt"
-  "$save_tool" write "$dir/save.txt" "$dir/save.gamesave"
-  cp "$work/new/prefs.json" "$dir/"
+  potion_save "$n" "$dir"
   "$game" --headless --data-dir "$dir" >/dev/null  # warm the file cache
   times=()
   for _ in $(seq 11); do

@@ -1,15 +1,11 @@
 #include "trade/UI_PotionInventory.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "brewing/ProgressOfMakingPotine.h"
 #include "core/AudioManager.h"
 #include "core/ButtonExtension.h"
 #include "core/FlashNotice.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
-#include "platform/LayoutGroup.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "tutorial/Tutorial.h"
@@ -53,85 +49,8 @@ void UI_PotionInventory::FollowView() {
         }
         shownStale_ = false;
     }
-    Node& content = *InventoryScrollView;
-    auto* layout = content.GetComponent<LayoutGroup>();
-    const bool across =
-        layout == nullptr || layout->direction == LayoutGroup::Direction::Horizontal;
-    const RectTransform& shape = ItemTemplate->rect;
-    const float spacing = layout != nullptr ? layout->spacing : 0.0f;
-    const float padding = layout != nullptr ? layout->padding : 0.0f;
-    const float pitch =
-        (across ? shape.sizeDelta.x * shape.localScale.x : shape.sizeDelta.y * shape.localScale.y) +
-        spacing;
-
-    // The part of the content in view, in the content's own units from its start.
-    std::size_t first = 0;
-    std::size_t last = shown_.size();
-    const Node* view = content.Parent();
-    if (view != nullptr && pitch > 0.0f) {
-        const Rect seen = view->CanvasRect();
-        const Rect whole = content.CanvasRect();
-        const float length = across ? content.rect.sizeDelta.x : content.rect.sizeDelta.y;
-        const float shownLength = across ? whole.w : whole.h;
-        // Canvas pixels per content unit, 1 unless the content is scaled.
-        const float scale = length > 0.0f && shownLength > 0.0f ? shownLength / length : 1.0f;
-        const float from = ((across ? seen.x - whole.x : seen.y - whole.y) / scale) - padding;
-        const float to = from + (across ? seen.w : seen.h) / scale;
-        const auto clampRank = [&](float rank) {
-            return static_cast<std::size_t>(
-                std::clamp(rank, 0.0f, static_cast<float>(shown_.size())));
-        };
-        const std::size_t spare = kSpareEntries;
-        const std::size_t lo = clampRank(std::floor(from / pitch));
-        first = lo > spare ? lo - spare : 0;
-        last = std::min(shown_.size(), clampRank(std::ceil(to / pitch)) + spare);
-        if (last < first)
-            last = first;
-    }
-
-    // Entries of potions no longer owned or out of range go; the ones in range come.
-    bool changed = false;
-    for (const std::size_t p : built_) {
-        Node*& entry = UIInventoryItems[p];
-        if (entry == nullptr)
-            continue;
-        const auto rank = std::lower_bound(shown_.begin(), shown_.end(), p);
-        const bool keep = rank != shown_.end() && *rank == p &&
-                          static_cast<std::size_t>(rank - shown_.begin()) >= first &&
-                          static_cast<std::size_t>(rank - shown_.begin()) < last;
-        if (!keep) {
-            // Hidden at once: the layout and the taps of this frame pass it by.
-            entry->SetActive(false);
-            GetScene().Destroy(*entry);
-            entry = nullptr;
-            changed = true;
-        }
-    }
-    built_.clear();
-    const bool templateShown = ItemTemplate->ActiveSelf();
-    for (std::size_t r = first; r < last; ++r) {
-        const std::size_t p = shown_[r];
-        built_.push_back(p);
-        if (UIInventoryItems[p] != nullptr)
-            continue;
-        // A copy of a hidden template would start hidden.
-        ItemTemplate->SetActive(true);
-        UIInventoryItems[p] = &MakeEntry(p);
-        changed = true;
-    }
-    ItemTemplate->SetActive(templateShown);
-    if (layout != nullptr) {
-        layout->leading = static_cast<float>(first) * pitch;
-        layout->trailing = static_cast<float>(shown_.size() - last) * pitch;
-    }
-    if (!changed)
-        return;
-    // In the order shown, straight after the template.
-    std::size_t at = 1;
-    for (std::size_t r = first; r < last; ++r)
-        UIInventoryItems[shown_[r]]->SetSiblingIndex(at++);
-    if (layout != nullptr)
-        layout->Arrange();
+    window_.Follow(GetScene(), *InventoryScrollView, *ItemTemplate, shown_, UIInventoryItems,
+                   [this](std::size_t p) -> Node& { return MakeEntry(p); });
 }
 
 Node& UI_PotionInventory::MakeEntry(std::size_t position) {

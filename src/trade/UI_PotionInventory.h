@@ -7,6 +7,7 @@
 #include "core/Potion.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/ListWindow.h"
 #include "platform/Picture.h"
 #include "platform/RunState.h"
 #include "trade/SaveRequest.h"
@@ -78,7 +79,7 @@ class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
     Picture BadgeFor(std::int32_t qualityLvl) const;
 
     // Entries kept on each side of the view, so that a short scroll shows ready entries.
-    static constexpr std::size_t kSpareEntries = 3;
+    static constexpr std::size_t kSpareEntries = ListWindow::kDefaultSpare;
 
   private:
     Node& MakeEntry(std::size_t position);
@@ -90,8 +91,7 @@ class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
     // The positions of the owned potions, in the order the list shows them.
     RunState<std::vector<std::size_t>> shown_;
     bool shownStale_ = true;
-    // The positions that have an entry now.
-    RunState<std::vector<std::size_t>> built_;
+    RunState<ListWindow> window_;
 };
 
 }  // namespace cauldron

@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/LayoutGroup.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "trade/UI_PotionInventory.h"
@@ -14,7 +15,19 @@
 
 namespace cauldron {
 
-namespace {}  // namespace
+namespace {
+
+void MarkSold(Node& row) {
+    if (Node* button = row.Child(2)) {
+        button->SetActive(false);
+        if (auto* image = button->GetComponent<Image>())
+            image->color = Color{1.0f, 1.0f, 1.0f, 0.5f};
+    }
+    if (Node* sold = row.Child(6))
+        sold->SetActive(true);
+}
+
+}  // namespace
 
 std::int32_t UI_SellShop::SalePrice(std::int32_t potionPrice, std::int32_t qualityLvl) {
     float factor = 0.0f;
@@ -68,6 +81,12 @@ Potion* UI_SellShop::PotionAt(int potionIndex) const {
     return &potionInventory->existingPotions[static_cast<std::size_t>(potionIndex)];
 }
 
+int UI_SellShop::PotionOfRow(int rowIndex) const {
+    if (rowIndex < 0 || static_cast<std::size_t>(rowIndex) >= rowPotions_.size())
+        return -1;
+    return static_cast<int>(rowPotions_[static_cast<std::size_t>(rowIndex)]);
+}
+
 void UI_SellShop::OpenSellShop() {
     if (!Tutorial::Permits(Tutorial::MenuOpenPermissions::SellShop))
         return;
@@ -78,46 +97,68 @@ void UI_SellShop::OpenSellShop() {
         return;
     if (Tutorial::InTutorial && tutorial != nullptr)
         tutorial->OpenSellShop();
-    if (ItemTemplate != nullptr)
-        ItemTemplate->SetActive(true);
     PlayCue(audioManager, "ButtonClick2");
+    rowPotions_.clear();
     if (potionInventory != nullptr && ItemTemplate != nullptr && InventoryScrollView != nullptr) {
-        int r = 0;
         for (std::size_t p = 0; p < potionInventory->existingPotions.size(); ++p) {
-            Potion& potion = potionInventory->existingPotions[p];
-            if (!potion.isPotionInInventory)
-                continue;
-            potion.isSellMenuListenereAdded = false;
-            g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
-            g->SetName(potion.Name);
-            if (auto* picture = Node::ChildComponent<Image>(g, 0))
-                picture->picture = potion.Image;
-            if (auto* name = Node::ChildComponent<Label>(g, 1))
-                name->text = potion.Name;
-            if (auto* price = Node::ChildComponent<Label>(g, 3))
-                price->text = PriceText(SalePrice(potion.PotionPrice, potion.QualityLvl));
-            if (auto* badge = Node::ChildComponent<Image>(g, 4)) {
-                const bool known =
-                    potion.QualityLvl >= 1 &&
-                    static_cast<std::size_t>(potion.QualityLvl) <= QualityRank.size();
-                badge->picture = known
-                                     ? QualityRank[static_cast<std::size_t>(potion.QualityLvl - 1)]
-                                     : Picture{};
-            }
-            UIshopPotionList.push_back(g);
-            clickOnPotion = Node::ChildComponent<Button>(g, 2);
-            if (clickOnPotion != nullptr) {
-                ButtonExtension::AddEventListener<int>(
-                    *clickOnPotion, r, static_cast<int>(p),
-                    [this](int row, int pot) { OnPotionClicked(row, pot); });
-            }
-            r += 1;
+            if (potionInventory->existingPotions[p].isPotionInInventory)
+                rowPotions_.push_back(p);
         }
     }
+    UIshopPotionList.assign(rowPotions_.size(), nullptr);
+    window_.Clear();
+    // The rows in view; the template is shown only while they are copied from it.
     if (ItemTemplate != nullptr)
         ItemTemplate->SetActive(false);
+    FollowView();
     if (SellShop != nullptr)
         SellShop->SetActive(true);
+}
+
+void UI_SellShop::Update() {
+    if (SellShop != nullptr && SellShop->ActiveInHierarchy())
+        FollowView();
+}
+
+void UI_SellShop::FollowView() {
+    if (ItemTemplate == nullptr || InventoryScrollView == nullptr)
+        return;
+    window_.Follow(GetScene(), *InventoryScrollView, *ItemTemplate, rowPotions_.size(),
+                   UIshopPotionList, [this](std::size_t r) -> Node& { return MakeRow(r); });
+    // The menu of a row that went is no longer anyone's.
+    if (SellMenu != nullptr && GetScene().IsQueuedForDestruction(*SellMenu))
+        SellMenu = nullptr;
+}
+
+Node& UI_SellShop::MakeRow(std::size_t rowIndex) {
+    const std::size_t p = rowPotions_[rowIndex];
+    Potion& potion = potionInventory->existingPotions[p];
+    // A new row's menu has no listeners yet; its first tap adds them.
+    potion.isSellMenuListenereAdded = false;
+    g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
+    g->SetName(potion.Name);
+    if (auto* picture = Node::ChildComponent<Image>(g, 0))
+        picture->picture = potion.Image;
+    if (auto* name = Node::ChildComponent<Label>(g, 1))
+        name->text = potion.Name;
+    if (auto* price = Node::ChildComponent<Label>(g, 3))
+        price->text = PriceText(SalePrice(potion.PotionPrice, potion.QualityLvl));
+    if (auto* badge = Node::ChildComponent<Image>(g, 4)) {
+        const bool known = potion.QualityLvl >= 1 &&
+                           static_cast<std::size_t>(potion.QualityLvl) <= QualityRank.size();
+        badge->picture =
+            known ? QualityRank[static_cast<std::size_t>(potion.QualityLvl - 1)] : Picture{};
+    }
+    clickOnPotion = Node::ChildComponent<Button>(g, 2);
+    if (clickOnPotion != nullptr) {
+        ButtonExtension::AddEventListener<int>(
+            *clickOnPotion, static_cast<int>(rowIndex), static_cast<int>(p),
+            [this](int row, int pot) { OnPotionClicked(row, pot); });
+    }
+    // Sold earlier in this opening, then scrolled away and back.
+    if (!potion.isPotionInInventory)
+        MarkSold(*g);
+    return *g;
 }
 
 void UI_SellShop::OnPotionClicked(int rowIndex, int potionIndex) {
@@ -161,15 +202,8 @@ void UI_SellShop::OnSellButtonPressed(int potionIndex, int rowIndex) {
     potion->isPotionInInventory = false;
     if (potionInventory != nullptr)
         potionInventory->RemovePotioneIfZero(potionIndex);
-    if (row != nullptr) {
-        if (Node* button = row->Child(2)) {
-            button->SetActive(false);
-            if (auto* image = button->GetComponent<Image>())
-                image->color = Color{1.0f, 1.0f, 1.0f, 0.5f};
-        }
-        if (Node* sold = row->Child(6))
-            sold->SetActive(true);
-    }
+    if (row != nullptr)
+        MarkSold(*row);
     if (GameCurrency::Instance != nullptr) {
         GameCurrency::Instance->AddCoins(SalePrice(potion->PotionPrice, potion->QualityLvl));
     }
@@ -205,6 +239,16 @@ void UI_SellShop::Hide() {
             GetScene().Destroy(*row);
     }
     UIshopPotionList.clear();
+    rowPotions_.clear();
+    window_.Clear();
+    SellMenu = nullptr;
+    // The closed list no longer keeps the room of rows it does not have.
+    if (InventoryScrollView != nullptr) {
+        if (auto* layout = InventoryScrollView->GetComponent<LayoutGroup>()) {
+            layout->leading = 0.0f;
+            layout->trailing = 0.0f;
+        }
+    }
 }
 
 }  // namespace cauldron

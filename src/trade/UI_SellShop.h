@@ -7,6 +7,7 @@
 #include "core/MenuManager.h"
 #include "core/Potion.h"
 #include "platform/Component.h"
+#include "platform/ListWindow.h"
 #include "platform/Picture.h"
 #include "platform/RunState.h"
 #include "trade/SaveRequest.h"
@@ -27,6 +28,12 @@ class UI_PotionInventory;
 // child 1 the name, child 2 the button that opens the sell menu, child 3 the price, child 4 the
 // badge, child 5 the sell menu (child 1 the sell button, child 2 the exit button), child 6 the
 // sold mark.
+//
+// The list may run to many thousands of potions: rows exist only for those in or near the
+// list's view, made as they scroll in and dropped as they leave (a row's sell menu closes with
+// it), while the list keeps the room of the others. Every potion listed at the opening keeps its
+// row index until the closing, so a sold one keeps its place and its sold mark when its row is
+// made again.
 class UI_SellShop : public ComponentOf<UI_SellShop> {
   public:
     AudioManager* audioManager = nullptr;
@@ -41,7 +48,8 @@ class UI_SellShop : public ComponentOf<UI_SellShop> {
     std::vector<Picture> QualityRank;
     Node* InventoryScrollView = nullptr;
     Node* SellShop = nullptr;
-    // The rows of the current opening, in row order.
+    // The rows of the current opening, in row order: one place per potion listed, null while
+    // that row is out of the list's view.
     RunState<std::vector<Node*>> UIshopPotionList;
     SaveRequest saveLoadManager;
     // The first launch's tour, whose hooks hear of this menu while it runs.
@@ -51,6 +59,8 @@ class UI_SellShop : public ComponentOf<UI_SellShop> {
     static constexpr MenuManager::Menu kMenu{"SellShop"};
 
     void Start() override;
+    // Follows the list's scrolling with the rows while the shop is open.
+    void Update() override;
 
     void OpenSellShop();
     void CloseSellShop();
@@ -65,11 +75,20 @@ class UI_SellShop : public ComponentOf<UI_SellShop> {
     // "16$".
     static std::string PriceText(std::int32_t price);
 
+    // The position in the potion panel of the potion listed at a row index; -1 past the list.
+    int PotionOfRow(int rowIndex) const;
+
   private:
     // Closes without the click: the tutorial hears of it, the rows go.
     void Hide();
+    Node& MakeRow(std::size_t rowIndex);
+    void FollowView();
     Node* Row(int rowIndex) const;
     Potion* PotionAt(int potionIndex) const;
+
+    // The potion panel's position of the potion at each row index of this opening.
+    RunState<std::vector<std::size_t>> rowPotions_;
+    RunState<ListWindow> window_;
 };
 
 }  // namespace cauldron
