@@ -61,8 +61,8 @@ class ListWindow {
 
   private:
     template <typename KeyAt, typename RankOf>
-    bool FollowKeys(Scene& scene, Node& content, Node& rowTemplate, std::size_t count,
-                    KeyAt keyAt, RankOf rankOf, std::vector<Node*>& rows, const MakeRow& make);
+    bool FollowKeys(Scene& scene, Node& content, Node& rowTemplate, std::size_t count, KeyAt keyAt,
+                    RankOf rankOf, std::vector<Node*>& rows, const MakeRow& make);
 
     // The keys that had rows after the last Follow, in order.
     std::vector<std::size_t> built_;

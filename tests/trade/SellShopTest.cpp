@@ -6,6 +6,7 @@
 #include "TradeHarness.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
+#include "platform/ScrollView.h"
 #include "trade/UI_PotionInventory.h"
 #include "trade/UI_SellShop.h"
 #include "tutorial/Tutorial.h"
@@ -110,6 +111,100 @@ TEST_F(SellShop, ReopeningListsOnlyWhatIsStillOwnedInFreshRows) {
     h.Tap(Row(0) + "/SellMenu/Sell");
     EXPECT_FALSE(potions.existingPotions[2].isPotionInInventory);
     EXPECT_EQ(Wallet(h).Coins, 500 + 48 + 20);
+}
+
+// A collection far longer than the list: rows only in and near the view, the list as long as
+// all of them, and each row still sells its own potion after a long scroll.
+TEST_F(SellShop, ALongListHasRowsOnlyAroundTheViewAndEachSellsItsOwnPotion) {
+    constexpr std::size_t kMany = 300;
+    potions.saveLoadManager.SetHandler([] {});
+    // Quality 2 pays the value, and every value differs: a row's price names its potion.
+    for (std::size_t i = 0; i < kMany; ++i)
+        TakePotion(h, i % 2 == 0 ? "Health Potion" : "Swamp Tonic", 2, 10 + static_cast<int>(i));
+    // Two go to the cauldron first, so that row indices and potion positions differ.
+    for (int k = 0; k < 2; ++k) {
+        h.Tap(potions.UIInventoryItems[static_cast<std::size_t>(k * 5)]->Path() + "/Button");
+        h.Tap(potions.UIInventoryItems[static_cast<std::size_t>(k * 5)]->Path() +
+              "/Menu/ToCauldron");
+    }
+    const int coins = Wallet(h).Coins;
+    h.Tap(kSellButton);
+    const std::size_t listed = kMany - 2;
+    ASSERT_EQ(shop.UIshopPotionList.size(), listed);
+    auto rows = [&] {
+        std::size_t n = 0;
+        for (Node* row : shop.UIshopPotionList)
+            n += row != nullptr ? 1 : 0;
+        return n;
+    };
+    auto& list = h.Get<ScrollView>("Canvas/SellShop/Window/Panel/List");
+    const Rect view = list.GetNode().CanvasRect();
+    ASSERT_NE(shop.UIshopPotionList[1], nullptr);
+    const float pitch =
+        shop.UIshopPotionList[1]->CanvasRect().y - shop.UIshopPotionList[0]->CanvasRect().y;
+    ASSERT_GT(pitch, 0.0f);
+    const std::size_t inView = static_cast<std::size_t>(view.h / pitch) + 2;
+    EXPECT_LE(rows(), inView + 2 * ListWindow::kDefaultSpare);
+    EXPECT_EQ(shop.UIshopPotionList[listed - 1], nullptr);
+    const Rect content = list.content->CanvasRect();
+    const float margin = shop.UIshopPotionList[0]->CanvasRect().y - content.y;
+    EXPECT_NEAR(content.h,
+                2.0f * margin + static_cast<float>(listed - 1) * pitch +
+                    shop.UIshopPotionList[0]->CanvasRect().h,
+                0.5f);
+
+    // Far down: the first row wholly in view, its neighbours a pitch apart.
+    list.SetNormalizedPosition({0.0f, 0.8f});
+    h.Frames(1);
+    EXPECT_EQ(shop.UIshopPotionList[0], nullptr);
+    EXPECT_LE(rows(), inView + 2 * ListWindow::kDefaultSpare);
+    std::size_t r = 0;
+    while (r < listed && (shop.UIshopPotionList[r] == nullptr ||
+                          shop.UIshopPotionList[r]->CanvasRect().y < view.y))
+        ++r;
+    ASSERT_GT(r, 200u);
+    ASSERT_LT(r + 1, listed);
+    ASSERT_NE(shop.UIshopPotionList[r + 1], nullptr);
+    EXPECT_FLOAT_EQ(
+        shop.UIshopPotionList[r + 1]->CanvasRect().y - shop.UIshopPotionList[r]->CanvasRect().y,
+        pitch);
+    const std::size_t p = r + 2;
+    EXPECT_EQ(shop.PotionOfRow(static_cast<int>(r)), static_cast<int>(p));
+    EXPECT_EQ(TextAt(h, Row(r) + "/Price"), std::to_string(10 + p) + "$");
+    h.Tap(Row(r) + "/Button");
+    h.Tap(Row(r) + "/SellMenu/Sell");
+    EXPECT_EQ(Wallet(h).Coins, coins + 10 + static_cast<int>(p));
+    std::size_t owned = 0;
+    for (const Potion& potion : potions.existingPotions)
+        owned += potion.isPotionInInventory ? 1 : 0;
+    EXPECT_EQ(owned, listed - 1);
+    EXPECT_FALSE(potions.existingPotions[p].isPotionInInventory);
+
+    // Scrolled away and back, the sold row is made again with its mark; the end of the list
+    // rests against the end of the view.
+    list.SetNormalizedPosition({0.0f, 0.0f});
+    h.Frames(1);
+    EXPECT_EQ(shop.UIshopPotionList[r], nullptr);
+    EXPECT_EQ(shop.SellMenu, nullptr);
+    list.SetNormalizedPosition({0.0f, 0.8f});
+    h.Frames(1);
+    ASSERT_NE(shop.UIshopPotionList[r], nullptr);
+    EXPECT_TRUE(h.Shown(Row(r) + "/Sold"));
+    EXPECT_FALSE(h.Shown(Row(r) + "/Button"));
+    EXPECT_TRUE(h.Shown(Row(r + 1) + "/Button"));
+    list.SetNormalizedPosition({0.0f, 1.0f});
+    h.Frames(1);
+    Node* last = shop.UIshopPotionList[listed - 1];
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(last->CanvasRect().y + last->CanvasRect().h + margin, view.y + view.h, 0.5f);
+    EXPECT_EQ(TextAt(h, last->Path() + "/Price"), std::to_string(10 + kMany - 1) + "$");
+
+    h.Tap(kSellClose);
+    h.Frames(1);
+    EXPECT_TRUE(shop.UIshopPotionList.empty());
+    EXPECT_EQ(list.content->ChildCount(), 1u);
+    h.Tap(kSellButton);
+    EXPECT_EQ(shop.UIshopPotionList.size(), listed - 1);
 }
 
 TEST_F(SellShop, WithNothingToSellItOpensEmptyAndSaysSo) {
