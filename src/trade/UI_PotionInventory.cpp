@@ -40,6 +40,18 @@ void UI_PotionInventory::Update() {
 void UI_PotionInventory::FollowView() {
     if (ItemTemplate == nullptr || InventoryScrollView == nullptr)
         return;
+    if (UIInventoryItems.size() > existingPotions.size()) {
+        // Progress was reset under the panel: the entries of the potions gone go with them.
+        for (std::size_t p = existingPotions.size(); p < UIInventoryItems.size(); ++p) {
+            if (Node* entry = UIInventoryItems[p]) {
+                entry->SetActive(false);
+                GetScene().Destroy(*entry);
+            }
+        }
+        shownStale_ = true;
+    }
+    if (UIInventoryItems.size() != existingPotions.size())
+        shownStale_ = true;
     UIInventoryItems.resize(existingPotions.size(), nullptr);
     if (shownStale_) {
         shown_.clear();

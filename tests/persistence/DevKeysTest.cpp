@@ -62,6 +62,9 @@ TEST(DevKeys, SResetsProgressUDeletesTheFileDClearsTheSettings) {
     const nrbf::Save cleared = Decoded(folder.SaveFile());
     EXPECT_TRUE(cleared.PotioneData->empty());
     EXPECT_FALSE(w.Recipe("Swamp Tonic").IsDiscovered);
+    // The potion's entry goes with it; only the template stays in the panel.
+    w.h.Frames(1);
+    EXPECT_EQ(w.Potions().InventoryScrollView->ChildCount(), 1u);
 
     Hold(w, "U");
     EXPECT_FALSE(std::filesystem::exists(folder.SaveFile()));
