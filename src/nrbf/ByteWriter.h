@@ -8,18 +8,12 @@
 
 namespace cauldron::nrbf {
 
-// Appends the format's primitives, little-endian, to a growing byte buffer. Each write makes room
-// once and stores through a pointer: a save is tens of thousands of small values, and a capacity
-// check per byte used to be a good part of the time an encode took.
+// Appends the format's primitives, little-endian, to a growing byte buffer, for streams written
+// record by record (RecordWriter) and for the parts of a save that never change. Each write makes
+// room once and stores through a pointer. The save writer's own loop writes through a plain
+// pointer into an output sized beforehand instead, with no check of room at all.
 class ByteWriter {
   public:
-    // Room for `size` bytes before anything has to move, for writers that know their size roughly.
-    void Reserve(std::size_t size) {
-        if (bytes_.size() < size) {
-            bytes_.resize(size);
-        }
-    }
-
     void Byte(std::uint8_t value) { *Room(1) = value; }
     void Int32(std::int32_t value) { Fixed(static_cast<std::uint32_t>(value), 4); }
     void Fixed(std::uint64_t value, std::size_t width) {
@@ -39,7 +33,6 @@ class ByteWriter {
         }
     }
 
-    std::size_t Size() const { return size_; }
     // The bytes written so far; the writer is empty afterwards.
     std::vector<std::uint8_t> Take();
 

@@ -39,8 +39,10 @@ class SaveGraphWriter {
     template <class T>
     bool ArrayRecord(std::uint8_t*& at, std::string_view member, std::int32_t arrayId,
                      const std::vector<T>& list);
-    // False when the text cannot be written; the encoder then stops.
-    bool Text(std::uint8_t*& at, const std::optional<std::string>& text);
+    // False when the text cannot be written; the encoder then stops. Inlined into the loop over
+    // the slots: most of an encode is spent here, on thousands of texts.
+    [[gnu::always_inline]] inline bool Text(std::uint8_t*& at,
+                                            const std::optional<std::string>& text);
 
     std::vector<std::uint8_t> out_;
     WrittenTexts texts_;

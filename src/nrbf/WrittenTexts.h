@@ -54,12 +54,18 @@ class WrittenTexts {
         std::size_t left = text.size();
         std::uint64_t hash = (left + 1) * 0x9e3779b97f4a7c15ull;
         std::uint64_t any = 0;
-        for (; left > 8; left -= 8, at += 8) {
-            const std::uint64_t word = Load64(at);
-            any |= word;
-            hash = Step(hash, word);
+        std::uint64_t last = 0;
+        if (left > 8) {
+            for (; left > 8; left -= 8, at += 8) {
+                const std::uint64_t word = Load64(at);
+                any |= word;
+                hash = Step(hash, word);
+            }
+            // The last eight bytes, overlapping the word before unless the length is a multiple.
+            last = Load64(at + left - 8);
+        } else {
+            last = Last(at, left);
         }
-        const std::uint64_t last = Last(at, left);
         any |= last;
         ascii = (any & 0x8080808080808080ull) == 0;
         hash = Step(hash, last);
@@ -117,12 +123,15 @@ class WrittenTexts {
         }
         // Most texts are a few words: compared here eight bytes at a time rather than in a call.
         const auto* other = reinterpret_cast<const unsigned char*>(text.data());
+        if (length <= 8) {
+            return Last(at, length) == Last(other, length);
+        }
         for (; length > 8; length -= 8, at += 8, other += 8) {
             if (Load64(at) != Load64(other)) {
                 return false;
             }
         }
-        return Last(at, length) == Last(other, length);
+        return Load64(at + length - 8) == Load64(other + length - 8);
     }
 
     const std::uint8_t* base_;
