@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up with a large potion inventory: writes a save holding N owned potions (default 1000,
-# 10000 and 100000) with `cauldron-save`, then times a headless start (load, scene, one frame,
-# quit) over it and reads the process's peak memory. Prints the median of 11 runs per size.
+# 10000 and 100000) with tools/many-potions-save.sh, then times a headless start (load, scene,
+# one frame, quit) over it and reads the process's peak memory. Prints the median of 11 runs per
+# size.
 #   bench/inventory-start.sh [GAME [N...]]
 set -euo pipefail
 game=${1:-build/release/cauldron}
@@ -11,14 +12,13 @@ sizes=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 save_tool="$(dirname "$game")/cauldron-save"
-. "$(dirname "$0")/potion-saves.sh"
-potion_saves_init "$game" "$work"
+make_save="$(dirname "$0")/../tools/many-potions-save.sh"
 
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 
 for n in "${sizes[@]}"; do
   dir="$work/n$n"
-  potion_save "$n" "$dir"
+  "$make_save" "$game" "$n" "$dir"
   "$game" --headless --data-dir "$dir" >/dev/null  # warm the file cache
   times=()
   for _ in $(seq 11); do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The sell shop over a large potion inventory: writes saves of N owned potions (default 0, 1000,
-# 10000 and 100000) with `cauldron-save`, plays a script headless that opens the sell shop,
+# 10000 and 100000) with tools/many-potions-save.sh, plays a script headless that opens the sell shop,
 # sells the first potion and quits, and times each tap by the script's echo lines (a tap is the
 # click and the frame after it). Prints the medians of 11 runs per size and the peak memory of
 # such a run beside that of a run that only starts and quits.
@@ -12,8 +12,7 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(0 1000 10000 100000)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-. "$(dirname "$0")/potion-saves.sh"
-potion_saves_init "$game" "$work"
+make_save="$(dirname "$0")/../tools/many-potions-save.sh"
 
 rows=Canvas/SellShop/Window/Panel/List/Content
 cat >"$work/quit.script" <<END
@@ -50,7 +49,7 @@ mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
 for n in "${sizes[@]}"; do
   dir="$work/n$n"
-  potion_save "$n" "$dir"
+  "$make_save" "$game" "$n" "$dir"
   script="$work/sell.script"
   [ "$n" -gt 0 ] || script="$work/open.script"
   : >"$work/open.ms"

@@ -11,7 +11,9 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "scene/InventoryListLayout.h"
+#include "scene/ListScrollBar.h"
 #include "scene/SceneBlueprint.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneLookup.h"
@@ -98,6 +100,12 @@ void SellShop(SceneContext& ctx, const SceneLookup& nodes, UI_PotionInventory& p
     layout.placeMenus = false;
     layout.closeUnderMenus = false;
     layout.emptyHint = &SceneLookup::Below(window, "Panel/Hint");
+    // A bar to reach any of thousands of potions without flicking through them all.
+    Node& scroll = SceneLookup::Below(window, "Panel/Scroll");
+    auto& bar = scroll.AddComponent<ListScrollBar>();
+    bar.list = &SceneLookup::Get<ScrollView>(window, "Panel/List");
+    bar.track = &SceneLookup::Below(scroll, "Track");
+    bar.handle = &SceneLookup::Below(scroll, "Handle");
 
     auto& shop = holder.AddComponent<UI_SellShop>();
     shop.audioManager = ctx.audioManager;

@@ -4,6 +4,8 @@
 # of it (blank lines and # comments aside) must also be in the save tool's dump of the save
 # file the run leaves behind. When a NAME.data folder sits beside NAME.script, its files are
 # the data folder's first contents: a workshop as a player left it, for a script to start from.
+# A NAME.setup beside it is run instead as `NAME.setup GAME DATA-FOLDER` to write such contents
+# when they are too large to keep (a save of thousands of potions).
 set -euo pipefail
 game=$1
 save_tool=$2
@@ -14,6 +16,10 @@ mkdir -p "$work/data"
 seed="${script%.script}.data"
 if [ -d "$seed" ]; then
   cp -R "$seed/." "$work/data/"
+fi
+setup="${script%.script}.setup"
+if [ -f "$setup" ]; then
+  bash "$setup" "$game" "$work/data"
 fi
 cd "$work"
 set +e

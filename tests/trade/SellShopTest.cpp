@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/ScrollView.h"
+#include "platform/Slider.h"
 #include "trade/UI_PotionInventory.h"
 #include "trade/UI_SellShop.h"
 #include "tutorial/Tutorial.h"
@@ -153,10 +154,17 @@ TEST_F(SellShop, ALongListHasRowsOnlyAroundTheViewAndEachSellsItsOwnPotion) {
                     shop.UIshopPotionList[0]->CanvasRect().h,
                 0.5f);
 
-    // Far down: the first row wholly in view, its neighbours a pitch apart.
+    // Far down: the first row wholly in view, its neighbours a pitch apart; the bar beside the
+    // list has its handle four fifths down.
     list.SetNormalizedPosition({0.0f, 0.8f});
     h.Frames(1);
     EXPECT_EQ(shop.UIshopPotionList[0], nullptr);
+    const std::string bar = "Canvas/SellShop/Window/Panel/Scroll";
+    EXPECT_NEAR(h.Get<Slider>(bar).Value(), 0.2f, 1e-4f);
+    const Rect barRect = h.Get<Slider>(bar).GetNode().CanvasRect();
+    const Rect handle = h.Get<Slider>(bar).GetNode().Child(1)->CanvasRect();
+    ASSERT_TRUE(h.Shown(bar + "/Handle"));
+    EXPECT_NEAR(handle.y - barRect.y, 0.8f * (barRect.h - handle.h), 0.5f);
     EXPECT_LE(rows(), inView + 2 * ListWindow::kDefaultSpare);
     std::size_t r = 0;
     while (r < listed && (shop.UIshopPotionList[r] == nullptr ||
@@ -212,6 +220,9 @@ TEST_F(SellShop, WithNothingToSellItOpensEmptyAndSaysSo) {
     EXPECT_TRUE(h.Shown(kSellWindow));
     EXPECT_TRUE(shop.UIshopPotionList.empty());
     EXPECT_TRUE(h.Shown("Canvas/SellShop/Window/Panel/Hint"));
+    // Nothing to scroll: no bar to drag.
+    h.Frames(1);
+    EXPECT_FALSE(h.Shown("Canvas/SellShop/Window/Panel/Scroll/Handle"));
     h.Tap(kSellClose);
     TakePotion(h, "Health Potion", 2, 15);
     h.Tap(kSellButton);
