@@ -6,6 +6,7 @@
 #include "platform/LayoutGroup.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 
 namespace cauldron {
 
@@ -115,6 +116,19 @@ bool ListWindow::FollowKeys(Scene& scene, Node& content, Node& rowTemplate, std:
         rows[keyAt(r)]->SetSiblingIndex(at++);
     if (layout != nullptr)
         layout->Arrange();
+    // A list that got shorter (rows gone, or fewer at a new opening) would leave the view past
+    // its end, showing nothing there until the next drag: it comes back to rest on its end,
+    // with the rows of where it rests.
+    ScrollView* scroll =
+        content.Parent() != nullptr ? content.Parent()->GetComponent<ScrollView>() : nullptr;
+    if (scroll != nullptr && scroll->content == &content) {
+        const Vector2 before = content.rect.anchoredPosition;
+        scroll->Clamp();
+        if (content.rect.anchoredPosition.x != before.x ||
+            content.rect.anchoredPosition.y != before.y) {
+            FollowKeys(scene, content, rowTemplate, count, keyAt, rankOf, rows, make);
+        }
+    }
     return true;
 }
 

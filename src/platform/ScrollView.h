@@ -36,8 +36,8 @@ class ScrollView : public ComponentOf<ScrollView> {
     std::unique_ptr<Component> Clone() const override;
     void RemapReferences(const CloneMap& map) override;
 
-  protected:
-    // Keeps the content inside the view: it cannot be dragged past either end.
+    // Keeps the content inside the view: it cannot be dragged past either end, nor left past
+    // its end when it gets shorter.
     void Clamp();
 
   private:

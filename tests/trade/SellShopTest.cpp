@@ -215,6 +215,35 @@ TEST_F(SellShop, ALongListHasRowsOnlyAroundTheViewAndEachSellsItsOwnPotion) {
     EXPECT_EQ(shop.UIshopPotionList.size(), listed - 1);
 }
 
+// Scrolled to its end, the list got shorter by the potions sold there: it opens again resting on
+// its new end, rows in view, rather than on an empty stretch past it.
+TEST_F(SellShop, AListShorterAtItsNextOpeningRestsOnItsEnd) {
+    potions.saveLoadManager.SetHandler([] {});
+    constexpr std::size_t kMany = 40;
+    for (std::size_t i = 0; i < kMany; ++i)
+        TakePotion(h, "Health Potion", 2, 10 + static_cast<int>(i));
+    h.Tap(kSellButton);
+    auto& list = h.Get<ScrollView>("Canvas/SellShop/Window/Panel/List");
+    list.SetNormalizedPosition({0.0f, 1.0f});
+    h.Frames(1);
+    for (std::size_t r = kMany - 4; r < kMany; ++r) {
+        h.Tap(Row(r) + "/Button");
+        h.Tap(Row(r) + "/SellMenu/Sell");
+    }
+    h.Tap(kSellClose);
+    h.Frames(1);
+    h.Tap(kSellButton);
+    ASSERT_EQ(shop.UIshopPotionList.size(), kMany - 4);
+    const Rect view = list.GetNode().CanvasRect();
+    Node* last = shop.UIshopPotionList[kMany - 5];
+    ASSERT_NE(last, nullptr);
+    const float margin = list.content->CanvasRect().y + list.content->CanvasRect().h -
+                         (last->CanvasRect().y + last->CanvasRect().h);
+    EXPECT_NEAR(last->CanvasRect().y + last->CanvasRect().h + margin, view.y + view.h, 0.5f);
+    EXPECT_NEAR(list.NormalizedPosition().y, 1.0f, 1e-4f);
+    EXPECT_EQ(TextAt(h, last->Path() + "/Price"), std::to_string(10 + kMany - 5) + "$");
+}
+
 TEST_F(SellShop, WithNothingToSellItOpensEmptyAndSaysSo) {
     h.Tap(kSellButton);
     EXPECT_TRUE(h.Shown(kSellWindow));
