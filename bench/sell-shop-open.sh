@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The sell shop over a large potion inventory: writes saves of N owned potions (default 0, 1000,
 # 10000 and 100000) with tools/many-potions-save.sh, plays a script headless that opens the sell shop,
-# sells the first potion and quits, and times each tap by the script's echo lines (a tap is the
-# click and the frame after it). Prints the medians of 11 runs per size and the peak memory of
+# sells the first potion, drags the list's bar half-way down and quits, and times each step by
+# the script's echo lines (a tap is the click and the frame after it; the drag is 8 frames). Prints the medians of 11 runs per size and the peak memory of
 # such a run beside that of a run that only starts and quits.
 #   bench/sell-shop-open.sh [GAME [N...]]
 set -euo pipefail
@@ -34,6 +34,8 @@ tap $rows/Health Potion/SellMenu/Sell
 echo sold
 frames 1
 echo frame
+drag Canvas/SellShop/Window/Panel/Scroll 0.5
+echo dragged
 quit
 END
 
@@ -55,6 +57,7 @@ for n in "${sizes[@]}"; do
   : >"$work/open.ms"
   : >"$work/sell.ms"
   : >"$work/frame.ms"
+  : >"$work/drag.ms"
   for i in $(seq 12); do
     rm -rf "$dir.run" && cp -R "$dir" "$dir.run"
     stamps "$script" "$dir.run" >"$work/stamps"
@@ -62,6 +65,7 @@ for n in "${sizes[@]}"; do
     between "$work/stamps" start opened >>"$work/open.ms"
     between "$work/stamps" menu sold >>"$work/sell.ms"
     between "$work/stamps" sold frame >>"$work/frame.ms"
+    between "$work/stamps" frame dragged >>"$work/drag.ms"
   done
   rm -rf "$dir.run" && cp -R "$dir" "$dir.run"
   base=$(peak_kib "$game" --headless --script "$work/quit.script" --data-dir "$dir.run")
@@ -71,8 +75,9 @@ for n in "${sizes[@]}"; do
   if [ "$n" -gt 0 ]; then
     owned=$("$(dirname "$game")/cauldron-save" dump "$dir.run/save.gamesave" |
       grep '^PotioneData.Count=' | cut -d= -f2)
-    line+=$(printf ', sell %s ms, next frame %s ms, %s owned after' "$(median <"$work/sell.ms")" \
-      "$(median <"$work/frame.ms")" "$owned")
+    line+=$(printf ', sell %s ms, next frame %s ms, drag half-way %s ms, %s owned after' \
+      "$(median <"$work/sell.ms")" "$(median <"$work/frame.ms")" "$(median <"$work/drag.ms")" \
+      "$owned")
   fi
   echo "$line, peak memory $(mib "$peak") MiB (start and quit: $(mib "$base") MiB)"
 done
