@@ -187,5 +187,60 @@ TEST_F(AheadTest, ALargePictureIsReadBackFromDiskByTheNextRunAsItWasDrawn) {
     EXPECT_TRUE(SamePixels(*first, *second));
 }
 
+// The backdrop of a first start is made in bands on several threads; it is kept on disk under
+// the name of the whole raster it stands for, and a later start reads it back as it was drawn.
+TEST_F(AheadTest, ALargePictureIsMadeInBandsAndKeptOnDiskUnderTheWholeRastersName) {
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='300' viewBox='0 0 300 300'>"
+        "<rect width='300' height='300' fill='#203040'/>"
+        "<circle cx='150' cy='150' r='120' fill='#e08020'/></svg>";
+    assets.Sprite("big.svg", svg);
+    const fs::path folder = assets.Root() / "cache";
+    struct Run {
+        PicturePainter::Stats stats;
+        SurfacePtr frame;
+    };
+    auto run = [&] {
+        SdlCanvas::Options options;
+        options.assets = assets.Root();
+        options.rasterCache = folder;
+        Run out;
+        {
+            SdlSoftwareCanvas canvas(kWidth, kHeight, options);
+            canvas.Begin(Color::Black());
+            canvas.Draw(Pic("big.svg", {-100, -100, 600, 600}));
+            canvas.End();
+            out.stats = canvas.Inner().GetStats().pictures;
+            out.frame.reset(SDL_DuplicateSurface(canvas.Surface()));
+        }  // its rasters are on disk once it is gone
+        return out;
+    };
+    const Run first = run();
+    const bool threads = std::thread::hardware_concurrency() > 1;
+    EXPECT_EQ(first.stats.banded, threads ? 1u : 0u);
+    EXPECT_EQ(first.stats.diskReads, 0u);
+    EXPECT_TRUE(fs::exists(folder / (RasterDiskCache::Key(svg, 600, 600) + ".raster")));
+    const Run second = run();
+    EXPECT_EQ(second.stats.diskReads, 1u);
+    EXPECT_EQ(second.stats.banded, 0u);
+    EXPECT_TRUE(SamePixels(*first.frame, *second.frame));
+    // The picture as it is: blue in the corner, the orange circle in the middle.
+    auto at = [&](int x, int y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(first.frame->pixels) + y * first.frame->pitch;
+        Rgb c;
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        SDL_GetRGB(reinterpret_cast<const std::uint32_t*>(row)[x], first.frame->format, &r, &g, &b);
+        c.r = r;
+        c.g = g;
+        c.b = b;
+        return c;
+    };
+    EXPECT_TRUE(LooksLike(at(5, 5), Rgb{0x20, 0x30, 0x40}));
+    EXPECT_TRUE(LooksLike(at(195, 195), Rgb{0xe0, 0x80, 0x20}));
+}
+
 }  // namespace
 }  // namespace cauldron::sdl::test

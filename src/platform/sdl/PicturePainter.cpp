@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <numbers>
 #include <system_error>
 #include <thread>
@@ -149,6 +151,7 @@ SurfacePtr PicturePainter::Rasterise(const Picture& picture, int w, int h, int w
 PicturePainter::Stats PicturePainter::GetStats() const {
     Stats s;
     s.rasterizations = rasterizations_;
+    s.banded = banded_;
     s.textures = textures_.Size();
     s.textureBytes = textures_.Cost();
     s.missingDraws = missingDraws_;
@@ -304,11 +307,66 @@ void PicturePainter::Plan(const PictureDraw& draw) {
              radial ? nullptr : &draw);
 }
 
+std::size_t PicturePainter::Threads(std::size_t jobs) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    constexpr std::size_t kMostThreads = 1;  // a page without shared memory has no threads
+#else
+    constexpr std::size_t kMostThreads = 8;
+#endif
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min({cores, kMostThreads, jobs});
+}
+
+long long PicturePainter::Pixels(const Request& r) {
+    return r.width > 0 ? static_cast<long long>(r.width) * r.width
+                       : static_cast<long long>(r.w) * r.h;
+}
+
 void PicturePainter::RasterizeAll(std::vector<Request>& plan, const RasterDiskCache* disk) {
+    const std::size_t most = Threads(std::numeric_limits<std::size_t>::max());
+    // A large raster not kept on disk is made in bands, so that the backdrop, several times
+    // the work of everything else on the first frame, is spread over the threads too.
+    struct Job {
+        Request* request;
+        int band;  // -1: the whole raster
+        long long pixels;
+    };
+    std::vector<Job> jobs;
+    for (Request& r : plan) {
+        const bool kept = !r.diskKey.empty() && disk->Has(r.diskKey);
+        const int count =
+            kept || r.svg.empty() ? 1 : SvgBands::CountFor(Pixels(r), static_cast<int>(most));
+        if (count > 1) {
+            r.bands = r.width > 0 ? SvgBands::Plan(r.svg, r.width, 0, count)
+                                  : SvgBands::PlanCovering(r.svg, r.aspect, r.w, r.h, count);
+        }
+        if (r.bands) {
+            r.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, r.bands->Width(), r.bands->Height(),
+                                                           32, SDL_PIXELFORMAT_ARGB8888));
+            if (r.surface) {
+                r.fresh = true;
+                r.bandsMade = std::make_unique<std::atomic<int>>(0);
+                const long long share = Pixels(r) / r.bands->Count();
+                for (int b = 0; b < r.bands->Count(); ++b)
+                    jobs.push_back(Job{&r, b, share});
+                continue;
+            }
+            r.bands.reset();
+        }
+        jobs.push_back(Job{&r, -1, Pixels(r)});
+    }
+    // The largest first, so that no thread starts the longest job last.
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const Job& a, const Job& b) { return a.pixels > b.pixels; });
     std::atomic<std::size_t> next{0};
-    auto work = [&plan, &next, disk] {
-        for (std::size_t i = next++; i < plan.size(); i = next++) {
-            Request& r = plan[i];
+    auto work = [&jobs, &next, disk] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            Request& r = *jobs[i].request;
+            if (jobs[i].band >= 0) {
+                if (r.bands->Render(jobs[i].band, *r.surface))
+                    ++*r.bandsMade;
+                continue;
+            }
             if (!r.diskKey.empty())
                 r.surface = disk->Load(r.diskKey);
             if (r.surface)
@@ -323,13 +381,7 @@ void PicturePainter::RasterizeAll(std::vector<Request>& plan, const RasterDiskCa
             }
         }
     };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    constexpr std::size_t kMostThreads = 1;  // a page without shared memory has no threads
-#else
-    constexpr std::size_t kMostThreads = 8;
-#endif
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min({cores, kMostThreads, plan.size()});
+    const std::size_t threads = Threads(jobs.size());
     std::vector<std::thread> helpers;
     try {
         for (std::size_t t = 1; t < threads; ++t)
@@ -340,6 +392,11 @@ void PicturePainter::RasterizeAll(std::vector<Request>& plan, const RasterDiskCa
     work();
     for (std::thread& t : helpers)
         t.join();
+    for (Request& r : plan) {
+        // A band that failed leaves a hole: the picture is rasterised whole when drawn.
+        if (r.bands && *r.bandsMade != r.bands->Count())
+            r.surface.reset();
+    }
 }
 
 void PicturePainter::Prefetch(const std::vector<const PictureDraw*>& draws) {
@@ -359,8 +416,9 @@ void PicturePainter::Prefetch(const std::vector<const PictureDraw*>& draws) {
                     static_cast<std::size_t>(r.width > 0 ? r.width : r.h) * 4;
     }
     textures_.MakeRoom(incoming);
-    // A single new picture is as quick drawn in its turn.
-    if (plan.size() < 2)
+    // A single new picture is as quick drawn in its turn, unless it is worth banding.
+    const int most = static_cast<int>(Threads(std::numeric_limits<std::size_t>::max()));
+    if (plan.empty() || (plan.size() == 1 && SvgBands::CountFor(Pixels(plan[0]), most) < 2))
         return;
     for (Request& r : plan) {
         if (const std::string* svg = svgs_.Source(r.picture)) {
@@ -369,14 +427,6 @@ void PicturePainter::Prefetch(const std::vector<const PictureDraw*>& draws) {
         }
         r.aspect = svgs_.Aspect(r.picture);
     }
-    // The largest first, so that no thread starts the backdrop last.
-    std::sort(plan.begin(), plan.end(), [](const Request& a, const Request& b) {
-        const auto area = [](const Request& r) {
-            return r.width > 0 ? static_cast<long long>(r.width) * r.width
-                               : static_cast<long long>(r.w) * r.h;
-        };
-        return area(a) > area(b);
-    });
     const auto start = std::chrono::steady_clock::now();
     RasterizeAll(plan, disk_);
     for (Request& r : plan) {
@@ -386,6 +436,8 @@ void PicturePainter::Prefetch(const std::vector<const PictureDraw*>& draws) {
             svgs_.LearnAspect(r.picture, static_cast<float>(r.surface->w) / r.surface->h);
         if (!r.fresh)
             ++diskReads_;
+        if (r.bands)
+            ++banded_;
         Store(r.key, std::move(r.surface), r.fresh ? r.diskKey : std::string());
     }
     rasterSeconds_ += SecondsSince(start);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "platform/sdl/RasterDiskCache.h"
 #include "platform/sdl/RasterSizePolicy.h"
 #include "platform/sdl/SdlDeleter.h"
+#include "platform/sdl/SvgBands.h"
 #include "platform/sdl/SvgLibrary.h"
 
 namespace cauldron::sdl {
@@ -40,6 +44,7 @@ class PicturePainter {
         std::size_t missingDraws = 0;  // checker boxes drawn since creation
         std::size_t tintBakes = 0;     // tinted copies made since creation
         std::size_t diskReads = 0;     // of those, read back from the disk cache
+        std::size_t banded = 0;        // of those, made in bands on several threads
         double rasterSeconds = 0.0;    // spent rasterising (or reading rasters) since creation
         std::size_t frameBytes = 0;    // bytes of the rasters the last whole frame drew
         std::size_t peakFrameBytes = 0;
@@ -112,8 +117,13 @@ class PicturePainter {
         float aspect = 0.0f;
         std::string diskKey;  // its name on disk, when it is large enough to keep there
         SurfacePtr surface;
-        bool fresh = false;  // rasterised now, not read from disk
+        bool fresh = false;             // rasterised now, not read from disk
+        std::optional<SvgBands> bands;  // when it is made in bands, into surface
+        std::unique_ptr<std::atomic<int>> bandsMade;
     };
+    // Threads worth starting for `jobs` jobs.
+    static std::size_t Threads(std::size_t jobs);
+    static long long Pixels(const Request& r);
     static void RasterizeAll(std::vector<Request>& plan, const RasterDiskCache* disk);
     // The disk name of a raster of `svg` (covering w x h, or `width` wide); empty when it is too
     // small to be worth keeping there or there is no disk cache.
@@ -196,6 +206,7 @@ class PicturePainter {
     std::size_t tintBakes_ = 0;
     double rasterSeconds_ = 0.0;
     std::size_t diskReads_ = 0;
+    std::size_t banded_ = 0;
     std::int64_t frame_ = 1;
     std::vector<Request>* planning_ = nullptr;  // set while Prefetch looks for misses
     std::size_t plannedBytes_ = 0;              // what the frame being planned draws

@@ -92,6 +92,13 @@ std::string RasterDiskCache::Key(const std::string& svg, int width, int height) 
     return key;
 }
 
+bool RasterDiskCache::Has(const std::string& key) const {
+    if (folder_.empty())
+        return false;
+    struct stat info {};
+    return ::stat((folder_ / (key + kSuffix)).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 SurfacePtr RasterDiskCache::Load(const std::string& key) const {
     if (folder_.empty())
         return nullptr;

@@ -40,6 +40,8 @@ class RasterDiskCache {
 
     // The raster stored under `key`; null when there is none or it cannot be used. Any thread.
     SurfacePtr Load(const std::string& key) const;
+    // True when a file is kept under `key` (it may still turn out unusable on Load). Any thread.
+    bool Has(const std::string& key) const;
     // Stores a copy of `raster` under `key`, later, on the cache's thread.
     void Save(const std::string& key, const SDL_Surface& raster);
     // Waits until every write handed to Save is on disk (or has failed).
