@@ -34,7 +34,8 @@ void BM_BackdropRaster(benchmark::State& state) {
     for (auto _ : state) {
         if (count < 2) {
             SurfacePtr whole = SvgLibrary::Rasterize(svg, width, 0);
-            SurfacePtr converted(SDL_ConvertSurfaceFormat(whole.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            SurfacePtr converted(
+                SDL_ConvertSurfaceFormat(whole.get(), SDL_PIXELFORMAT_ARGB8888, 0));
             benchmark::DoNotOptimize(converted.get());
             continue;
         }

@@ -169,14 +169,18 @@ TEST(SvgBands, OnlyPicturesWhoseBandsCanBeCutExactlyAreBanded) {
     } cases[] = {
         {head + "width='100' height='200' viewBox='0 0 100 200'" + body, true},
         {head + "width='100px' height='200px' viewBox='0,0,50,100'" + body, true},
-        {head + "width='100' height='200'" + body, false},                           // no viewBox
-        {head + "width='100' height='200' viewBox='0 0 100 100'" + body, false},     // shape
-        {head + "width='10cm' height='20cm' viewBox='0 0 100 200'" + body, false},   // units
+        {head + "width='100' height='200'" + body, false},                          // no viewBox
+        {head + "width='100' height='200' viewBox='0 0 100 100'" + body, false},    // shape
+        {head + "width='10cm' height='20cm' viewBox='0 0 100 200'" + body, false},  // units
         {head + "width='100%' height='200' viewBox='0 0 100 200'" + body, false},
-        {head + "width='100' height='200' viewBox='0 0 100 200' "
-                "preserveAspectRatio='none'" + body, false},
+        {head +
+             "width='100' height='200' viewBox='0 0 100 200' "
+             "preserveAspectRatio='none'" +
+             body,
+         false},
         {head + "width='100' height='200' viewBox='0 0 100 200'>"
-                "<rect width='50%' height='100' fill='#fff'/></svg>", false},           // relative
+                "<rect width='50%' height='100' fill='#fff'/></svg>",
+         false},  // relative
         {"<html><svg width='100' height='200' viewBox='0 0 100 200'" + body, false},
         {"not an svg at all", false},
     };

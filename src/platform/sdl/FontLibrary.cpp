@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <system_error>
 #include <vector>
 
 namespace cauldron::sdl {
@@ -68,7 +70,10 @@ std::uint64_t FontKey(bool bold, int pixels, int outline) {
 }  // namespace
 
 FontLibrary::Files FontLibrary::Lookup(const std::string& family) {
+    static std::mutex mutex;
     static std::unordered_map<std::string, Files> known;
+    // Held through the lookup, so that two libraries made at once load fontconfig only once.
+    std::lock_guard lock(mutex);
     if (auto it = known.find(family); it != known.end())
         return it->second;
     Files files;
@@ -84,10 +89,30 @@ FontLibrary::Files FontLibrary::Lookup(const std::string& family) {
     return files;
 }
 
-FontLibrary::FontLibrary(const std::string& family) {
+FontLibrary::FontLibrary(const std::string& family) : family_(family) {
     // TTF_Init counts its callers, so each library may start and stop it on its own.
     ttfStarted_ = TTF_Init() == 0;
-    const Files files = Lookup(family);
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+        lookup_ = std::async(std::launch::async, [family] { return Lookup(family); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first font looks the family up itself.
+    }
+#endif
+}
+
+FontLibrary::~FontLibrary() {
+    fonts_.clear();
+    if (ttfStarted_)
+        TTF_Quit();
+    // A lookup still under way is waited for by its future.
+}
+
+void FontLibrary::Resolve() {
+    if (resolved_)
+        return;
+    resolved_ = true;
+    const Files files = lookup_.valid() ? lookup_.get() : Lookup(family_);
     regular_ = Readable(files.regular) ? files.regular : kFallbackRegular;
     bold_ = Readable(files.bold) ? files.bold : kFallbackBold;
     if (!Readable(bold_)) {
@@ -96,15 +121,20 @@ FontLibrary::FontLibrary(const std::string& family) {
     }
 }
 
-FontLibrary::~FontLibrary() {
-    fonts_.clear();
-    if (ttfStarted_)
-        TTF_Quit();
+const std::string& FontLibrary::RegularFile() {
+    Resolve();
+    return regular_;
+}
+
+const std::string& FontLibrary::BoldFile() {
+    Resolve();
+    return bold_;
 }
 
 TTF_Font* FontLibrary::Get(bool bold, int pixels, int outline) {
     if (!ttfStarted_)
         return nullptr;
+    Resolve();
     pixels = std::clamp(pixels, 1, kMaxPixels);
     outline = std::clamp(outline, 0, pixels);
     const std::uint64_t key = FontKey(bold, pixels, outline);

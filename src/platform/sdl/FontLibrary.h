@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <unordered_map>
 
@@ -13,6 +14,10 @@ namespace cauldron::sdl {
 // The faces labels are set in: the regular and bold files of one family found through
 // fontconfig, opened by SDL_ttf at each pixel size asked for. Fonts stay open for at least the
 // frame they were asked for in; Trim closes the ones not used lately.
+//
+// Loading fontconfig's configuration and caches takes 5 to 20 ms, a good part of a start: the
+// family is looked up on a thread of its own from the library's creation, and the first font
+// asked for waits for it, by when the scene is built and the first frame's pictures are made.
 class FontLibrary {
   public:
     // The files of a family as fontconfig resolves them; a file is empty when fontconfig
@@ -42,10 +47,11 @@ class FontLibrary {
     // Called once per frame: closes fonts unused for a while beyond a small number kept open.
     void Trim();
 
-    const std::string& RegularFile() const { return regular_; }
-    const std::string& BoldFile() const { return bold_; }
+    const std::string& RegularFile();
+    const std::string& BoldFile();
 
     // What fontconfig has for `family` (cached for the process: the lookup reads its caches).
+    // Any thread.
     static Files Lookup(const std::string& family);
 
   private:
@@ -56,6 +62,12 @@ class FontLibrary {
 
     static constexpr std::size_t kKeepOpen = 48;
 
+    // Settles the files once the lookup is done (waiting for it if need be).
+    void Resolve();
+
+    std::future<Files> lookup_;  // valid until Resolve has taken its answer
+    std::string family_;
+    bool resolved_ = false;
     std::string regular_;
     std::string bold_;
     bool syntheticBold_ = false;  // no bold file: SDL_ttf emboldens the regular face

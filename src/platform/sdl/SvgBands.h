@@ -74,9 +74,9 @@ class SvgBands {
     std::size_t viewBoxLength_ = 0;
     float rootHeight_ = 0.0f;  // the root's height attribute
     float view_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    float scale_ = 1.0f;       // root units to raster pixels, as SDL_image works it out
-    bool widthBound_ = true;   // the whole raster is asked for by its width, else its height
-    int asked_ = 0;            // that side, as asked
+    float scale_ = 1.0f;      // root units to raster pixels, as SDL_image works it out
+    bool widthBound_ = true;  // the whole raster is asked for by its width, else its height
+    int asked_ = 0;           // that side, as asked
     int width_ = 0;
     int height_ = 0;
     int count_ = 0;
