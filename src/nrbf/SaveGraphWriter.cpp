@@ -298,6 +298,11 @@ std::variant<std::vector<std::uint8_t>, EncodeError> SaveGraphWriter::Write(cons
     }
     at = Put(at, RecordType::MessageEnd);
     writer.out_.resize(static_cast<std::size_t>(at - writer.out_.data()));
+    // The output was sized as if no text repeated; when a long text repeats many times most of
+    // that room is unused, and the file is kept in memory until it is on disk.
+    if (writer.out_.size() < most / 2) {
+        writer.out_.shrink_to_fit();
+    }
     return std::move(writer.out_);
 }
 

@@ -514,5 +514,17 @@ TEST(SaveCodec, RoundTripsLongTexts) {
     EXPECT_EQ(std::get<Save>(decoded), save);
 }
 
+// The output is sized before writing as if no text repeated; a file of one long text repeated
+// hundreds of times must not keep the room of all of them.
+TEST(SaveCodec, KeepsNoRoomForRepeatsOfALongText) {
+    Save save;
+    for (int i = 0; i < 300; ++i) {
+        save.PotioneData->emplace_back(std::string(40000, 'p'), 1, i);
+    }
+    const testing::Bytes bytes = testing::Encoded(save);
+    EXPECT_LT(bytes.size(), 60000u);
+    EXPECT_LT(bytes.capacity(), 2 * bytes.size());
+}
+
 }  // namespace
 }  // namespace cauldron::nrbf
