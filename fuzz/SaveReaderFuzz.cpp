@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the save reader: it must return a Save or an error, and never crash,
 // hang, read out of bounds or take more heap than its bound of twice the input and a constant.
 // A file that decodes is also written again and must decode to the same Save, and the record
-// reader that the tools use must accept it too (both check the same records).
+// reader that the tools use must accept it too (both check the same records). The reader the game
+// uses reads the game's own layout in one walk and hands every other file to the general reader:
+// on every input it must give what the general reader gives, the same Save or the same refusal at
+// the same byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +27,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      size, peak, SaveReader::MemoryBound(size));
         std::abort();
     }
-    if (const Save* save = std::get_if<Save>(&decoded)) {
+    const auto general = SaveReader::ReadGeneral(std::span(data, size));
+    const Save* save = std::get_if<Save>(&decoded);
+    const Save* generalSave = std::get_if<Save>(&general);
+    if (save != nullptr || generalSave != nullptr) {
+        if (save == nullptr || generalSave == nullptr || *save != *generalSave) {
+            std::fprintf(stderr, "the reader and the general reader read different Saves\n");
+            std::abort();
+        }
+    } else if (std::get<DecodeError>(decoded).offset != std::get<DecodeError>(general).offset ||
+               std::get<DecodeError>(decoded).expected != std::get<DecodeError>(general).expected) {
+        std::fprintf(stderr, "the reader says \"%s\" where the general reader says \"%s\"\n",
+                     std::get<DecodeError>(decoded).Describe().c_str(),
+                     std::get<DecodeError>(general).Describe().c_str());
+        std::abort();
+    }
+    if (save != nullptr) {
         const auto encoded = SaveCodec::Encode(*save);
         const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&encoded);
         // Every text the reader accepts is valid UTF-8, so the writer must take the Save back.

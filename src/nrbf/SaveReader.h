@@ -31,7 +31,13 @@ class SaveReader {
         return 2 * fileSize + kMemorySlack;
     }
 
+    // Files laid out as the game writes them go through SaveLayoutReader in one walk; any other
+    // file, and any file it gives up on, through the general reader below. The result is the
+    // general reader's for every input.
     static std::variant<Save, DecodeError> Read(std::span<const std::uint8_t> bytes);
+
+    // The general reader alone, for any layout: what Read must always agree with.
+    static std::variant<Save, DecodeError> ReadGeneral(std::span<const std::uint8_t> bytes);
 };
 
 }  // namespace cauldron::nrbf

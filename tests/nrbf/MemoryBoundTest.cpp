@@ -193,6 +193,7 @@ TEST(SaveMemory, CraftedFilesStayWithinTwiceTheirSizeAndAConstant) {
             EXPECT_NE(testing::Describe(decoded).find("bytes of memory"), std::string::npos)
                 << testing::Describe(decoded);
         }
+        EXPECT_TRUE(testing::SameResult(decoded, SaveReader::ReadGeneral(c.file)));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "nrbf/RecordReader.h"
 #include "nrbf/RecordWriter.h"
 #include "nrbf/SaveCodec.h"
+#include "nrbf/SaveReader.h"
 
 namespace cauldron::nrbf::testing {
 
@@ -74,6 +75,30 @@ inline Bytes Written(const std::vector<Record>& records) {
 inline std::string Describe(const std::variant<Save, DecodeError>& decoded) {
     return std::holds_alternative<DecodeError>(decoded) ? std::get<DecodeError>(decoded).Describe()
                                                         : "decoded";
+}
+
+// Whether two reads of a file came out the same: equal Saves, or the same refusal at the same byte.
+inline ::testing::AssertionResult SameResult(const std::variant<Save, DecodeError>& got,
+                                             const std::variant<Save, DecodeError>& wanted) {
+    const auto* save = std::get_if<Save>(&got);
+    const auto* wantedSave = std::get_if<Save>(&wanted);
+    if (save != nullptr && wantedSave != nullptr) {
+        return *save == *wantedSave ? ::testing::AssertionSuccess()
+                                    : ::testing::AssertionFailure() << "two different Saves";
+    }
+    if (save == nullptr && wantedSave == nullptr &&
+        std::get<DecodeError>(got).offset == std::get<DecodeError>(wanted).offset &&
+        std::get<DecodeError>(got).expected == std::get<DecodeError>(wanted).expected) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << Describe(got) << " where the general reader says " << Describe(wanted);
+}
+
+// The reader the game uses reads the layout it writes in one walk: for every file it must say
+// what the general reader says.
+inline void ExpectSameAsGeneral(const Bytes& bytes) {
+    EXPECT_TRUE(SameResult(SaveReader::Read(bytes), SaveReader::ReadGeneral(bytes)));
 }
 
 // A folder of its own for a test's files, removed afterwards.

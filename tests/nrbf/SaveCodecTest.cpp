@@ -313,6 +313,7 @@ TEST(SaveCodec, ReadsWhatOtherWritersProduce) {
         const auto decoded = DecodeRecords(r);
         ASSERT_TRUE(std::holds_alternative<Save>(decoded)) << testing::Describe(decoded);
         EXPECT_EQ(std::get<Save>(decoded), expected);
+        testing::ExpectSameAsGeneral(testing::Written(r));
     }
 }
 
@@ -423,6 +424,7 @@ TEST(SaveCodec, RejectsGraphsThatAreNotASave) {
         EXPECT_NE(error.expected.find(c.expected), std::string::npos) << error.Describe();
         EXPECT_LT(error.offset, bytes.size());
         EXPECT_GT(error.offset, 0u);
+        testing::ExpectSameAsGeneral(bytes);
     }
 }
 
