@@ -61,6 +61,16 @@ class Pattern {
         bytes_.insert(bytes_.end(), name.begin(), name.end());
         return *this;
     }
+    // A length-prefixed string of any length.
+    Pattern& Text(std::string_view text) {
+        std::size_t length = text.size();
+        for (; length >= 0x80; length >>= 7) {
+            bytes_.push_back(static_cast<std::uint8_t>(length | 0x80));
+        }
+        bytes_.push_back(static_cast<std::uint8_t>(length));
+        bytes_.insert(bytes_.end(), text.begin(), text.end());
+        return *this;
+    }
     const std::uint8_t* Data() const { return bytes_.data(); }
     std::size_t Size() const { return bytes_.size(); }
 
@@ -170,7 +180,7 @@ class CountedIds {
         Count(side, magnitude, budget, at);
     }
 
-    void DefineObject(std::int32_t id, Budget& budget, std::size_t at) {
+    [[gnu::always_inline]] void DefineObject(std::int32_t id, Budget& budget, std::size_t at) {
         Side& side = SideOf(id);
         const std::uint64_t magnitude = Magnitude(id);
         // The usual id: the next on its side, within the room counted and before the next
@@ -183,26 +193,23 @@ class CountedIds {
         DefineBeyond(side, magnitude, budget, at);
     }
 
-    void DefineText(std::int32_t id, std::uint32_t text, std::uint32_t length, Budget& budget,
-                    std::size_t at) {
+    [[gnu::always_inline]] void DefineText(std::int32_t id, std::uint32_t text,
+                                           std::uint32_t length, Budget& budget, std::size_t at) {
         DefineObject(id, budget, at);
         const auto slot = static_cast<std::size_t>(id);
         if (id < 0 || slot >= texts_.size()) [[unlikely]] {
-            if (id < 0 || slot >= textLimit_) {
-                throw OutOfOrder{};
-            }
-            GrowTexts(std::max(slot + 1, 2 * texts_.size()), budget, at);
+            RoomForText(id, budget, at);
         }
-        texts_[slot] = Text{text + 1, length};
+        texts_[slot] = (std::uint64_t{length} << 32) | (std::uint64_t{text} + 1);
     }
 
     bool FindText(std::int32_t id, std::uint32_t& text, std::uint32_t& length) const {
         const auto slot = static_cast<std::size_t>(id);
-        if (id <= 0 || slot >= texts_.size() || texts_[slot].start == 0) {
+        if (id <= 0 || slot >= texts_.size() || texts_[slot] == 0) {
             return false;
         }
-        text = texts_[slot].start - 1;
-        length = texts_[slot].length;
+        text = static_cast<std::uint32_t>(texts_[slot]) - 1;
+        length = static_cast<std::uint32_t>(texts_[slot] >> 32);
         return true;
     }
 
@@ -222,12 +229,6 @@ class CountedIds {
         std::size_t announced = 0;
         std::size_t passed = 0;
     };
-    // Where a text starts in the file, plus one (0: no text has this id), and its length.
-    struct Text {
-        std::uint32_t start;
-        std::uint32_t length;
-    };
-
     static std::uint64_t Magnitude(std::int32_t id) {
         return id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id))
                       : static_cast<std::uint64_t>(id);
@@ -275,18 +276,28 @@ class CountedIds {
                            : side.size;
     }
 
-    // Ids spread further than a quarter of the file's bytes are left to the general index.
-    [[gnu::noinline]] void GrowTexts(std::size_t slots, Budget& budget, std::size_t at) {
-        budget.Charge(slots * sizeof(Text), at);
-        std::vector<Text> grown(slots);
+    // Ids spread further than a quarter of the file's bytes, and texts below zero, are left to
+    // the general index.
+    [[gnu::noinline]] void RoomForText(std::int32_t id, Budget& budget, std::size_t at) {
+        const auto slot = static_cast<std::size_t>(id);
+        if (id < 0 || slot >= textLimit_) {
+            throw OutOfOrder{};
+        }
+        GrowTexts(std::max(slot + 1, 2 * texts_.size()), budget, at);
+    }
+    void GrowTexts(std::size_t slots, Budget& budget, std::size_t at) {
+        budget.Charge(slots * sizeof(std::uint64_t), at);
+        std::vector<std::uint64_t> grown(slots);
         std::copy(texts_.begin(), texts_.end(), grown.begin());
         grown.swap(texts_);
-        budget.Refund(grown.size() * sizeof(Text));
+        budget.Refund(grown.size() * sizeof(std::uint64_t));
     }
 
     std::size_t textLimit_;
     std::array<Side, 2> sides_{};
-    std::vector<Text> texts_;
+    // By id: the text's length above, where it starts in the file plus one below (0: no text
+    // has this id).
+    std::vector<std::uint64_t> texts_;
 };
 
 // Any ids: the general reader's own index. A text's entry keeps where the text starts and its
@@ -330,6 +341,38 @@ class IndexedIds {
 
 constexpr std::size_t kLists = SaveSchema::Members.size();
 
+// The names the game's writer gives the library and the classes, in the order of the lists.
+// Other names are read as any text; these, which make up a good part of a small save, are
+// compared whole instead of checked for UTF-8 byte by byte.
+struct Names {
+    Pattern library;
+    Pattern root;
+    std::array<Pattern, kLists> list;
+    std::array<Pattern, kLists> array;
+    std::array<Pattern, kLists> element;
+};
+
+const Names& GameNames() {
+    static const Names names = [] {
+        Names n;
+        n.library.Text(SaveSchema::LibraryName);
+        n.root.Text(SaveSchema::RootClassName);
+        Save sample;
+        std::size_t i = 0;
+        SaveSchema::VisitLists(sample, [&](std::string_view, auto& list) {
+            using T = typename std::decay_t<decltype(list)>::value_type::value_type;
+            const std::string name(ElementSchema<T>::ClassName);
+            n.list[i].Text("System.Collections.Generic.List`1[[" + name + ", " +
+                           std::string(SaveSchema::LibraryName) + "]]");
+            n.array[i].Text(name + "[]");
+            n.element[i].Text(name);
+            ++i;
+        });
+        return n;
+    }();
+    return names;
+}
+
 template <class Ids>
 class LayoutReader {
   public:
@@ -353,9 +396,10 @@ class LayoutReader {
         Int32();
         static constexpr std::uint8_t kVersion[] = {1, 0, 0, 0, 0, 0, 0, 0};
         Expect(kVersion, sizeof kVersion);
+        const Names& names = GameNames();
         ExpectByte(Code(RecordType::BinaryLibrary));
         library_ = Int32();
-        Text();
+        Name(names.library);
 
         std::size_t at = Offset();
         ExpectByte(Code(RecordType::ClassWithMembersAndTypes));
@@ -363,10 +407,10 @@ class LayoutReader {
             Off();
         }
         Define(rootId, at);
-        Text();
+        Name(names.root);
         Expect(RootMembers());
         for (std::size_t i = 0; i < kLists; ++i) {
-            Text();
+            Name(names.list[i]);
         }
         ExpectLibrary();
         std::array<std::int32_t, kLists> listIds{};
@@ -394,9 +438,9 @@ class LayoutReader {
                 Off();
             }
             Define(listIds[i], at);
-            Text();
+            Name(names.list[i]);
             Expect(ListMembers());
-            Text();
+            Name(names.array[i]);
             ExpectLibrary();
             static constexpr std::uint8_t kListTail[] = {Code(PrimitiveType::Int32),
                                                          Code(PrimitiveType::Int32),
@@ -420,7 +464,7 @@ class LayoutReader {
                 list = std::nullopt;
                 return;
             }
-            ReadArray(*list, arrayIds[i], counts[i]);
+            ReadArray(*list, arrayIds[i], counts[i], names.element[i]);
         });
         ExpectByte(Code(RecordType::MessageEnd));
         if (p_ != end_) {
@@ -484,21 +528,7 @@ class LayoutReader {
         std::size_t length = *p_;
         const std::uint8_t* at = p_ + 1;
         if (length >= 0x80) {
-            length = 0;
-            at = p_;
-            for (int shift = 0;; shift += 7) {
-                if (at == end_) {
-                    Off();
-                }
-                const std::uint8_t part = *at++;
-                if (shift == 28 && (part & 0xf8) != 0) {
-                    Off();
-                }
-                length |= static_cast<std::size_t>(part & 0x7f) << shift;
-                if ((part & 0x80) == 0) {
-                    break;
-                }
-            }
+            at = LongLength(p_, length);
         }
         if (length > static_cast<std::size_t>(end_ - at)) {
             Off();
@@ -509,6 +539,15 @@ class LayoutReader {
         }
         p_ = at + length;
         return text;
+    }
+
+    // A name as the game writes it, or any text.
+    void Name(const Pattern& expected) {
+        if (Left() >= expected.Size() && std::memcmp(p_, expected.Data(), expected.Size()) == 0) {
+            p_ += expected.Size();
+            return;
+        }
+        Text();
     }
 
     // Whether a text is all ASCII. The texts of a save are short: one or two words read where
@@ -539,7 +578,8 @@ class LayoutReader {
     }
 
     template <class T>
-    void ReadArray(std::vector<T>& list, std::int32_t arrayId, std::int32_t count) {
+    void ReadArray(std::vector<T>& list, std::int32_t arrayId, std::int32_t count,
+                   const Pattern& name) {
         std::size_t at = Offset();
         ExpectByte(Code(RecordType::BinaryArray));
         if (Int32() != arrayId) {
@@ -556,7 +596,7 @@ class LayoutReader {
             Off();
         }
         ExpectByte(Code(BinaryType::Class));
-        Text();
+        Name(name);
         ExpectLibrary();
         if (length == 0) {
             return;
@@ -571,107 +611,147 @@ class LayoutReader {
         ExpectByte(Code(RecordType::ClassWithMembersAndTypes));
         const std::int32_t first = Int32();
         Define(first, at);
-        Text();
+        Name(name);
         Expect(ElementMembers<T>());
         ExpectLibrary();
-        Element(list, count > 0);
+        // The slots are read through a local cursor, which the compiler keeps in a register:
+        // the texts written into the Save could otherwise be the cursor for all it knows.
+        const std::uint8_t* p = p_;
+        p = Element(p, list, count > 0);
         for (std::int32_t slot = 1; slot < length; ++slot) {
-            at = Offset();
-            Need(9);
-            if (p_[0] != Code(RecordType::ClassWithId) || Int32At(p_ + 5) != first) {
+            if (end_ - p < 9 || p[0] != Code(RecordType::ClassWithId) || Int32At(p + 5) != first) {
                 Off();
             }
-            const std::int32_t id = Int32At(p_ + 1);
-            p_ += 9;
-            Define(id, at);
-            Element(list, slot < count);
+            Define(Int32At(p + 1), 0);
+            p = Element(p + 9, list, slot < count);
         }
+        p_ = p;
     }
 
     // One slot's values: into the list within its count, checked and dropped past it.
     template <class T>
-    void Element(std::vector<T>& list, bool keep) {
+    [[gnu::always_inline]] const std::uint8_t* Element(const std::uint8_t* p, std::vector<T>& list,
+                                                       bool keep) {
         if (keep) {
-            Values<true>(list.emplace_back());
-        } else {
-            T unused;
-            Values<false>(unused);
+            return Values<true>(p, list.emplace_back());
         }
+        T unused;
+        return Values<false>(p, unused);
     }
 
     template <bool Keep, class T>
-    void Values(T& element) {
+    [[gnu::flatten]] const std::uint8_t* Values(const std::uint8_t* p, T& element) {
+        const std::uint8_t* const end = end_;
         ElementSchema<T>::Visit(element, [&](auto& field) {
             using F = std::decay_t<decltype(field)>;
             if constexpr (std::is_same_v<F, bool>) {
-                Need(1);
-                if constexpr (Keep) {
-                    // Other writers put other non-zero bytes for true.
-                    field = *p_ != 0;
-                }
-                ++p_;
-            } else if constexpr (std::is_same_v<F, std::int32_t>) {
-                Need(4);
-                if constexpr (Keep) {
-                    field = Int32At(p_);
-                }
-                p_ += 4;
-            } else {
-                TextValue<Keep>(field);
-            }
-        });
-    }
-
-    // A text member: null, a string, or a reference to a string read before. A string's entry
-    // in the index keeps where its text starts and its length, so a reference costs one look-up.
-    template <bool Keep>
-    [[gnu::always_inline]] void TextValue(std::optional<std::string>& field) {
-        const std::size_t at = Offset();
-        Need(1);
-        switch (static_cast<RecordType>(*p_++)) {
-            case RecordType::ObjectNull:
-                return;
-            case RecordType::BinaryObjectString: {
-                const std::int32_t id = Int32();
-                const std::string_view text = Text();
-                if (id == 0) {
+                if (p == end) {
                     Off();
                 }
-                objects_.DefineText(
-                    id,
-                    static_cast<std::uint32_t>(reinterpret_cast<const std::uint8_t*>(text.data()) -
-                                               begin_),
-                    static_cast<std::uint32_t>(text.size()), budget_, at);
                 if constexpr (Keep) {
-                    Assign(field, text, at);
+                    // Other writers put other non-zero bytes for true.
+                    field = *p != 0;
                 }
-                return;
+                ++p;
+            } else if constexpr (std::is_same_v<F, std::int32_t>) {
+                if (end - p < 4) {
+                    Off();
+                }
+                if constexpr (Keep) {
+                    field = Int32At(p);
+                }
+                p += 4;
+            } else {
+                p = TextValue<Keep>(p, field);
+            }
+        });
+        return p;
+    }
+
+    // A text member: null, a string, or a reference to a string read before.
+    template <bool Keep>
+    [[gnu::always_inline]] const std::uint8_t* TextValue(const std::uint8_t* p,
+                                                         std::optional<std::string>& field) {
+        const std::uint8_t* const end = end_;
+        if (p == end) {
+            Off();
+        }
+        switch (static_cast<RecordType>(*p)) {
+            case RecordType::ObjectNull:
+                return p + 1;
+            case RecordType::BinaryObjectString: {
+                // The record, its id and a length byte at least.
+                if (end - p < 6) {
+                    Off();
+                }
+                const std::int32_t id = Int32At(p + 1);
+                const std::uint8_t* text = p + 5;
+                std::size_t length = *text;
+                if (length < 0x80) [[likely]] {
+                    ++text;
+                } else {
+                    text = LongLength(text, length);
+                }
+                if (length > static_cast<std::size_t>(end - text) || id == 0) {
+                    Off();
+                }
+                if (!Ascii(text, length) &&
+                    Utf8::FirstInvalidOfAny(std::string_view(reinterpret_cast<const char*>(text),
+                                                             length)) != std::string_view::npos) {
+                    Off();
+                }
+                objects_.DefineText(id, static_cast<std::uint32_t>(text - begin_),
+                                    static_cast<std::uint32_t>(length), budget_, 0);
+                if constexpr (Keep) {
+                    Assign(field, text, length);
+                }
+                return text + length;
             }
             case RecordType::MemberReference: {
+                if (end - p < 5) {
+                    Off();
+                }
                 std::uint32_t text = 0;
                 std::uint32_t length = 0;
                 ++references_;
-                if (!objects_.FindText(Int32(), text, length)) {
+                if (!objects_.FindText(Int32At(p + 1), text, length)) {
                     Off();
                 }
                 if constexpr (Keep) {
-                    Assign(field,
-                           std::string_view(reinterpret_cast<const char*>(begin_ + text), length),
-                           at);
+                    Assign(field, begin_ + text, length);
                 }
-                return;
+                return p + 5;
             }
             default:
                 Off();
         }
     }
 
-    void Assign(std::optional<std::string>& field, std::string_view text, std::size_t at) {
-        // A text too long to sit inside the string takes a block of its own.
-        if (text.size() > kInlineText) {
-            budget_.Charge(text.size() + 1, at);
+    // A length of two to five bytes, as the general reader takes it: below 2^31.
+    [[gnu::noinline]] const std::uint8_t* LongLength(const std::uint8_t* at,
+                                                     std::size_t& length) const {
+        length = 0;
+        for (int shift = 0;; shift += 7) {
+            if (at == end_) {
+                Off();
+            }
+            const std::uint8_t part = *at++;
+            if (shift == 28 && (part & 0xf8) != 0) {
+                Off();
+            }
+            length |= static_cast<std::size_t>(part & 0x7f) << shift;
+            if ((part & 0x80) == 0) {
+                return at;
+            }
         }
-        field.emplace(text);
+    }
+
+    void Assign(std::optional<std::string>& field, const std::uint8_t* text, std::size_t length) {
+        // A text too long to sit inside the string takes a block of its own.
+        if (length > kInlineText) {
+            budget_.Charge(length + 1, 0);
+        }
+        field.emplace(reinterpret_cast<const char*>(text), length);
     }
 
     // The most the general reader would hold for this file: what this walk charged (the same
