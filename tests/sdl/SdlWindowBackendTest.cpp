@@ -162,10 +162,13 @@ TEST_F(WindowTest, KeysQuitAndBackground) {
     Expect(Inject::Key(true, "3"));
     Expect(Inject::Key(true, "AC Back"));  // a phone's back gesture
     EXPECT_FALSE(Inject::Key(true, "NoSuchKey"));
+    // The display may send the window's own focus changes at any poll on a busy machine: only
+    // the injected events are judged.
     auto events = Drain();
     std::vector<std::string> keys;
     for (const auto& e : events) {
-        keys.push_back((e.kind == InputEvent::Kind::KeyDown ? "+" : "-") + e.key);
+        if (e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp)
+            keys.push_back((e.kind == InputEvent::Kind::KeyDown ? "+" : "-") + e.key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"+S", "-S", "+Space", "+Escape", "+3", "+Escape"}));
 
@@ -174,6 +177,8 @@ TEST_F(WindowTest, KeysQuitAndBackground) {
     Expect(Inject::Quit());
     Expect(Inject::Window(*backend, Change::Minimized));
     events = Drain();
+    std::erase_if(events,
+                  [](const InputEvent& e) { return e.kind == InputEvent::Kind::Foreground; });
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].kind, InputEvent::Kind::Background);
     EXPECT_EQ(events[1].kind, InputEvent::Kind::Quit);
