@@ -33,14 +33,30 @@ std::string Fixture() {
         "<ellipse cx='150' cy='730' rx='90' ry='140' fill='#40c080' fill-opacity='0.6'/>"
         "<g stroke='#101010' stroke-width='24' stroke-linejoin='miter'>"
         "<rect x='60' y='100' width='200' height='118' fill='#8080ff'/>"
-        "<line x1='320' y1='260' x2='560' y2='262'/></g>"
-        // Ending on a join of 7 and of 8 bands, over clear pixels
-        "<rect x='0' y='100' width='30' height='184' fill='#ff00ff'/>"
-        "<rect x='570' y='50' width='30' height='200' fill='#00ffff'/>";
+        "<line x1='320' y1='260' x2='560' y2='262'/></g>";
     for (int i = 0; i < 40; ++i) {
         svg += "<rect x='" + std::to_string(20 + (i % 8) * 70) + "' y='" +
                std::to_string(20 + (i / 8) * 190) + "' width='50' height='30' rx='6' fill='#" +
                (i % 2 == 0 ? "c0c0c0" : "303030") + "' fill-opacity='0.8'/>";
+    }
+    return svg + "</svg>";
+}
+
+// Clear pixels take the colour of their opaque neighbours, above and below too: shapes that end
+// on a join and shapes that start on one, over clear pixels, drawn as paths (which bands
+// neither leave out nor weigh, so that the joins stay where an empty picture has them).
+std::string Clear(int count) {
+    const std::string root =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='500' viewBox='0 0 600 1000'>";
+    const auto empty = SvgBands::Plan(root + "</svg>", 300, 0, count);
+    std::string svg = root;
+    for (int b = 1; empty && b < count; ++b) {
+        const int join = empty->Top(b) * 2;  // in the viewBox's units
+        const int x = 20 + b * 60;
+        svg += "<path d='M" + std::to_string(x) + " " + std::to_string(join - 40) +
+               " h20 v40 h-20 Z' fill='#ff00ff'/>";
+        svg += "<path d='M" + std::to_string(x + 30) + " " + std::to_string(join) +
+               " h20 v40 h-20 Z' fill='#00ffff'/>";
     }
     return svg + "</svg>";
 }
@@ -97,6 +113,8 @@ Difference Compare(const SDL_Surface& a, const SDL_Surface& b) {
 
 TEST(SvgBands, BandsJoinIntoTheRasterMadeWhole) {
     const std::string fixture = Fixture();
+    const std::string clear7 = Clear(7);
+    const std::string clear8 = Clear(8);
     const std::string backdrop = Sprite("workshop/background.svg");
     const std::string glow = Sprite("fx/glow.svg");
     ASSERT_FALSE(backdrop.empty());
@@ -115,9 +133,12 @@ TEST(SvgBands, BandsJoinIntoTheRasterMadeWhole) {
         {"by width, scaled", &fixture, 317, 0, 8, 12},
         {"by height", &fixture, 0, 413, 5, 12},
         {"two bands", &fixture, 300, 0, 2, 12},
-        // The game's largest pictures, at the sizes of the first frame.
-        {"the backdrop", &backdrop, 540, 0, 8, 1},
-        {"the backdrop, large", &backdrop, 1080, 0, 8, 1},
+        {"clear, 7", &clear7, 300, 0, 7, 0},
+        {"clear, 8", &clear8, 300, 0, 8, 0},
+        // The game's largest pictures, at the sizes of the first frame: the backdrop's few
+        // slanted edges (the braces, the window's arch) are short.
+        {"the backdrop", &backdrop, 540, 0, 8, 12},
+        {"the backdrop, large", &backdrop, 1080, 0, 8, 12},
         {"a glow", &glow, 998, 0, 8, 1},
     };
     for (const Case& c : cases) {
@@ -191,6 +212,26 @@ TEST(SvgBands, OnlyPicturesWhoseBandsCanBeCutExactlyAreBanded) {
     // One band is no banding; one side only is asked for.
     EXPECT_FALSE(SvgBands::Plan(cases[0].svg, 100, 0, 1).has_value());
     EXPECT_FALSE(SvgBands::Plan(cases[0].svg, 100, 200, 4).has_value());
+}
+
+TEST(SvgBands, RowsWithMoreDrawnAcrossThemMakeShorterBands) {
+    std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='400' viewBox='0 0 100 400'>";
+    for (int i = 0; i < 30; ++i)  // thirty layers over the top quarter
+        svg += "<rect x='0' y='0' width='100' height='100' fill='#808080' fill-opacity='0.1'/>";
+    svg += "</svg>";
+    const auto bands = SvgBands::Plan(svg, 100, 0, 4);
+    ASSERT_TRUE(bands.has_value());
+    EXPECT_EQ(bands->Top(0), 0);
+    EXPECT_LT(bands->Top(3), 100);  // three bands share the busy quarter, one takes the rest
+    EXPECT_EQ(bands->Top(4), 400);
+    const std::string plain =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='400' "
+        "viewBox='0 0 100 400'><path d='M0 0 H100 V400 Z'/></svg>";
+    const auto even = SvgBands::Plan(plain, 100, 0, 4);
+    ASSERT_TRUE(even.has_value());
+    EXPECT_EQ(even->Top(1), 100);
+    EXPECT_EQ(even->Top(2), 200);
 }
 
 TEST(SvgBands, ACoveringRasterIsBandedAtTheSizeItWouldHaveWhole) {

@@ -241,36 +241,53 @@ struct Found {
     std::size_t end = 0;
     float top = 0.0f;
     float bottom = 0.0f;
+    float width = 0.0f;  // across, strokes included
 };
 
-// The rows of the viewBox a shape's geometry covers, for the shapes whose bounds follow from
-// their attributes alone.
-std::optional<std::pair<float, float>> Rows(std::string_view svg, std::string_view name,
-                                            const std::vector<Attribute>& attributes) {
+struct Extent {
+    float top = 0.0f;
+    float bottom = 0.0f;
+    float left = 0.0f;
+    float right = 0.0f;
+};
+
+// What of the viewBox a shape's geometry covers, for the shapes whose bounds follow from their
+// attributes alone.
+std::optional<Extent> Bounds(std::string_view svg, std::string_view name,
+                             const std::vector<Attribute>& attributes) {
     for (const Attribute& a : attributes) {
         if (a.name == "transform" || a.name == "style" || a.name == "class")
             return std::nullopt;
     }
     if (name == "rect") {
+        const auto x = Attr(svg, attributes, "x", 0.0f);
         const auto y = Attr(svg, attributes, "y", 0.0f);
+        const auto w = Attr(svg, attributes, "width");
         const auto h = Attr(svg, attributes, "height");
-        if (y && h && *h >= 0.0f)
-            return std::pair{*y, *y + *h};
+        if (x && y && w && h && *w >= 0.0f && *h >= 0.0f)
+            return Extent{*y, *y + *h, *x, *x + *w};
     } else if (name == "circle") {
+        const auto cx = Attr(svg, attributes, "cx", 0.0f);
         const auto cy = Attr(svg, attributes, "cy", 0.0f);
         const auto r = Attr(svg, attributes, "r");
-        if (cy && r && *r >= 0.0f)
-            return std::pair{*cy - *r, *cy + *r};
+        if (cx && cy && r && *r >= 0.0f)
+            return Extent{*cy - *r, *cy + *r, *cx - *r, *cx + *r};
     } else if (name == "ellipse") {
+        const auto cx = Attr(svg, attributes, "cx", 0.0f);
         const auto cy = Attr(svg, attributes, "cy", 0.0f);
+        const auto rx = Attr(svg, attributes, "rx");
         const auto ry = Attr(svg, attributes, "ry");
-        if (cy && ry && *ry >= 0.0f)
-            return std::pair{*cy - *ry, *cy + *ry};
+        if (cx && cy && rx && ry && *rx >= 0.0f && *ry >= 0.0f)
+            return Extent{*cy - *ry, *cy + *ry, *cx - *rx, *cx + *rx};
     } else if (name == "line") {
+        const auto x1 = Attr(svg, attributes, "x1", 0.0f);
         const auto y1 = Attr(svg, attributes, "y1", 0.0f);
+        const auto x2 = Attr(svg, attributes, "x2", 0.0f);
         const auto y2 = Attr(svg, attributes, "y2", 0.0f);
-        if (y1 && y2)
-            return std::pair{std::min(*y1, *y2), std::max(*y1, *y2)};
+        if (x1 && y1 && x2 && y2) {
+            return Extent{std::min(*y1, *y2), std::max(*y1, *y2), std::min(*x1, *x2),
+                          std::max(*x1, *x2)};
+        }
     }
     return std::nullopt;
 }
@@ -332,8 +349,10 @@ std::vector<Found> Shapes(std::string_view svg, std::size_t from, float reach) {
             placed.push_back(moves);
             moved += moves ? 1 : 0;
         } else if (moved == 0) {
-            if (const auto rows = Rows(svg, name, *attributes))
-                out.push_back(Found{at, end, rows->first - reach, rows->second + reach});
+            if (const auto e = Bounds(svg, name, *attributes)) {
+                out.push_back(Found{at, end, e->top - reach, e->bottom + reach,
+                                    e->right - e->left + 2.0f * reach});
+            }
         }
         at = end;
     }
@@ -415,10 +434,12 @@ std::optional<SvgBands> SvgBands::Plan(const std::string& svg, int width, int he
     // A stroke reaches out half its width, a mitred corner up to its miter limit times that.
     const auto stroke = Largest(svg, "stroke-width", 1.0f);
     const auto miter = Largest(svg, "stroke-miterlimit", 4.0f);
-    if (stroke && miter) {
-        for (const Found& f : Shapes(svg, rootEnd, *stroke * *miter))
-            bands.shapes_.push_back(Shape{f.at, f.end, f.top, f.bottom});
-    }
+    std::vector<Found> found;
+    if (stroke && miter)
+        found = Shapes(svg, rootEnd, *stroke * *miter);
+    for (const Found& f : found)
+        bands.shapes_.push_back(Shape{f.at, f.end, f.top, f.bottom, f.width});
+    bands.Divide();
     return bands;
 }
 
@@ -448,13 +469,49 @@ std::optional<SvgBands> SvgBands::PlanCovering(const std::string& svg, float& as
     return widthBound ? Plan(svg, width, 0, count) : Plan(svg, 0, height, count);
 }
 
+void SvgBands::Divide() {
+    // Rows cost what is drawn across them: a layer the width of the picture (the shapes this
+    // cannot see), and every shape it can see as wide as it is. A band is cut where the rows
+    // above it hold its share of the whole, so that a band through the window and its candles
+    // is not three times the work of one through a plain wall.
+    const auto rows = static_cast<std::size_t>(height_);
+    std::vector<double> change(rows + 1, 0.0);
+    const float perRoot = view_[3] / rootHeight_;
+    auto row = [&](float y) {
+        const double at = std::floor(static_cast<double>(y - view_[1]) / perRoot * scale_);
+        return static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(rows)));
+    };
+    for (const Shape& f : shapes_) {
+        const std::size_t from = row(f.top);
+        const std::size_t to = std::max(row(f.bottom) + 1, from + 1);
+        change[std::min(from, rows)] += f.width;
+        change[std::min(to, rows)] -= f.width;
+    }
+    std::vector<double> before(rows + 1, 0.0);  // the weight of the rows above each row
+    double across = 0.0;
+    for (std::size_t y = 0; y < rows; ++y) {
+        across += change[y];
+        before[y + 1] = before[y] + view_[2] + std::max(across, 0.0);
+    }
+    tops_.assign(static_cast<std::size_t>(count_) + 1, 0);
+    tops_.back() = height_;
+    for (int b = 1; b < count_; ++b) {
+        const double share = before[rows] * b / count_;
+        const auto at = std::lower_bound(before.begin(), before.end(), share) - before.begin();
+        // At least a row each, in order.
+        const int least = tops_[static_cast<std::size_t>(b - 1)] + 1;
+        const int most = height_ - (count_ - b);
+        tops_[static_cast<std::size_t>(b)] = std::clamp(static_cast<int>(at), least, most);
+    }
+}
+
 bool SvgBands::Render(int band, SDL_Surface& into) const {
     if (band < 0 || band >= count_ || into.w != width_ || into.h != height_ ||
         into.format->format != SDL_PIXELFORMAT_ARGB8888) {
         return false;
     }
-    const int top = static_cast<int>(static_cast<long long>(height_) * band / count_);
-    const int bottom = static_cast<int>(static_cast<long long>(height_) * (band + 1) / count_);
+    const int top = tops_[static_cast<std::size_t>(band)];
+    const int bottom = tops_[static_cast<std::size_t>(band) + 1];
     // A few rows more on either side: the rasteriser gives a clear pixel the colour of its
     // opaque neighbours, above and below too (and, for the second row of a raster, not the row
     // above it), so the rows kept must see the same neighbours as in the whole.

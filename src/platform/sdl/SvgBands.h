@@ -11,17 +11,22 @@ namespace cauldron::sdl {
 // One large raster made as horizontal bands on several threads at once. SDL_image parses and
 // rasterises a picture in one go, so each band is the same SVG with its root's viewBox and
 // height cut down to that band's rows; the bands, joined, are the raster that
-// SvgLibrary::Rasterize would make of the whole. They are not bit for bit the same: the
-// rasteriser walks each edge in fixed point from where it enters the picture, so an edge that
-// enters a band from above starts from a freshly computed position, a thousandth of a pixel
-// off at most, and gradients are worked out from band-local rows; a channel may come out one
-// step (of 255) apart here and there, never more, and no row of a join differs more than any
-// other row.
+// SvgLibrary::Rasterize would make of the whole. They are not bit for bit the same, and cannot
+// be through SDL_image: the rasteriser steps each edge down the rows in 1/1024 of a pixel from
+// where the edge enters the raster, so along a long slanted edge the whole raster drifts from
+// the geometry by up to 5/2048 of a pixel a row, while a band starts the edge afresh at its
+// top; gradients are worked out from band-local rows too. Curves are drawn as short pieces,
+// and the game's pictures have few long slanted edges: the backdrop's bands differ from the
+// whole by at most a dozen steps of 255 on a few thousand of its 8 million channels, the
+// glow's by one, and nothing a player could see at a join.
 //
 // Each band leaves out the simple shapes (rectangles, circles, ellipses, lines outside any
 // transform) that lie wholly outside its rows, strokes and smoothing included: SDL_image
 // parses the whole text for every band, and the backdrop's hundreds of stones would otherwise
 // be parsed once per band. A shape left out has no pixel in the band, so this changes none.
+//
+// Bands are cut where the rows above hold their share of what is drawn, as far as the simple
+// shapes tell: a band through the window and its candles is shorter than one through a wall.
 //
 // Only a picture whose root has plain width, height (pixels) and viewBox attributes of the
 // same aspect, and no lengths in percent (which would follow the band's size), is banded.
@@ -44,6 +49,8 @@ class SvgBands {
                                                 int height, int count);
 
     int Count() const { return count_; }
+    // The first row of band `band` in the whole raster (Count() for the end of the last).
+    int Top(int band) const { return tops_[static_cast<std::size_t>(band)]; }
     // The whole raster's size.
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -55,6 +62,8 @@ class SvgBands {
 
   private:
     SvgBands() = default;
+    // Sets the bands' rows, the shapes it knows of weighing on theirs.
+    void Divide();
 
     // A shape that a band may leave out: where its text lies, and the rows of the viewBox it
     // covers, its strokes included.
@@ -63,6 +72,7 @@ class SvgBands {
         std::size_t end = 0;
         float top = 0.0f;
         float bottom = 0.0f;
+        float width = 0.0f;  // across, strokes included
     };
 
     const std::string* svg_ = nullptr;
@@ -80,6 +90,7 @@ class SvgBands {
     int width_ = 0;
     int height_ = 0;
     int count_ = 0;
+    std::vector<int> tops_;  // each band's first row, then the raster's height
 };
 
 }  // namespace cauldron::sdl
