@@ -343,6 +343,11 @@ void PicturePainter::RasterizeAll(std::vector<Request>& plan, const RasterDiskCa
         if (r.bands) {
             r.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, r.bands->Width(), r.bands->Height(),
                                                            32, SDL_PIXELFORMAT_ARGB8888));
+            // The disk's copy is made by the bands too, so that the frame does not wait for it.
+            if (r.surface && !r.diskKey.empty()) {
+                r.copy.reset(SDL_CreateRGBSurfaceWithFormat(0, r.bands->Width(), r.bands->Height(),
+                                                            32, SDL_PIXELFORMAT_ARGB8888));
+            }
             if (r.surface) {
                 r.fresh = true;
                 r.bandsMade = std::make_unique<std::atomic<int>>(0);
@@ -363,8 +368,20 @@ void PicturePainter::RasterizeAll(std::vector<Request>& plan, const RasterDiskCa
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             Request& r = *jobs[i].request;
             if (jobs[i].band >= 0) {
-                if (r.bands->Render(jobs[i].band, *r.surface))
+                if (r.bands->Render(jobs[i].band, *r.surface)) {
                     ++*r.bandsMade;
+                    if (r.copy) {
+                        const int top = r.bands->Top(jobs[i].band);
+                        const int rows = r.bands->Top(jobs[i].band + 1) - top;
+                        SDL_ConvertPixels(r.surface->w, rows, SDL_PIXELFORMAT_ARGB8888,
+                                          static_cast<char*>(r.surface->pixels) +
+                                              static_cast<std::ptrdiff_t>(top) * r.surface->pitch,
+                                          r.surface->pitch, SDL_PIXELFORMAT_ARGB8888,
+                                          static_cast<char*>(r.copy->pixels) +
+                                              static_cast<std::ptrdiff_t>(top) * r.copy->pitch,
+                                          r.copy->pitch);
+                    }
+                }
                 continue;
             }
             if (!r.diskKey.empty())
@@ -379,6 +396,8 @@ void PicturePainter::RasterizeAll(std::vector<Request>& plan, const RasterDiskCa
                 r.surface.reset(
                     SDL_ConvertSurfaceFormat(r.surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
             }
+            if (r.surface && !r.diskKey.empty())
+                r.copy.reset(SDL_DuplicateSurface(r.surface.get()));
         }
     };
     const std::size_t threads = Threads(jobs.size());
@@ -438,7 +457,7 @@ void PicturePainter::Prefetch(const std::vector<const PictureDraw*>& draws) {
             ++diskReads_;
         if (r.bands)
             ++banded_;
-        Store(r.key, std::move(r.surface), r.fresh ? r.diskKey : std::string());
+        Store(r.key, std::move(r.surface), r.fresh ? r.diskKey : std::string(), std::move(r.copy));
     }
     rasterSeconds_ += SecondsSince(start);
 }
@@ -578,7 +597,7 @@ const PicturePainter::Texture* PicturePainter::Sliced(const Picture& picture, in
 }
 
 const PicturePainter::Texture* PicturePainter::Store(const std::string& key, SurfacePtr surface,
-                                                     const std::string& keep) {
+                                                     const std::string& keep, SurfacePtr copy) {
     ++rasterizations_;
     // A raster read back from disk is in the painter's format already: no second copy of it.
     SurfacePtr argb =
@@ -590,7 +609,9 @@ const PicturePainter::Texture* PicturePainter::Store(const std::string& key, Sur
         log_.Warn("cannot convert the raster of " + key + ": " + SDL_GetError());
         return nullptr;
     }
-    if (!keep.empty())
+    if (!keep.empty() && copy && copy->w == argb->w && copy->h == argb->h)
+        disk_->Keep(keep, std::move(copy));
+    else if (!keep.empty())
         disk_->Save(keep, *argb);
     Texture tex;
     tex.w = argb->w;

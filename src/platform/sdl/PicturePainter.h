@@ -120,6 +120,7 @@ class PicturePainter {
         bool fresh = false;             // rasterised now, not read from disk
         std::optional<SvgBands> bands;  // when it is made in bands, into surface
         std::unique_ptr<std::atomic<int>> bandsMade;
+        SurfacePtr copy;  // of surface, made beside it, for the disk (when diskKey is set)
     };
     // Threads worth starting for `jobs` jobs.
     static std::size_t Threads(std::size_t jobs);
@@ -149,8 +150,10 @@ class PicturePainter {
     // The cache key of the raster under `rasterKey` with the draw's tint baked in; empty when
     // this draw is not one to bake.
     std::string BakedKey(const std::string& rasterKey, const PictureDraw& draw) const;
-    // Caches a raster under `key`; `keep`, when not empty, also writes it to disk under that name.
-    const Texture* Store(const std::string& key, SurfacePtr surface, const std::string& keep = {});
+    // Caches a raster under `key`; `keep`, when not empty, also writes it to disk under that name
+    // (`copy`, when given, is a copy of the raster made for that already).
+    const Texture* Store(const std::string& key, SurfacePtr surface, const std::string& keep = {},
+                         SurfacePtr copy = nullptr);
     // Counts `tex` into this frame's working set; returns it.
     const Texture* Used(const Texture* tex);
 

@@ -160,8 +160,11 @@ SurfacePtr RasterDiskCache::Load(const std::string& key) const {
 void RasterDiskCache::Save(const std::string& key, const SDL_Surface& raster) {
     if (folder_.empty() || !Usable(raster.format->format))
         return;
-    SurfacePtr copy(SDL_DuplicateSurface(const_cast<SDL_Surface*>(&raster)));
-    if (!copy)
+    Keep(key, SurfacePtr(SDL_DuplicateSurface(const_cast<SDL_Surface*>(&raster))));
+}
+
+void RasterDiskCache::Keep(const std::string& key, SurfacePtr copy) {
+    if (folder_.empty() || !copy || !Usable(copy->format->format))
         return;
     {
         std::lock_guard lock(mutex_);

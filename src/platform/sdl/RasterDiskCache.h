@@ -44,6 +44,9 @@ class RasterDiskCache {
     bool Has(const std::string& key) const;
     // Stores a copy of `raster` under `key`, later, on the cache's thread.
     void Save(const std::string& key, const SDL_Surface& raster);
+    // Stores `copy`, a raster no one else holds, under `key`, later, on the cache's thread: for
+    // a copy made where it cost nobody a wait.
+    void Keep(const std::string& key, SurfacePtr copy);
     // Waits until every write handed to Save is on disk (or has failed).
     void Flush();
 
