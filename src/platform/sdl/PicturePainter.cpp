@@ -341,13 +341,10 @@ void PicturePainter::RasterizeAll(std::vector<Request>& plan, const RasterDiskCa
                                   : SvgBands::PlanCovering(r.svg, r.aspect, r.w, r.h, count);
         }
         if (r.bands) {
-            r.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, r.bands->Width(), r.bands->Height(),
-                                                           32, SDL_PIXELFORMAT_ARGB8888));
+            r.surface = SvgBands::Uncleared(r.bands->Width(), r.bands->Height());
             // The disk's copy is made by the bands too, so that the frame does not wait for it.
-            if (r.surface && !r.diskKey.empty()) {
-                r.copy.reset(SDL_CreateRGBSurfaceWithFormat(0, r.bands->Width(), r.bands->Height(),
-                                                            32, SDL_PIXELFORMAT_ARGB8888));
-            }
+            if (r.surface && !r.diskKey.empty())
+                r.copy = SvgBands::Uncleared(r.bands->Width(), r.bands->Height());
             if (r.surface) {
                 r.fresh = true;
                 r.bandsMade = std::make_unique<std::atomic<int>>(0);

@@ -389,6 +389,26 @@ void AppendNumber(std::string& out, float v) {
 
 }  // namespace
 
+SurfacePtr SvgBands::Uncleared(int width, int height) {
+    constexpr int kLongestSide = 16384;
+    if (width <= 0 || height <= 0 || width > kLongestSide || height > kLongestSide)
+        return nullptr;
+    const std::size_t pitch = static_cast<std::size_t>(width) * 4;
+    void* pixels = SDL_SIMDAlloc(pitch * static_cast<std::size_t>(height));
+    if (pixels == nullptr)
+        return nullptr;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels, width, height, 32, static_cast<int>(pitch), SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        SDL_SIMDFree(pixels);
+        return nullptr;
+    }
+    // The pixels become the surface's own, as if SDL had allocated them: it frees the aligned
+    // pixels of a surface it owns with SDL_SIMDFree.
+    surface->flags = (surface->flags & ~static_cast<Uint32>(SDL_PREALLOC)) | SDL_SIMD_ALIGNED;
+    return surface;
+}
+
 int SvgBands::CountFor(long long pixels, int threads) {
     if (threads < 2 || pixels < 2 * kLeastPixels)
         return 1;

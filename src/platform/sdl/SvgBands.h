@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/SdlDeleter.h"
+
 namespace cauldron::sdl {
 
 // One large raster made as horizontal bands on several threads at once. SDL_image parses and
@@ -47,6 +49,12 @@ class SvgBands {
     // `aspect` is learnt as that call learns it.
     static std::optional<SvgBands> PlanCovering(const std::string& svg, float& aspect, int width,
                                                 int height, int count);
+
+    // An ARGB8888 surface of width x height whose pixels are left as they come, for the bands
+    // to fill: SDL clears every byte of a new surface, which for a backdrop at 1080x1920 is
+    // 8 MB of fresh pages faulted in one after the other by the thread that waits for the
+    // bands; left to them, each band faults in its own rows, all at once. Null on failure.
+    static SurfacePtr Uncleared(int width, int height);
 
     int Count() const { return count_; }
     // The first row of band `band` in the whole raster (Count() for the end of the last).
