@@ -64,6 +64,47 @@ TEST_F(WindowTest, OpensAPortraitCanvasAndDrawsIt) {
     EXPECT_GT(backend->Seconds(), t0);
 }
 
+// Frames are composited in the window's own pixels, and a new window size gives new ones: the
+// old pixels are SDL's to free then, and a frame drawn on them would be lost or worse.
+TEST_F(WindowTest, DrawsInTheWindowsOwnPixelsAcrossAResize) {
+    EXPECT_TRUE(backend->DrawsInPlace());  // Xvfb's depth 24 is a format the compositor draws
+    const auto frame = [&](float split) {
+        Canvas& canvas = *backend->GetCanvas();
+        canvas.Begin(Color{0.1f, 0.2f, 0.3f, 1.0f});
+        canvas.Draw(RectDraw{{0, 0, split, 2000}, Color::White(), {}});
+        canvas.End();
+        backend->EndFrame(1.0 / 60.0);
+    };
+    const auto windowPixel = [&](int x, int y) {
+        SDL_Surface* screen = SDL_GetWindowSurface(backend->Window());
+        EXPECT_NE(screen, nullptr);
+        if (screen == nullptr || x >= screen->w || y >= screen->h)
+            return 0u;
+        const auto* row = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch;
+        return reinterpret_cast<const Uint32*>(row)[x] & 0xffffffu;
+    };
+    frame(270);
+    EXPECT_EQ(windowPixel(100, 500), 0xffffffu);
+    EXPECT_EQ(windowPixel(400, 500), 0x1a334du);
+
+    SDL_SetWindowSize(backend->Window(), 600, 1000);
+    for (int i = 0; i < 200 && backend->GetCanvas()->PixelSize().x != 600.0f; ++i) {
+        Drain();
+        frame(300);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(backend->GetCanvas()->PixelSize().x, 600.0f);
+    frame(500);
+    EXPECT_TRUE(backend->DrawsInPlace());
+    EXPECT_EQ(windowPixel(450, 990), 0xffffffu);
+    EXPECT_EQ(windowPixel(550, 990), 0x1a334du);
+    std::string error;
+    const auto shot = backend->WindowCanvas().CaptureImage(error);
+    ASSERT_TRUE(shot.has_value()) << error;
+    EXPECT_EQ(shot->width, 600);
+    EXPECT_EQ(shot->At(450, 990) & 0xffffffu, 0xffffffu);
+}
+
 // The GPU's renderer, kept for machines where a player asks for it, draws the same frame.
 TEST(WindowOnTheGpu, DrawsAndCapturesAFrame) {
     TestAssets assets;

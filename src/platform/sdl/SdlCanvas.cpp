@@ -1,6 +1,9 @@
 #include "platform/sdl/SdlCanvas.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -186,7 +189,29 @@ void SdlCanvas::End() {
         }
         presentSeconds_ +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        TrimHeap();
     }
+}
+
+void SdlCanvas::TrimHeap() {
+#ifdef __GLIBC__
+    // Rasters and labels of a few hundred kilobytes and less live in the heap; once the caches
+    // have let some go, the pages between the ones still held are free but stay counted against
+    // the game until glibc is asked to hand them back (about 3 MB of a long run at 1080x1920).
+    // Asked after the frame is shown, and only when the caches have changed since: a screen at
+    // rest is never trimmed again.
+    const PicturePainter::Stats pictures = pictures_->GetStats();
+    const std::size_t churn = pictures.rasterizations + pictures.tintBakes + pictures.assembled +
+                              text_->GetStats().renders;
+    if (churn == trimmedChurn_)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastTrim_ < std::chrono::seconds(kTrimSeconds))
+        return;
+    malloc_trim(0);
+    trimmedChurn_ = churn;
+    lastTrim_ = now;
+#endif
 }
 
 SurfacePtr SdlCanvas::Capture(std::string& error) {

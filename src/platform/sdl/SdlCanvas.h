@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -103,6 +104,10 @@ class SdlCanvas : public Canvas {
     void SettleClear(const PictureDraw* first);
     void Fill(const RectDraw& draw);
     void Clear(Color colour);
+    // Hands the heap's free pages back to the system, now and then, after the caches changed.
+    void TrimHeap();
+    // Seconds at least between two trims: each costs about a millisecond.
+    static constexpr int kTrimSeconds = 2;
 
     SDL_Renderer* renderer_;
     SDL_Surface* bitmap_;
@@ -128,6 +133,8 @@ class SdlCanvas : public Canvas {
     std::size_t presented_ = 0;
     std::size_t unchanged_ = 0;
     double presentSeconds_ = 0.0;
+    std::size_t trimmedChurn_ = 0;  // rasters and labels made as of the last trim
+    std::chrono::steady_clock::time_point lastTrim_{};
     Color clear_;
     Color lastClear_;
     int width_ = 0;

@@ -92,23 +92,58 @@ SdlWindowBackend::~SdlWindowBackend() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+namespace {
+
+// True when the window's own pixels can be drawn on as ARGB8888: 32 bits a pixel with red, green
+// and blue where ARGB8888 has them (what an X server of depth 24 or 32 gives), at the drawable's
+// size. Where they have no alpha, the top byte is not looked at.
+bool DrawableDirectly(const SDL_Surface* screen, int w, int h) {
+    if (screen == nullptr || screen->w != w || screen->h != h || screen->pixels == nullptr)
+        return false;
+    const Uint32 format = screen->format->format;
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
+}  // namespace
+
 bool SdlWindowBackend::MakeBitmap() {
     int w = 0;
     int h = 0;
     SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
-    SurfacePtr bitmap(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32,
-                                                     SDL_PIXELFORMAT_ARGB8888));
-    if (!bitmap)
-        return false;
-    RendererPtr renderer(SDL_CreateSoftwareRenderer(bitmap.get()));
-    if (!renderer)
-        return false;
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    // The window's pixels already are a whole screenful (shared with the X server, where it
+    // can): drawing there, through a bitmap that is only a view of them, rather than on a
+    // bitmap of our own copied over keeps one screenful less (8 MB at 1080x1920) and saves the
+    // copy. Asking for the window's pixels replaces what SDL held before, so this runs only
+    // when there is nothing left to keep on them.
+    SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+    SurfacePtr bitmap;
+    RendererPtr renderer;
+    bool onScreen = false;
+    if (DrawableDirectly(screen, w, h)) {
+        bitmap.reset(SDL_CreateRGBSurfaceWithFormatFrom(screen->pixels, w, h, 32, screen->pitch,
+                                                        SDL_PIXELFORMAT_ARGB8888));
+        if (bitmap)
+            renderer.reset(SDL_CreateSoftwareRenderer(bitmap.get()));
+        onScreen = renderer != nullptr;
+    }
+    if (!onScreen) {
+        bitmap.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!bitmap)
+            return false;
+        renderer.reset(SDL_CreateSoftwareRenderer(bitmap.get()));
+        if (!renderer)
+            return false;
+    }
     // The copy to the window replaces its pixels whatever their alpha.
     SDL_SetSurfaceBlendMode(bitmap.get(), SDL_BLENDMODE_NONE);
     if (canvas_)
         canvas_->Rebind(renderer.get(), bitmap.get());
     renderer_ = std::move(renderer);
     bitmap_ = std::move(bitmap);
+    onScreen_ = onScreen;
+    screenStale_ = false;
     return true;
 }
 
@@ -118,20 +153,30 @@ void SdlWindowBackend::FitBitmap() {
     int w = 0;
     int h = 0;
     SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
-    if (w <= 0 || h <= 0 || (w == bitmap_->w && h == bitmap_->h))
+    if (w <= 0 || h <= 0)
+        return;
+    if (!screenStale_ && w == bitmap_->w && h == bitmap_->h)
         return;
     // A bitmap that cannot grow keeps the old one: the frame is then drawn at the old size.
-    MakeBitmap();
+    if (!MakeBitmap())
+        log_.Warn(std::string("cannot draw at the window's new size: ") + SDL_GetError());
+    canvas_->Invalidate();
 }
 
 void SdlWindowBackend::PresentBitmap() {
-    SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
-    if (screen == nullptr) {
-        log_.Warn(std::string("cannot reach the window's pixels: ") + SDL_GetError());
-        return;
+    if (!onScreen_) {
+        SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+        if (screen == nullptr) {
+            log_.Warn(std::string("cannot reach the window's pixels: ") + SDL_GetError());
+            return;
+        }
+        SDL_BlitSurface(bitmap_.get(), nullptr, screen, nullptr);
     }
-    SDL_BlitSurface(bitmap_.get(), nullptr, screen, nullptr);
-    SDL_UpdateWindowSurface(window_.get());
+    if (SDL_UpdateWindowSurface(window_.get()) != 0 && onScreen_) {
+        // SDL let the window's pixels go (a size change not seen yet): draw anew on new ones.
+        screenStale_ = true;
+        FitBitmap();
+    }
 }
 
 void SdlWindowBackend::SetIcon(const std::filesystem::path& assets) {
@@ -241,6 +286,9 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
                     event.window.event == SDL_WINDOWEVENT_SHOWN) {
                     canvas_->Invalidate();
                 }
+                // A new size takes the window's pixels away from under a canvas drawing there.
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onScreen_)
+                    screenStale_ = true;
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     background = true;

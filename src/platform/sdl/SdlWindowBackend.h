@@ -17,9 +17,10 @@
 namespace cauldron::sdl {
 
 // The game in a desktop window: a resizable portrait window titled "Cauldron", drawn by the
-// game's own compositor on a bitmap that is copied to the window (or, when asked, by the GPU's
-// renderer), input from mouse, touch and keyboard, and sound through SdlAudio. Pointer positions
-// and the canvas size are in drawable pixels, so a high-DPI screen draws at its full resolution.
+// game's own compositor straight into the window's pixels (or on a bitmap copied there, when
+// their format is not one it draws; or, when asked, by the GPU's renderer), input from mouse, touch
+// and keyboard, and sound through SdlAudio. Pointer positions and the canvas size are in drawable
+// pixels, so a high-DPI screen draws at its full resolution.
 class SdlWindowBackend : public Backend {
     // Only Create may make one, so that no backend without a window exists.
     struct Key {
@@ -76,15 +77,18 @@ class SdlWindowBackend : public Backend {
     std::string RendererName() const;
     bool PacedByVsync() const { return pacer_.PacedByVsync(); }
     bool Idle() const { return pacer_.Idle(); }
+    // True when frames are composited straight into the window's own pixels, with no bitmap
+    // of the game's own beside them.
+    bool DrawsInPlace() const { return onScreen_; }
 
   private:
     void SetIcon(const std::filesystem::path& assets);
-    // A bitmap of the window's drawable size with its software renderer; false, with SDL's
-    // error, when it cannot be made.
+    // The window's pixels, or a bitmap of the window's drawable size, with a software renderer
+    // on them; false, with SDL's error, when it cannot be made.
     bool MakeBitmap();
     // Follows a change of the window's size with the bitmap.
     void FitBitmap();
-    // Copies the finished bitmap to the window.
+    // Shows the finished frame (copying the bitmap to the window first, when there is one).
     void PresentBitmap();
     Vector2 FromWindow(int x, int y) const;
     Vector2 FromTouch(float x, float y) const;
@@ -92,8 +96,13 @@ class SdlWindowBackend : public Backend {
     bool videoStarted_ = false;
     WindowPtr window_;
     RendererPtr renderer_;
-    // The bitmap the canvas composites into, when there is no GPU renderer.
+    // The bitmap the canvas composites into, when there is no GPU renderer: a view of the
+    // window's own pixels (SDL's, shared with the X server) where their format allows
+    // (onScreen_), else pixels of its own, copied to the window.
     SurfacePtr bitmap_;
+    bool onScreen_ = false;
+    // The window changed size, so SDL no longer stands behind the pixels bitmap_ views.
+    bool screenStale_ = false;
     std::unique_ptr<SdlCanvas> canvas_;
     std::unique_ptr<SdlAudio> audio_;
     FramePacer pacer_;
