@@ -1,8 +1,10 @@
 #include "app/GameSession.h"
 
 #include <chrono>
+#include <future>
 #include <random>
 #include <stdexcept>
+#include <system_error>
 
 #include "ads/HouseAdService.h"
 #include "brewing/TempretureRegulation.h"
@@ -70,10 +72,23 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     platform_.canvas = backend_.GetCanvas();
 
     startTimes_.files = Lap(mark);
+    // The scene's layout is read beside the content, which it does not need: a few
+    // milliseconds off every start. A fault in either is told as it would be read alone, the
+    // content's first.
+    const auto readLayout = [this] {
+        return SceneLayoutReader::Load(options_.contentFolder / "scene", options_.assetsFolder);
+    };
+    std::future<SceneLayout> layoutRead;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+        layoutRead = std::async(std::launch::async, readLayout);
+    } catch (const std::system_error&) {
+        // No thread to be had: read after the content.
+    }
+#endif
     content_ = ContentLoader::Load(options_.contentFolder, options_.assetsFolder);
     startTimes_.content = Lap(mark);
-    const SceneLayout layout =
-        SceneLayoutReader::Load(options_.contentFolder / "scene", options_.assetsFolder);
+    const SceneLayout layout = layoutRead.valid() ? layoutRead.get() : readLayout();
     startTimes_.layout = Lap(mark);
     if (options_.ads != AdsMode::Off) {
         HouseAdService::Settings ads;

@@ -27,7 +27,8 @@ class Scene;
 struct SessionStartTimes {
     double files = 0.0;    // the data folder, an unfinished commit, the settings
     double content = 0.0;  // data/*.json read and checked
-    double layout = 0.0;   // the scene's data files read and checked
+    double layout = 0.0;   // the scene's data files read and checked (beside the content: the
+                           // wait for them once it is read)
     double build = 0.0;    // the node tree and its components made
     double start = 0.0;    // the components' start-up passes and the first commit
 };
