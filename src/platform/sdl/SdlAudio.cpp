@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/sdl/AssetPath.h"
+#include "platform/sdl/Mixer.h"
 #include "platform/sdl/PitchResampler.h"
 
 namespace cauldron::sdl {
@@ -40,18 +41,18 @@ SdlAudio::SdlAudio(Options options)
     }
     if (opened_) {
         const int channels =
-            Mix_AllocateChannels(std::clamp(options.mixingChannels, 1, kMaxMixingChannels));
+            Mixer()->AllocateChannels(std::clamp(options.mixingChannels, 1, kMaxMixingChannels));
         channelVoice_.assign(static_cast<std::size_t>(channels), 0);
     }
 }
 
 SdlAudio::~SdlAudio() {
     if (opened_)
-        Mix_HaltChannel(-1);
+        Mixer()->HaltChannel(-1);
     pitched_.Clear();
     originals_.clear();
     if (opened_)
-        Mix_CloseAudio();
+        Mixer()->CloseAudio();
     if (started_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -74,13 +75,16 @@ bool SdlAudio::Start(const std::string& driver) {
 }
 
 bool SdlAudio::OpenMixer() {
+    const MixerApi* mix = Mixer();
+    if (mix == nullptr)
+        return false;  // SDL_GetError says why
     const int flags = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
     for (int frequency : {frequency_, 22050}) {
-        if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, 2, 1024, nullptr, flags) == 0) {
+        if (mix->OpenAudioDevice(frequency, AUDIO_S16SYS, 2, 1024, nullptr, flags) == 0) {
             int freq = 0;
             int channels = 0;
             Uint16 format = 0;
-            Mix_QuerySpec(&freq, &format, &channels);
+            mix->QuerySpec(&freq, &format, &channels);
             deviceFormat_ = format;
             deviceChannels_ = channels;
             opened_ = true;
@@ -106,9 +110,9 @@ Mix_Chunk* SdlAudio::Original(const std::string& clip) {
         if (!std::filesystem::is_regular_file(*path, ec)) {
             log_.Warn("sound file missing: " + path->string());
         } else {
-            chunk.reset(Mix_LoadWAV(path->string().c_str()));
+            chunk.reset(Mixer()->LoadWAV_RW(SDL_RWFromFile(path->string().c_str(), "rb"), 1));
             if (!chunk) {
-                log_.Warn("cannot load sound " + path->string() + ": " + Mix_GetError());
+                log_.Warn("cannot load sound " + path->string() + ": " + SDL_GetError());
             } else if (chunk->allocated != 0 && chunk->alen > 0) {
                 // SDL_mixer converts a sound to the device's format in a buffer sized for the
                 // widest step of the conversion, often several times the result (a mono 22 kHz
@@ -147,8 +151,9 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip, float pitch) {
     p.samples = PitchResampler::Resample(source, deviceChannels_, rounded);
     if (p.samples.empty())
         return original;
-    p.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(p.samples.data()),
-                                    static_cast<Uint32>(p.samples.size() * sizeof(std::int16_t))));
+    p.chunk.reset(
+        Mixer()->QuickLoad_RAW(reinterpret_cast<Uint8*>(p.samples.data()),
+                               static_cast<Uint32>(p.samples.size() * sizeof(std::int16_t))));
     if (!p.chunk)
         return original;
     const std::size_t bytes = p.samples.size() * sizeof(std::int16_t);
@@ -157,15 +162,15 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip, float pitch) {
 }
 
 int SdlAudio::FreeChannel() {
-    int channel = Mix_GroupAvailable(-1);
+    int channel = Mixer()->GroupAvailable(-1);
     if (channel >= 0)
         return channel;
     const int have = static_cast<int>(channelVoice_.size());
     if (have >= kMaxMixingChannels)
         return -1;
-    const int grown = Mix_AllocateChannels(std::min(have * 2, kMaxMixingChannels));
+    const int grown = Mixer()->AllocateChannels(std::min(have * 2, kMaxMixingChannels));
     channelVoice_.resize(static_cast<std::size_t>(grown), 0);
-    return Mix_GroupAvailable(-1);
+    return Mixer()->GroupAvailable(-1);
 }
 
 int SdlAudio::Play(const std::string& clip, float volume, float pitch, bool loop) {
@@ -181,8 +186,8 @@ int SdlAudio::Play(const std::string& clip, float volume, float pitch, bool loop
         return 0;
     }
     // The volume goes on before the sound starts, so its first block is not mixed too loud.
-    Mix_Volume(channel, MixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
+    Mixer()->Volume(channel, MixVolume(volume));
+    if (Mixer()->PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0)
         return 0;
     const int voice = nextVoice_;
     nextVoice_ = nextVoice_ == INT32_MAX ? 1 : nextVoice_ + 1;
@@ -203,27 +208,27 @@ int SdlAudio::ChannelOf(int voice) const {
 
 void SdlAudio::Stop(int voice) {
     if (const int channel = ChannelOf(voice); channel >= 0)
-        Mix_HaltChannel(channel);
+        Mixer()->HaltChannel(channel);
 }
 
 void SdlAudio::Pause(int voice) {
     if (const int channel = ChannelOf(voice); channel >= 0)
-        Mix_Pause(channel);
+        Mixer()->Pause(channel);
 }
 
 void SdlAudio::Resume(int voice) {
     if (const int channel = ChannelOf(voice); channel >= 0)
-        Mix_Resume(channel);
+        Mixer()->Resume(channel);
 }
 
 void SdlAudio::SetVolume(int voice, float volume) {
     if (const int channel = ChannelOf(voice); channel >= 0)
-        Mix_Volume(channel, MixVolume(volume));
+        Mixer()->Volume(channel, MixVolume(volume));
 }
 
 bool SdlAudio::IsPlaying(int voice) const {
     const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
+    return channel >= 0 && Mixer()->Playing(channel) != 0 && Mixer()->Paused(channel) == 0;
 }
 
 }  // namespace cauldron::sdl

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlDeleter.h"
 
+#include "platform/sdl/Mixer.h"
+
 namespace cauldron::sdl {
 
 void SdlDeleter::operator()(SDL_Window* window) const {
@@ -21,7 +23,9 @@ void SdlDeleter::operator()(TTF_Font* font) const {
     TTF_CloseFont(font);
 }
 void SdlDeleter::operator()(Mix_Chunk* chunk) const {
-    Mix_FreeChunk(chunk);
+    // A chunk exists only once the mixer's library is loaded.
+    if (const MixerApi* mix = Mixer())
+        mix->FreeChunk(chunk);
 }
 
 }  // namespace cauldron::sdl
