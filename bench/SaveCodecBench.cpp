@@ -14,6 +14,7 @@
 
 #include "../tests/nrbf/SampleSaves.h"
 #include "nrbf/SaveCodec.h"
+#include "nrbf/SaveReader.h"
 #include "platform/AtomicFile.h"
 
 namespace {
@@ -50,8 +51,25 @@ void BM_SaveDecode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+// The general reader alone, which decodes every file that is not laid out as the game writes
+// it: what the one-walk reader saves on the game's own files.
+void BM_SaveDecodeGeneral(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes =
+        Bytes(samples::Generated(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        auto save = SaveReader::ReadGeneral(bytes);
+        if (!std::holds_alternative<Save>(save)) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+        benchmark::DoNotOptimize(save);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
 BENCHMARK(BM_SaveEncode)->Arg(24)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveDecode)->Arg(24)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveDecodeGeneral)->Arg(24)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // A folder of its own on the disk of the temporary files (a real file system here, so the flushes
 // are real), removed afterwards. CAULDRON_BENCH_DIR puts it elsewhere, on the disk to measure.
