@@ -197,7 +197,7 @@ class CountedIds {
                                            std::uint32_t length, Budget& budget, std::size_t at) {
         DefineObject(id, budget, at);
         const auto slot = static_cast<std::size_t>(id);
-        if (id < 0 || slot >= texts_.size()) [[unlikely]] {
+        if (id < 0 || slot >= slots_) [[unlikely]] {
             RoomForText(id, budget, at);
         }
         texts_[slot] = (std::uint64_t{length} << 32) | (std::uint64_t{text} + 1);
@@ -205,7 +205,7 @@ class CountedIds {
 
     bool FindText(std::int32_t id, std::uint32_t& text, std::uint32_t& length) const {
         const auto slot = static_cast<std::size_t>(id);
-        if (id <= 0 || slot >= texts_.size() || texts_[slot] == 0) {
+        if (id <= 0 || slot >= slots_ || texts_[slot] == 0) {
             return false;
         }
         text = static_cast<std::uint32_t>(texts_[slot]) - 1;
@@ -283,21 +283,33 @@ class CountedIds {
         if (id < 0 || slot >= textLimit_) {
             throw OutOfOrder{};
         }
-        GrowTexts(std::max(slot + 1, 2 * texts_.size()), budget, at);
+        GrowTexts(std::max(slot + 1, 2 * slots_), budget, at);
     }
+    // A small save's table sits in the reader itself; a larger one takes a block.
     void GrowTexts(std::size_t slots, Budget& budget, std::size_t at) {
+        if (slots <= local_.size() && texts_ == nullptr) {
+            std::fill_n(local_.begin(), slots, 0);
+            texts_ = local_.data();
+            slots_ = slots;
+            return;
+        }
         budget.Charge(slots * sizeof(std::uint64_t), at);
         std::vector<std::uint64_t> grown(slots);
-        std::copy(texts_.begin(), texts_.end(), grown.begin());
-        grown.swap(texts_);
+        std::copy(texts_, texts_ + slots_, grown.begin());
+        grown.swap(heap_);
         budget.Refund(grown.size() * sizeof(std::uint64_t));
+        texts_ = heap_.data();
+        slots_ = slots;
     }
 
     std::size_t textLimit_;
     std::array<Side, 2> sides_{};
     // By id: the text's length above, where it starts in the file plus one below (0: no text
-    // has this id).
-    std::vector<std::uint64_t> texts_;
+    // has this id). In local_ or in heap_.
+    std::uint64_t* texts_ = nullptr;
+    std::size_t slots_ = 0;
+    std::array<std::uint64_t, 512> local_;
+    std::vector<std::uint64_t> heap_;
 };
 
 // Any ids: the general reader's own index. A text's entry keeps where the text starts and its
@@ -340,6 +352,11 @@ class IndexedIds {
 };
 
 constexpr std::size_t kLists = SaveSchema::Members.size();
+
+// A new element, copied into each slot rather than built afresh: building one clears it whole
+// first (value initialisation), which for the larger elements was a slow string instruction.
+template <class T>
+inline const T kBlank{};
 
 // The names the game's writer gives the library and the classes, in the order of the lists.
 // Other names are read as any text; these, which make up a good part of a small save, are
@@ -633,14 +650,15 @@ class LayoutReader {
     [[gnu::always_inline]] const std::uint8_t* Element(const std::uint8_t* p, std::vector<T>& list,
                                                        bool keep) {
         if (keep) {
-            return Values<true>(p, list.emplace_back());
+            return Values<true>(p, list.emplace_back(kBlank<T>));
         }
-        T unused;
-        return Values<false>(p, unused);
+        return Values<false>(p, kBlank<T>);
     }
 
-    template <bool Keep, class T>
-    [[gnu::flatten]] const std::uint8_t* Values(const std::uint8_t* p, T& element) {
+    // The element is const where its values are dropped.
+    template <bool Keep, class E>
+    [[gnu::flatten]] const std::uint8_t* Values(const std::uint8_t* p, E& element) {
+        using T = std::remove_const_t<E>;
         const std::uint8_t* const end = end_;
         ElementSchema<T>::Visit(element, [&](auto& field) {
             using F = std::decay_t<decltype(field)>;
@@ -669,9 +687,8 @@ class LayoutReader {
     }
 
     // A text member: null, a string, or a reference to a string read before.
-    template <bool Keep>
-    [[gnu::always_inline]] const std::uint8_t* TextValue(const std::uint8_t* p,
-                                                         std::optional<std::string>& field) {
+    template <bool Keep, class Field>
+    [[gnu::always_inline]] const std::uint8_t* TextValue(const std::uint8_t* p, Field& field) {
         const std::uint8_t* const end = end_;
         if (p == end) {
             Off();
