@@ -27,8 +27,13 @@ struct MixerApi {
     int (*Paused)(int channel) = nullptr;
 };
 
-// The functions, loaded on the first call; null when the library or one of them cannot be
-// had (SDL_GetError says why), and the game then plays silently. Main thread.
+// Starts loading the library on a thread of its own, for a window that will play sound: it
+// loads while the window opens. Main thread.
+void PrepareMixer();
+
+// The functions, loaded on the first call (waiting for PrepareMixer's load, if any); null when the
+// library or one of them cannot be had (SDL_GetError says why), and the game then plays silently.
+// Main thread.
 const MixerApi* Mixer();
 
 }  // namespace cauldron::sdl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/sdl/Mixer.h"
 #include "platform/sdl/SvgLibrary.h"
 
 namespace cauldron::sdl {
@@ -19,6 +20,8 @@ SdlWindowBackend::SdlWindowBackend(Key, bool vsync) : pacer_(vsync) {}
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& options,
                                                            std::string& error) {
+    // Sound starts at the end of this; its library loads meanwhile.
+    PrepareMixer();
     auto backend = std::make_unique<SdlWindowBackend>(Key{}, options.vsync);
     // Audio is left out on purpose: a machine whose sound card fails must still get a window,
     // and SdlAudio starts and, if need be, replaces the audio driver on its own.
