@@ -311,7 +311,9 @@ std::size_t PicturePainter::Threads(std::size_t jobs) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     constexpr std::size_t kMostThreads = 1;  // a page without shared memory has no threads
 #else
-    constexpr std::size_t kMostThreads = 8;
+    // The backdrop at 1080x1920 in twelve bands is ready 8 ms sooner than in eight (on 15
+    // cores); a smaller screen's frame has too little to share for more than eight to matter.
+    constexpr std::size_t kMostThreads = 12;
 #endif
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     return std::min({cores, kMostThreads, jobs});
