@@ -6,8 +6,11 @@ if(XVFB_RUN AND TARGET cauldron_tests_sdl)
   # xvfb-run -a takes the first free display from 99 up, and two runs that start together may
   # both take the same one, the second losing its display when the first ends ("x11 not
   # available" half-way through): each run looks from a display of its own choosing.
+  # Each test opens and closes its own window, and the server resets whenever its last client
+  # leaves: a test connecting during that reset found "x11 not available" on a busy machine.
+  # -noreset keeps the one server as it is for the whole run.
   add_test(NAME sdl_window_under_xvfb
-    COMMAND sh -c "exec \"$0\" -a -n $((200 + $$ % 3000)) env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \"$1\" --gtest_filter=WindowTest.*:WindowOnTheGpu.*:PictureTest.*:TextTest.*:CaptureTest.*"
+    COMMAND sh -c "exec \"$0\" -a -n $((200 + $$ % 3000)) -s \"-noreset -screen 0 1280x1024x24\" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \"$1\" --gtest_filter=WindowTest.*:WindowOnTheGpu.*:PictureTest.*:TextTest.*:CaptureTest.*"
             ${XVFB_RUN} $<TARGET_FILE:cauldron_tests_sdl>)
   # libdbus and unloaded system libraries leak a little under a display; see DESIGN.md.
   set_tests_properties(sdl_window_under_xvfb PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
