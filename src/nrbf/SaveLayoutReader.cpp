@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -768,7 +769,8 @@ class LayoutReader {
         if (length > kInlineText) {
             budget_.Charge(length + 1, 0);
         }
-        field.emplace(reinterpret_cast<const char*>(text), length);
+        // The field is a fresh one, still empty: built in place with nothing to reset first.
+        std::construct_at(&field, std::in_place, reinterpret_cast<const char*>(text), length);
     }
 
     // The most the general reader would hold for this file: what this walk charged (the same
