@@ -182,6 +182,18 @@ class CountedIds {
     }
 
     [[gnu::always_inline]] void DefineObject(std::int32_t id, Budget& budget, std::size_t at) {
+        // The ids of records, which the game's writer counts up: no side to choose first.
+        Side& up = sides_[0];
+        const auto positive = static_cast<std::uint64_t>(static_cast<std::uint32_t>(id));
+        if (id > 0 && positive > up.last && positive < up.horizon) [[likely]] {
+            up.last = positive;
+            ++up.count;
+            return;
+        }
+        DefineAny(id, budget, at);
+    }
+
+    void DefineAny(std::int32_t id, Budget& budget, std::size_t at) {
         Side& side = SideOf(id);
         const std::uint64_t magnitude = Magnitude(id);
         // The usual id: the next on its side, within the room counted and before the next
