@@ -27,18 +27,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-body='clock +1h
-tap Canvas/Menu/Shop
-tap Canvas/IngredientShop/Window/Panel/List/Content/Toad Eye/Button
-tap Canvas/IngredientShop/Window/Panel/Detail/Buttons/Buy
-tap Canvas/IngredientShop/Window/Panel/List/Content/Troll Moss/Button
-tap Canvas/IngredientShop/Window/Panel/Detail/Buttons/Buy
-tap Canvas/IngredientShop/Window/Panel/Close
-tap Canvas/Ingredients/List/Content/Toad Eye/Button
-tap Canvas/Ingredients/List/Content/Toad Eye/Menu/ToCauldron
-wait 2
-tap Canvas/Ingredients/List/Content/Troll Moss/Button
-tap Canvas/Ingredients/List/Content/Troll Moss/Menu/ToCauldron
+# Buys a Toad Eye and a Troll Moss and lays both (the alchemist throws the first before the
+# panel takes the next), as the boil of bench/window-load.sh does.
+body="clock +1h
+$(cat "$(dirname "$0")/buy-and-lay.script")
 wait 22
 tap Canvas/Brewing/Result
 tap Canvas/Menu/Sell
@@ -66,7 +58,7 @@ drag Canvas/Thermometer/Panel/Plaque/Glass 0.7
 wait 1
 tap Canvas/Thermometer/Panel/Stop
 tap Canvas/Thermometer/Panel/Close
-wait 5'
+wait 5"
 # A loop takes about 45 s; twice as many loops as the run can use, so it never runs dry.
 loops=$((minutes * 60 / 22 + 10))
 {

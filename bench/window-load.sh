@@ -14,21 +14,9 @@ trap 'rm -rf "$work"' EXIT
 # Past the guided tour of a first launch, which keeps the shop shut and draws over the scene.
 args=(--size "$size" --data-dir "$work/data" --seed 1 --skip-tutorial)
 if [ "$mode" = boil ]; then
-  cat > "$work/boil.script" <<'SCRIPT'
-tap Canvas/Menu/Shop
-tap Canvas/IngredientShop/Window/Panel/List/Content/Toad Eye/Button
-tap Canvas/IngredientShop/Window/Panel/Detail/Buttons/Buy
-tap Canvas/IngredientShop/Window/Panel/List/Content/Troll Moss/Button
-tap Canvas/IngredientShop/Window/Panel/Detail/Buttons/Buy
-tap Canvas/IngredientShop/Window/Panel/Close
-tap Canvas/Ingredients/List/Content/Toad Eye/Button
-tap Canvas/Ingredients/List/Content/Toad Eye/Menu/ToCauldron
-wait 2  # the alchemist throws the first before the panel takes the next
-tap Canvas/Ingredients/List/Content/Troll Moss/Button
-tap Canvas/Ingredients/List/Content/Troll Moss/Menu/ToCauldron
-wait 600
-quit
-SCRIPT
+  # Buys a Toad Eye and a Troll Moss and lays both (the alchemist throws the first before the
+  # panel takes the next); then the brew boils.
+  { cat "$(dirname "$0")/buy-and-lay.script"; echo "wait 600"; echo "quit"; } > "$work/boil.script"
   args+=(--script "$work/boil.script")
 fi
 w=${size%x*}
