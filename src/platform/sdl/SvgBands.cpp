@@ -236,14 +236,6 @@ bool HasRelativeLengths(std::string_view svg) {
     return false;
 }
 
-struct Found {
-    std::size_t at = 0;
-    std::size_t end = 0;
-    float top = 0.0f;
-    float bottom = 0.0f;
-    float width = 0.0f;  // across, strokes included
-};
-
 struct Extent {
     float top = 0.0f;
     float bottom = 0.0f;
@@ -295,8 +287,8 @@ std::optional<Extent> Bounds(std::string_view svg, std::string_view name,
 // The shapes after the root's tag that a band may leave out: simple ones, drawn straight in
 // the root's units (inside no transform, pattern, symbol or other element that would place
 // them elsewhere or draw them more than once). `reach` is added to each side, for strokes.
-std::vector<Found> Shapes(std::string_view svg, std::size_t from, float reach) {
-    std::vector<Found> out;
+std::vector<SvgBands::Shape> Shapes(std::string_view svg, std::size_t from, float reach) {
+    std::vector<SvgBands::Shape> out;
     std::vector<bool> placed;  // the open elements: true for one that moves what is inside
     int moved = 0;
     std::size_t at = from;
@@ -350,8 +342,8 @@ std::vector<Found> Shapes(std::string_view svg, std::size_t from, float reach) {
             moved += moves ? 1 : 0;
         } else if (moved == 0) {
             if (const auto e = Bounds(svg, name, *attributes)) {
-                out.push_back(Found{at, end, e->top - reach, e->bottom + reach,
-                                    e->right - e->left + 2.0f * reach});
+                out.push_back(SvgBands::Shape{at, end, e->top - reach, e->bottom + reach,
+                                              e->right - e->left + 2.0f * reach});
             }
         }
         at = end;
@@ -454,11 +446,8 @@ std::optional<SvgBands> SvgBands::Plan(const std::string& svg, int width, int he
     // A stroke reaches out half its width, a mitred corner up to its miter limit times that.
     const auto stroke = Largest(svg, "stroke-width", 1.0f);
     const auto miter = Largest(svg, "stroke-miterlimit", 4.0f);
-    std::vector<Found> found;
     if (stroke && miter)
-        found = Shapes(svg, rootEnd, *stroke * *miter);
-    for (const Found& f : found)
-        bands.shapes_.push_back(Shape{f.at, f.end, f.top, f.bottom, f.width});
+        bands.shapes_ = Shapes(svg, rootEnd, *stroke * *miter);
     bands.Divide();
     return bands;
 }

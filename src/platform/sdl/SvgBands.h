@@ -34,6 +34,16 @@ namespace cauldron::sdl {
 // same aspect, and no lengths in percent (which would follow the band's size), is banded.
 class SvgBands {
   public:
+    // A shape that a band may leave out: where its text lies, and the rows of the viewBox it
+    // covers, its strokes included.
+    struct Shape {
+        std::size_t at = 0;
+        std::size_t end = 0;
+        float top = 0.0f;
+        float bottom = 0.0f;
+        float width = 0.0f;  // across, strokes included
+    };
+
     // Bands hold at least this many pixels: below it, parsing the picture once per band costs
     // more than the band saves.
     static constexpr long long kLeastPixels = 64 * 1024;
@@ -72,16 +82,6 @@ class SvgBands {
     SvgBands() = default;
     // Sets the bands' rows, the shapes it knows of weighing on theirs.
     void Divide();
-
-    // A shape that a band may leave out: where its text lies, and the rows of the viewBox it
-    // covers, its strokes included.
-    struct Shape {
-        std::size_t at = 0;
-        std::size_t end = 0;
-        float top = 0.0f;
-        float bottom = 0.0f;
-        float width = 0.0f;  // across, strokes included
-    };
 
     const std::string* svg_ = nullptr;
     std::vector<Shape> shapes_;
