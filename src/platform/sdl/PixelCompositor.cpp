@@ -322,27 +322,22 @@ void MixRows(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
     const __m128i zero = _mm_setzero_si128();
     const __m128i wb = _mm_set1_epi16(static_cast<short>(weight));
     const __m128i wa = _mm_set1_epi16(static_cast<short>(256u - weight));
+    // Two pixels' channels, widened to 16 bits, mixed and shifted back down.
+    const auto mix = [&](__m128i pa, __m128i pb) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(pa, wa), _mm_mullo_epi16(pb, wb)), 8);
+    };
     for (; i + 4 <= n; i += 4) {
         const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
         const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const __m128i lo =
-            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
-                                         _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)),
-                           8);
-        const __m128i hi =
-            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
-                                         _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)),
-                           8);
+        const __m128i lo = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
+        const __m128i hi = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
     }
     // A pair left over (a wave's strips are two pixels wide), the same way.
     if (i + 2 <= n) {
         const __m128i pa = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i));
         const __m128i pb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i));
-        const __m128i mixed =
-            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
-                                         _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)),
-                           8);
+        const __m128i mixed = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(mixed, mixed));
         i += 2;
     }
