@@ -22,6 +22,10 @@ void MyInterstitialAd::OnDestroy() {
 void MyInterstitialAd::RequestInterstitial() {
     AdService::Listener listener;
     listener.closed = [this](AdService::Kind kind) { HandleOnAdClosed(kind); };
+    listener.failedToLoad = [this](AdService::Kind kind, const std::string& reason) {
+        HandleOnAdFailedToLoad(kind, reason);
+    };
+    listener.loaded = [this](AdService::Kind kind) { HandleOnAdLoaded(kind); };
     subscription_ = interstitial->Subscribe(std::move(listener));
     interstitial->Load(AdService::Kind::Interstitial, adUnitIdInterstital);
 }
@@ -47,8 +51,37 @@ void MyInterstitialAd::HandleOnAdClosed(AdService::Kind kind) {
     interstitial->Unsubscribe(subscription_);
     subscription_ = 0;
     interstitial->Destroy(AdService::Kind::Interstitial);
+    StopRetry();
     RequestInterstitial();
     StartRoutine(ShowInterstitial());
+}
+
+void MyInterstitialAd::HandleOnAdFailedToLoad(AdService::Kind kind, const std::string& reason) {
+    if (kind != AdService::Kind::Interstitial)
+        return;
+    GetPlatform().log.Log("Interstitial ad failed to load: " + reason);
+    // The showing routine goes on checking every 350 s; it finds one loaded once a retry
+    // succeeds.
+    StopRetry();
+    retryRoutine_ = StartRoutine(LoadAgainAfter(retry_.NextPause()));
+}
+
+void MyInterstitialAd::HandleOnAdLoaded(AdService::Kind kind) {
+    if (kind == AdService::Kind::Interstitial)
+        retry_.Succeeded();
+}
+
+Routine MyInterstitialAd::LoadAgainAfter(double seconds) {
+    co_await WaitRealtime{seconds};
+    retryRoutine_ = 0;
+    if (interstitial != nullptr)
+        interstitial->Load(AdService::Kind::Interstitial, adUnitIdInterstital);
+}
+
+void MyInterstitialAd::StopRetry() {
+    if (retryRoutine_ != 0)
+        StopRoutine(retryRoutine_);
+    retryRoutine_ = 0;
 }
 
 }  // namespace cauldron

@@ -1,7 +1,5 @@
 #include "ads/RewardAd.h"
 
-#include <algorithm>
-
 #include "platform/Platform.h"
 
 namespace cauldron {
@@ -65,15 +63,12 @@ void RewardAd::HandleRewardedAdFailedToLoad(AdService::Kind kind, const std::str
     if (kind != AdService::Kind::Rewarded)
         return;
     GetPlatform().log.Log("Rewarded ad failed to load: " + reason);
-    // Not at once: a retry loop without a pause spins a core and hammers a real ad network.
-    const double pause = retryPause_;
-    retryPause_ = std::min(retryPause_ * 2.0, kLongestRetryPause);
-    StartRoutine(LoadAgainAfter(pause));
+    StartRoutine(LoadAgainAfter(retry_.NextPause()));
 }
 
 void RewardAd::HandleRewardedAdLoaded(AdService::Kind kind) {
     if (kind == AdService::Kind::Rewarded)
-        retryPause_ = kFirstRetryPause;
+        retry_.Succeeded();
 }
 
 void RewardAd::HandleUserEarnedReward() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/LoadRetry.h"
 #include "platform/AdService.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -21,8 +22,8 @@ class RewardAd : public ComponentOf<RewardAd> {
 
     // A failed load is tried again after this pause, doubled after every failure up to the
     // longest; a load that succeeds starts the pauses over.
-    static constexpr double kFirstRetryPause = 1.0;
-    static constexpr double kLongestRetryPause = 60.0;
+    static constexpr double kFirstRetryPause = LoadRetry::kFirstPause;
+    static constexpr double kLongestRetryPause = LoadRetry::kLongestPause;
 
     void Start() override;
     void Update() override;
@@ -39,14 +40,14 @@ class RewardAd : public ComponentOf<RewardAd> {
     void HandleRewardedAdLoaded(AdService::Kind kind);
 
     // The pause before the next retry of a failed load.
-    double RetryPause() const { return retryPause_; }
+    double RetryPause() const { return retry_.Pause(); }
 
   private:
     void SubscribeHandlers();
     Routine LoadAgainAfter(double seconds);
 
     int subscription_ = 0;
-    double retryPause_ = kFirstRetryPause;
+    LoadRetry retry_;
 };
 
 }  // namespace cauldron

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeAdService.h"
+#include "ads/LoadRetry.h"
 #include "ads/MyInterstitialAd.h"
 #include "ads/RewardAd.h"
 #include "platform/Node.h"
@@ -74,18 +75,22 @@ TEST(RewardAd, AClosedAdWithoutTheRewardPaysNothingAndLoadsAnother) {
     EXPECT_EQ(s.ads.Calls("load", Kind::Rewarded).size(), 2u);
 }
 
-TEST(RewardAd, AFailedLoadIsRetriedAfterADoublingPauseOfRealTime) {
+// Both kinds of ad try a failed load again after the same pauses of real time.
+class FailedLoad : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(FailedLoad, IsRetriedAfterADoublingPauseOfRealTime) {
+    const Kind kind = GetParam();
+    const Kind other = kind == Kind::Rewarded ? Kind::Interstitial : Kind::Rewarded;
     // Game time runs at a quarter: the pauses must not stretch with it.
     AdScene s(0.25f);
     std::vector<double> pauses;
     double last = 0.0;
     for (int failure = 0; failure < 9; ++failure) {
-        const std::size_t before = s.ads.Calls("load", Kind::Rewarded).size();
-        s.ads.FailLoad(Kind::Rewarded);
-        while (s.ads.Calls("load", Kind::Rewarded).size() == before &&
-               s.platform.clock.RealTime() < 1000.0)
+        const std::size_t before = s.ads.Calls("load", kind).size();
+        s.ads.FailLoad(kind);
+        while (s.ads.Calls("load", kind).size() == before && s.platform.clock.RealTime() < 1000.0)
             s.scene.Frame(0.05);
-        const double at = s.ads.Calls("load", Kind::Rewarded).back().realTime;
+        const double at = s.ads.Calls("load", kind).back().realTime;
         pauses.push_back(at - last);
         last = at;
     }
@@ -93,9 +98,38 @@ TEST(RewardAd, AFailedLoadIsRetriedAfterADoublingPauseOfRealTime) {
     ASSERT_EQ(pauses.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(pauses[i], expected[i], 0.06) << "retry " << i;
+    // The other kind's failures were none of this one's business: it asked for nothing more.
+    EXPECT_EQ(s.ads.Calls("load", other).size(), 1u);
     // A load that succeeds starts the pauses over.
-    s.reward->HandleRewardedAdLoaded(Kind::Rewarded);
-    EXPECT_EQ(s.reward->RetryPause(), RewardAd::kFirstRetryPause);
+    for (AdService::Listener& l : s.ads.Listeners())
+        if (l.loaded)
+            l.loaded(kind);
+    EXPECT_EQ(kind == Kind::Rewarded ? s.reward->RetryPause() : s.interstitial->RetryPause(),
+              LoadRetry::kFirstPause);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, FailedLoad,
+                         ::testing::Values(Kind::Rewarded, Kind::Interstitial),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return info.param == Kind::Rewarded ? "Rewarded" : "Interstitial";
+                         });
+
+TEST(MyInterstitialAd, AFailedLoadDoesNotEndTheSchedule) {
+    AdScene s;
+    s.ads.FailLoad(Kind::Interstitial);
+    s.RunUntil(1.5);
+    ASSERT_EQ(s.ads.Calls("load", Kind::Interstitial).size(), 2u);
+    // The retry loads; the check at 350 s finds it and shows it.
+    s.ads.loaded[Kind::Interstitial] = true;
+    s.RunUntil(350.5, 0.02);
+    ASSERT_EQ(s.ads.Calls("show", Kind::Interstitial).size(), 1u);
+    // A retry still waiting when the shown one closes is dropped: the close asks for the next
+    // one itself, once.
+    s.ads.FailLoad(Kind::Interstitial);
+    s.ads.Close(Kind::Interstitial);
+    const std::size_t loads = s.ads.Calls("load", Kind::Interstitial).size();
+    s.RunUntil(360.0);
+    EXPECT_EQ(s.ads.Calls("load", Kind::Interstitial).size(), loads);
 }
 
 TEST(MyInterstitialAd, ShowsEvery350RealSecondsWhenLoadedWhateverTheTimeScale) {

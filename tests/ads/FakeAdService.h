@@ -58,6 +58,14 @@ class FakeAdService : public AdService {
                 l.closed(kind);
     }
 
+    // The listeners as they stand, to tell them what the test says.
+    std::vector<Listener> Listeners() const {
+        std::vector<Listener> out;
+        for (const auto& [id, l] : listeners_)
+            out.push_back(l);
+        return out;
+    }
+
     std::vector<Call> Calls(const std::string& what, Kind kind) const {
         std::vector<Call> out;
         for (const Call& c : calls)
