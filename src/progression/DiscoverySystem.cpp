@@ -264,7 +264,9 @@ void DiscoverySystem::ShowNothingLeft() {
 }
 
 void DiscoverySystem::CloseDiscoveryMenu() {
-    if (Tutorial::InTutorial && tutorial != nullptr)
+    // A burst of reveals (a rewarded ad's on a failed brew) is one window to the tour, closed
+    // when its last reveal is.
+    if (Tutorial::InTutorial && tutorial != nullptr && pending_.empty())
         tutorial->CloseDiscoveryMenu();
     PlayCue(audioManager, "ButtonClick");
     SetWindowShown(false);

@@ -26,9 +26,22 @@ Tutorial::MenuOpenPermissions Tutorial::MenuOpenPermission = Tutorial::MenuOpenP
 
 namespace {
 
-// The steps whose ends do more than move on.
+// The steps the game's events and the menus' hooks move on. Each hook acts only in its own
+// step: an event that comes again, or early, or late (a second reveal's window closing, say)
+// leaves the tour where it is instead of running it ahead of the player.
+constexpr int kFirstBrewStep = 2;
+constexpr int kFirstBoilStep = 3;
+constexpr int kFirstTakeStep = 4;
+constexpr int kFailedBrewStep = 5;
+constexpr int kFailedBoilStep = 6;
+// Steps 7 and 8 wait for the failed brew to be taken and its discovery window closed, in
+// either order.
+constexpr int kFailedTakeStep = 7;
+constexpr int kOpenRecipesStep = 9;
 constexpr int kRecipeBookStep = 10;
+constexpr int kOpenSellShopStep = 11;
 constexpr int kSellShopStep = 12;
+constexpr int kOpenQuestsStep = 13;
 constexpr int kQuestPanelStep = 14;
 // A line stays this long once typed before the next one comes by itself.
 constexpr double kLineRest = 4.0;
@@ -332,12 +345,17 @@ void Tutorial::NextStep() {
     if (static_cast<std::size_t>(sentenceId) >= tutorialDialogue.size())
         return;
     ++sentenceId;
+    // The recipe book is granted as its step begins, once the failed brew is both taken and
+    // read: granted a step early, it could be opened while the tour still waits for the other
+    // half, and its own step would then wait for an opening that had come and gone.
+    if (sentenceId == kOpenRecipesStep)
+        MenuOpenPermission = MenuOpenPermissions::Recipes;
     ShowDialogue();
     DisplayNextSentence();
 }
 
 void Tutorial::PotionBoilingStartNextStep(FinalResultFormula&) {
-    if (!InTutorial || sentenceId != 2)
+    if (!InTutorial || sentenceId != kFirstBrewStep)
         return;
     HideArrow();
     progressPotion->OnPotionBoiling.Unsubscribe<&Tutorial::PotionBoilingStartNextStep>(this);
@@ -346,7 +364,7 @@ void Tutorial::PotionBoilingStartNextStep(FinalResultFormula&) {
 }
 
 void Tutorial::PotionBoiled(Component*) {
-    if (!InTutorial || sentenceId != 3)
+    if (!InTutorial || sentenceId != kFirstBoilStep)
         return;
     progressPotion->OnPotionBoiled.Unsubscribe<&Tutorial::PotionBoiled>(this);
     progressPotion->OnPotionBoiled.Subscribe<&Tutorial::UnsuccessfulPotionBoiled>(this);
@@ -354,7 +372,7 @@ void Tutorial::PotionBoiled(Component*) {
 }
 
 void Tutorial::OnPotionTake(int) {
-    if (!InTutorial || sentenceId != 4)
+    if (!InTutorial || sentenceId != kFirstTakeStep)
         return;
     HideArrow();
     progressPotion->OnClearPlates.Unsubscribe<&Tutorial::OnPotionTake>(this);
@@ -363,7 +381,7 @@ void Tutorial::OnPotionTake(int) {
 }
 
 void Tutorial::UnsuccessfulPotionBoiling(FinalResultFormula&) {
-    if (!InTutorial)
+    if (!InTutorial || sentenceId != kFailedBrewStep)
         return;
     HideArrow();
     progressPotion->OnPotionBoiling.Unsubscribe<&Tutorial::UnsuccessfulPotionBoiling>(this);
@@ -371,29 +389,34 @@ void Tutorial::UnsuccessfulPotionBoiling(FinalResultFormula&) {
 }
 
 void Tutorial::UnsuccessfulPotionBoiled(Component*) {
-    if (!InTutorial)
+    if (!InTutorial || sentenceId != kFailedBoilStep)
         return;
     progressPotion->OnPotionBoiled.Unsubscribe<&Tutorial::UnsuccessfulPotionBoiled>(this);
     NextStep();
 }
 
+bool Tutorial::InFailedBrewPair() const {
+    return sentenceId == kFailedTakeStep || sentenceId == kFailedTakeStep + 1;
+}
+
 void Tutorial::UnsuccesfulPotionTake(int) {
-    if (!InTutorial)
+    if (!InTutorial || !InFailedBrewPair() || failedBrewTaken_)
         return;
+    failedBrewTaken_ = true;
     HideArrow();
     progressPotion->OnClearPlates.Unsubscribe<&Tutorial::UnsuccesfulPotionTake>(this);
     NextStep();
 }
 
 void Tutorial::CloseDiscoveryMenu() {
-    if (!InTutorial)
+    if (!InTutorial || !InFailedBrewPair() || discoveryClosed_)
         return;
-    MenuOpenPermission = MenuOpenPermissions::Recipes;
+    discoveryClosed_ = true;
     NextStep();
 }
 
 void Tutorial::RecipeMenu() {
-    if (!InTutorial)
+    if (!InTutorial || sentenceId != kOpenRecipesStep)
         return;
     HideArrow();
     NextStep();
@@ -401,21 +424,21 @@ void Tutorial::RecipeMenu() {
 }
 
 void Tutorial::OpenSellShop() {
-    if (!InTutorial)
+    if (!InTutorial || sentenceId != kOpenSellShopStep)
         return;
     HideArrow();
     NextStep();
 }
 
 void Tutorial::CloseSellShop() {
-    if (!InTutorial)
+    if (!InTutorial || sentenceId != kSellShopStep)
         return;
     NextStep();
     MenuOpenPermission = MenuOpenPermissions::Quests;
 }
 
 void Tutorial::OpenQuests() {
-    if (!InTutorial)
+    if (!InTutorial || sentenceId != kOpenQuestsStep)
         return;
     HideArrow();
     NextStep();

@@ -123,9 +123,13 @@ class Tutorial : public ComponentOf<Tutorial> {
     bool StepWaits() const;
     Routine TextTyping(std::string sentence);
     Routine PlayTypingSound();
+    // Steps 7 and 8: the failed brew taken and its discovery window closed, in either order.
+    bool InFailedBrewPair() const;
 
     // The flag the arrow points by, to place it when a step shows it.
     std::string arrowFlag_;
+    bool failedBrewTaken_ = false;
+    bool discoveryClosed_ = false;
 };
 
 }  // namespace cauldron

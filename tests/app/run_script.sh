@@ -5,7 +5,8 @@
 # file the run leaves behind. When a NAME.data folder sits beside NAME.script, its files are
 # the data folder's first contents: a workshop as a player left it, for a script to start from.
 # A NAME.setup beside it is run instead as `NAME.setup GAME DATA-FOLDER` to write such contents
-# when they are too large to keep (a save of thousands of potions).
+# when they are too large to keep (a save of thousands of potions). A NAME.args beside it holds
+# further options for the game, one a line (`--ads house`, for a script that plays the ads).
 set -euo pipefail
 game=$1
 save_tool=$2
@@ -27,7 +28,17 @@ set +e
 # named tutorial/, which plays the tour itself.
 skip=(--skip-tutorial)
 case "$script" in */tutorial/*) skip=() ;; esac
-"$game" --headless --seed 1 --script "$script" --data-dir "$work/data" --log "$work/log.txt" "${skip[@]}"
+extra=()
+args="${script%.script}.args"
+if [ -f "$args" ]; then
+  while IFS= read -r line || [ -n "$line" ]; do
+    case "$line" in ''|'#'*) continue ;; esac
+    read -r -a words <<< "$line"
+    extra+=("${words[@]}")
+  done < "$args"
+fi
+"$game" --headless --seed 1 --script "$script" --data-dir "$work/data" --log "$work/log.txt" \
+  "${skip[@]}" "${extra[@]}"
 status=$?
 set -e
 if [ "$status" -ne 0 ]; then

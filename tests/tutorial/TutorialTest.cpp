@@ -169,9 +169,10 @@ TEST(Tutorial, AFirstLaunchLeadsThroughEveryStepOneMenuAtATimeToItsWin) {
 
     t.Read();
     t.h.Tap(kDiscovery + "/OK");
-    ExpectStep(t, 8, Permission::Recipes);
+    // The book waits for its own step, after the failed brew is taken too.
+    ExpectStep(t, 8, Permission::None);
     t.Read();
-    t.ExpectRefusedBut(Permission::Recipes);
+    t.ExpectRefusedBut(Permission::None);
     t.h.Tap(kResult);
     ExpectStep(t, 9, Permission::Recipes);
 
@@ -314,6 +315,67 @@ TEST(Tutorial, BrewEventsOutOfTheirStepLeaveTheTourWhereItIs) {
     EXPECT_EQ(t.StepNow(), 4);
 }
 
+// Every other hook, heard out of its step, leaves the tour where it is too: the menus call
+// them whenever they open or close while the tour runs.
+TEST(Tutorial, HooksOutOfTheirStepLeaveTheTourWhereItIs) {
+    Tour t;
+    auto& brew = t.h.Find<ProgressOfMakingPotine>();
+    FinalResultFormula& recipe = *t.h.Session().Content().FindRecipe("Health Potion");
+    Tutorial& tour = t.Script();
+    const auto all = [&] {
+        tour.CloseDiscoveryMenu();
+        tour.RecipeMenu();
+        tour.OpenSellShop();
+        tour.CloseSellShop();
+        tour.OpenQuests();
+    };
+    all();
+    ExpectStep(t, 1, Permission::None);
+    // Past the first brew the failed brew's own handlers listen; they too wait for theirs.
+    t.Read();
+    brew.OnPotionBoiling.Raise(recipe);
+    brew.OnPotionBoiled.Raise(&brew);
+    brew.OnClearPlates.Raise(2);
+    ExpectStep(t, 5, Permission::None);
+    brew.OnPotionBoiled.Raise(&brew);
+    brew.OnClearPlates.Raise(2);
+    all();
+    ExpectStep(t, 5, Permission::None);
+    brew.OnPotionBoiling.Raise(recipe);
+    brew.OnClearPlates.Raise(2);
+    all();
+    ExpectStep(t, 6, Permission::None);
+}
+
+// A rewarded ad on the failed brew reveals twice; its two windows are one to the tour, which
+// moves on once for them and once for the potion taken, and no further.
+TEST(Tutorial, TheTwoRevealsOfAnAdRewardMoveTheTourOnOnce) {
+    Tour t;
+    t.Read();
+    t.Read();
+    t.Lay("Mandrake Root");
+    t.Lay("Honeycomb");
+    t.AwaitBoil();
+    t.Read();
+    t.h.Tap(kResult);
+    t.Read();
+    t.Lay("Toad Eye");
+    t.Lay("Ember Salt");
+    ExpectStep(t, 6, Permission::None);
+    auto& brew = t.h.Find<ProgressOfMakingPotine>();
+    brew.GetReward(nullptr);
+    t.h.Frames(1);
+    ExpectStep(t, 7, Permission::None);
+    t.h.Tap(kDiscovery + "/OK");
+    ASSERT_TRUE(t.h.Shown(kDiscovery)) << "the second reveal";
+    ExpectStep(t, 7, Permission::None);
+    t.h.Tap(kDiscovery + "/OK");
+    ExpectStep(t, 8, Permission::None);
+    EXPECT_TRUE(t.h.Shown(kResult));
+    t.h.Tap(kResult);
+    ExpectStep(t, 9, Permission::Recipes);
+}
+
 // The failed brew's potion and its discovery window may be dealt with in either order.
 TEST(Tutorial, TakingTheFailedBrewAndClosingTheDiscoveryWindowCountInEitherOrder) {
     for (const bool takeFirst : {false, true}) {
@@ -327,7 +389,7 @@ TEST(Tutorial, TakingTheFailedBrewAndClosingTheDiscoveryWindowCountInEitherOrder
             t.h.Tap(kDiscovery + "/OK");
         } else {
             t.h.Tap(kDiscovery + "/OK");
-            ExpectStep(t, 8, Permission::Recipes);
+            ExpectStep(t, 8, Permission::None);
             t.h.Tap(kResult);
         }
         ExpectStep(t, 9, Permission::Recipes);
