@@ -1,6 +1,7 @@
 #include "brewing/BoilFeedback.h"
 
 #include "brewing/ProgressOfMakingPotine.h"
+#include "core/BubbleShapes.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
 
@@ -23,6 +24,11 @@ void BoilFeedback::Update() {
     Show(potionNode, boiling);
     if (boiling && potion != nullptr)
         potion->picture = result->Image;
+    const BubbleShape* mark =
+        boiling && shapes != nullptr ? shapes->For(result->PotionColor) : nullptr;
+    Show(shapeNode, mark != nullptr);
+    if (mark != nullptr && shape != nullptr)
+        shape->picture = mark->picture;
 
     // Read every frame: an ad's reward raises the quality after the card is up.
     const Node* card = brew->FinalResultHolder;

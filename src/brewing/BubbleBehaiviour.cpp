@@ -5,6 +5,7 @@
 #include "brewing/MiniGameWhenBoil.h"
 #include "brewing/ProgressOfMakingPotine.h"
 #include "core/AudioManager.h"
+#include "core/BubbleShapes.h"
 #include "core/GameSettings.h"
 #include "platform/Node.h"
 #include "platform/ParticleSystem.h"
@@ -20,6 +21,8 @@ void BubbleBehaiviour::Awake() {
     if (renderer != nullptr) {
         renderer->onTap.Subscribe<&BubbleBehaiviour::OnTap>(this);
     }
+    if (Node* mark = GetNode().Find("Shape"))
+        mark_ = mark->GetComponent<SpriteRenderer>();
     const GameSettings* settings = GameSettings::Find(GetScene());
     const bool relaxed = settings != nullptr && settings->relaxedBubbles;
     lifeTime_ = relaxed ? BubbleLifeTime * 2.0f : BubbleLifeTime;
@@ -80,6 +83,16 @@ void BubbleBehaiviour::GetRightColor(Color RightColor, const std::vector<Color>*
     }
     if (renderer != nullptr)
         renderer->color = chosen;
+    ShowShape(chosen);
+}
+
+void BubbleBehaiviour::ShowShape(const Color& shown) {
+    if (mark_ == nullptr)
+        return;
+    const BubbleShape* shape = shapes != nullptr ? shapes->For(shown) : nullptr;
+    if (shape != nullptr)
+        mark_->picture = shape->picture;
+    mark_->GetNode().SetActive(shape != nullptr);
 }
 
 void BubbleBehaiviour::GetPosition(Vector3 pos) {

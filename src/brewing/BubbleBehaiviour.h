@@ -10,6 +10,7 @@
 namespace cauldron {
 
 class AudioManager;
+class BubbleShapes;
 class MiniGameWhenBoil;
 class Node;
 class ProgressOfMakingPotine;
@@ -38,6 +39,9 @@ class BubbleBehaiviour : public ComponentOf<BubbleBehaiviour> {
     ProgressOfMakingPotine* progressPotion = nullptr;
     MiniGameWhenBoil* miniGames = nullptr;
     Node* burstParticle = nullptr;  // template of the burst effect
+    // The colours' marks, drawn by the child sprite "Shape" in the colour the bubble shows;
+    // null (or no such child) leaves the bubble plain.
+    const BubbleShapes* shapes = nullptr;
 
     void Awake() override;
     void Update() override;
@@ -58,7 +62,9 @@ class BubbleBehaiviour : public ComponentOf<BubbleBehaiviour> {
 
   private:
     void Hide();
+    void ShowShape(const Color& shown);
     bool subscribed_ = false;
+    SpriteRenderer* mark_ = nullptr;
     // The lifetime and rise speed in use: the authored ones, or under the relaxed-bubbles
     // setting twice the life at half the speed (so a bubble still ends where it would have).
     float lifeTime_ = 4.0f;

@@ -3,6 +3,7 @@
 #include "content/AchievementsReader.h"
 #include "content/AnimationsReader.h"
 #include "content/AssetFiles.h"
+#include "content/BubbleShapesReader.h"
 #include "content/CharactersReader.h"
 #include "content/ContentFile.h"
 #include "content/IngredientsReader.h"
@@ -25,11 +26,13 @@ GameContent ContentLoader::Load(const std::filesystem::path& dataFolder,
     const ContentFile achievements = ContentFile::Read(dataFolder, kAchievementsFile);
     const ContentFile animations = ContentFile::Read(dataFolder, kAnimationsFile);
     const ContentFile tutorial = ContentFile::Read(dataFolder, kTutorialFile);
+    const ContentFile shapes = ContentFile::Read(dataFolder, kShapesFile);
 
     GameContent content;
     IngredientsReader::Read(ingredients, assets, content);
     RecipesReader::Read(recipes, assets, content);
     PotionIngredientLinker::Link(ingredients, recipes, content);
+    content.SetShapes(BubbleShapesReader::Read(shapes, assets, content));
     content.SetScene(SceneReader::Read(scene));
     content.SetSounds(SoundsReader::Read(sounds, assets));
     CharactersReader::Read(characters, assets, content);

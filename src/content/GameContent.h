@@ -9,6 +9,7 @@
 #include "content/SceneValues.h"
 #include "content/SoundCue.h"
 #include "core/Achivement.h"
+#include "core/BubbleShapes.h"
 #include "core/Character.h"
 #include "core/FinalResultFormula.h"
 #include "core/Item.h"
@@ -46,6 +47,8 @@ class GameContent {
     const AnimatorClips& AlchemistClips() const { return alchemistClips_; }
     // The first launch's guided tour.
     const TutorialScript& Tutorial() const { return tutorial_; }
+    // The mark of each family of potion colours, on bubbles and on the boiling bottle.
+    const BubbleShapes& Shapes() const { return shapes_; }
 
     // Every visiting character in roster order, "Zombie" first: the roster's allCharacters.
     const std::vector<Character*>& Characters() const { return characters_; }
@@ -72,6 +75,7 @@ class GameContent {
     Achivement& AddAchivement(Achivement achivement);
     void SetAlchemistClips(AnimatorClips clips) { alchemistClips_ = std::move(clips); }
     void SetTutorial(TutorialScript tutorial) { tutorial_ = std::move(tutorial); }
+    void SetShapes(BubbleShapes shapes) { shapes_ = std::move(shapes); }
 
   private:
     std::vector<std::unique_ptr<Item>> items_;
@@ -89,6 +93,7 @@ class GameContent {
     std::vector<Achivement*> achivements_;
     AnimatorClips alchemistClips_;
     TutorialScript tutorial_;
+    BubbleShapes shapes_;
 };
 
 }  // namespace cauldron

@@ -107,6 +107,7 @@ void BrewingSceneBuilder::Build(SceneContext& ctx) {
     bubble.BubbleLifeTime = values.NormalBubbleLifeTime;
     bubble.baseScale = values.NormalBubbleBaseScale;
     bubble.burstParticle = &burst;
+    bubble.shapes = &content.Shapes();
 
     Node& ad = nodes.At("World/AdBubble");
     nodes.Get<SpriteRenderer>("World/AdBubble");

@@ -5,6 +5,7 @@
 #include "brewing/BoilingIngridients.h"
 #include "brewing/CauldronUpgrade.h"
 #include "brewing/ProgressOfMakingPotine.h"
+#include "content/GameContent.h"
 #include "core/FlashNotice.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -60,6 +61,10 @@ void FeedbackSceneBuilder::Build(SceneContext& ctx) {
         boil.brew = ctx.brew;
         boil.potionNode = &nodes.At("Canvas/Brewing/ProgressBars/Potion");
         boil.potion = &nodes.Get<Image>("Canvas/Brewing/ProgressBars/Potion");
+        boil.shapeNode = &nodes.At("Canvas/Brewing/ProgressBars/Potion/Shape");
+        boil.shape = &nodes.Get<Image>("Canvas/Brewing/ProgressBars/Potion/Shape");
+        if (ctx.content != nullptr)
+            boil.shapes = &ctx.content->Shapes();
         boil.qualityNode = &nodes.At("Canvas/Brewing/Result/Quality");
         boil.quality = &nodes.Get<Image>("Canvas/Brewing/Result/Quality");
         boil.qualityBadges = SceneBlueprint::Pictures(*ctx.layout, "QualityBadges", 4);

@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "BrewingFixture.h"
+#include "core/BubbleShapes.h"
+#include "platform/Image.h"
 
 namespace cauldron::testing {
 namespace {
@@ -28,6 +30,33 @@ TEST(MiniGame, SpawnIntervalSpreadsTheBubblesOverTheBoil) {
     EXPECT_FLOAT_EQ(MiniGameWhenBoil::SpawnInterval(1600, 40.0f), (160.0f - 4.0f) / 40.0f);
     // N = 0 cannot come from the content; it must still not divide by zero.
     EXPECT_TRUE(std::isfinite(MiniGameWhenBoil::SpawnInterval(200, 0.0f)));
+}
+
+TEST(MiniGame, EveryBubbleAndTheBottleWearTheMarkOfTheirColour) {
+    BrewingFixture f;
+    FinalResultFormula& recipe = f.RecipeOf(1, 2);
+    const BubbleShapes& shapes = f.content.Shapes();
+    f.Lay(f.IngredientsOf(recipe));
+    int right = 0, wrong = 0;
+    for (int i = 0; i < 60 * 200 && !f.h.Shown("Canvas/Brewing/Result"); ++i) {
+        f.h.Frames(1);
+        if (f.h.Shown("Canvas/Brewing/ProgressBars/Potion")) {
+            EXPECT_EQ(f.h.Get<Image>("Canvas/Brewing/ProgressBars/Potion/Shape").picture,
+                      shapes.For(recipe.PotionColor)->picture);
+        }
+        for (Node* bubble : f.mini.AllBubbles) {
+            if (!bubble->ActiveInHierarchy())
+                continue;
+            const Color shown = bubble->GetComponent<SpriteRenderer>()->color;
+            Node* mark = bubble->Find("Shape");
+            ASSERT_NE(mark, nullptr);
+            ASSERT_TRUE(mark->ActiveSelf());
+            EXPECT_EQ(mark->GetComponent<SpriteRenderer>()->picture, shapes.For(shown)->picture);
+            (bubble->GetComponent<BubbleBehaiviour>()->isRightColor ? right : wrong) += 1;
+        }
+    }
+    EXPECT_GT(right, 0);
+    EXPECT_GT(wrong, 0);
 }
 
 TEST(MiniGame, TappingEveryRightBubbleAndNoWrongOneGivesTheBestQuality) {

@@ -184,6 +184,15 @@ ContentFolder::ContentFolder() {
                   {"SellPotion", {240, 260, 0}},
                   {"Quests", {390, 260, 0}}}},
                 {"steps", steps}};
+    shapes = {
+        {"shapes",
+         {{{"name", "flame"}, {"picture", "bubbles/shapes/flame.svg"}, {"colours", {"#f57a14"}}},
+          {{"name", "moon"}, {"picture", "bubbles/shapes/moon.svg"}, {"colours", {"#4b2370"}}},
+          {{"name", "drop"},
+           {"picture", "bubbles/shapes/drop.svg"},
+           {"colours", {"#1a2a5a", "#9ad0ff"}}},
+          {{"name", "star"}, {"picture", "bubbles/shapes/star.svg"}, {"colours", {"#f0e66a"}}},
+          {{"name", "acorn"}, {"picture", "bubbles/shapes/acorn.svg"}, {"colours", {"#6e5d48"}}}}}};
 }
 
 ContentFolder::~ContentFolder() {
@@ -200,6 +209,7 @@ void ContentFolder::Write() const {
     WriteFile("achievements.json", achievements);
     WriteFile("animations.json", animations);
     WriteFile("tutorial.json", tutorial);
+    WriteFile("bubble_shapes.json", shapes);
 }
 
 void ContentFolder::WriteFile(const std::string& fileName, const nlohmann::json& document) const {

@@ -28,6 +28,7 @@ class ContentFolder {
     nlohmann::json achievements;
     nlohmann::json animations;
     nlohmann::json tutorial;
+    nlohmann::json shapes;
 
     // Writes all the files, honouring the replacements and removals below.
     void Write() const;

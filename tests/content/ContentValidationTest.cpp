@@ -448,6 +448,32 @@ const FaultCase kFaults[] = {
      },
      "field \"itemsToMakeUnsuccessful\": \"Sunrise Tonic\" names no ingredient of the shop's "
      "catalogue"},
+
+    // The bubbles' marks: every colour of a boil wears one, and the right one's is its own.
+    {"PotionColourWithoutShape", "bubble_shapes.json",
+     [](ContentFolder& f) { f.shapes["shapes"].erase(1); },
+     "recipe \"Night Draught\": its PotionColor #4b2370 is in no shape's colours"},
+    {"WrongColourWithoutShape", "bubble_shapes.json",
+     [](ContentFolder& f) { f.shapes["shapes"][3]["colours"] = {"#f0f08a"}; },
+     "recipe \"Sunrise Tonic\": its wrong colour #f0e66a is in no shape's colours"},
+    {"WrongColourWearsThePotionsShape", "bubble_shapes.json",
+     [](ContentFolder& f) {
+         f.shapes["shapes"][3]["colours"] = {"#f0f08a"};
+         f.shapes["shapes"][0]["colours"].push_back("#f0e66a");
+     },
+     "recipe \"Sunrise Tonic\": its wrong colour #f0e66a wears the potion's own shape \"flame\", "
+     "so only its colour tells the bubbles apart"},
+    {"ColourInTwoShapes", "bubble_shapes.json",
+     [](ContentFolder& f) { f.shapes["shapes"][4]["colours"].push_back("#9AD0FF"); },
+     "shape \"acorn\": field \"colours\": #9ad0ff is already the colour of shape \"drop\"; a "
+     "colour wears one shape"},
+    {"TwoFamiliesOneShape", "bubble_shapes.json",
+     [](ContentFolder& f) { f.shapes["shapes"][4]["picture"] = "bubbles/shapes/star.svg"; },
+     "shape \"acorn\": field \"picture\": another shape already draws this picture"},
+    {"ShapeNotDrawn", "bubble_shapes.json",
+     [](ContentFolder& f) { f.shapes["shapes"][4]["picture"] = "bubbles/shapes/skull.svg"; },
+     "shape \"acorn\": field \"picture\": \"bubbles/shapes/skull.svg\" is not a picture under "
+     "assets/sprites"},
 };
 
 class ContentFault : public testing::TestWithParam<FaultCase> {};

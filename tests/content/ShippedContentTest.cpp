@@ -12,6 +12,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/PotionPicture.h"
+#include "platform/Perception.h"
 
 namespace cauldron {
 namespace {
@@ -356,6 +357,51 @@ TEST_F(ShippedContent, BubbleColoursCanBeToldApart) {
                 << recipes[i]->Name << " / " << recipes[j]->Name;
         }
     }
+}
+
+TEST_F(ShippedContent, EveryBubbleColourWearsAShapeOfItsOwnInItsBoil) {
+    const BubbleShapes& table = content_->Shapes();
+    std::set<std::string> pictures;
+    for (const BubbleShape& shape : table.shapes)
+        EXPECT_TRUE(pictures.insert(shape.picture.key).second) << shape.name;
+    std::set<std::string> used;
+    for (const FinalResultFormula* recipe : content_->Recipes()) {
+        SCOPED_TRACE(recipe->Name);
+        const BubbleShape* own = table.For(recipe->PotionColor);
+        ASSERT_NE(own, nullptr) << recipe->PotionColor.ToHex();
+        used.insert(own->name);
+        for (const Color& wrong : recipe->WrongColors) {
+            const BubbleShape* other = table.For(wrong);
+            ASSERT_NE(other, nullptr) << wrong.ToHex();
+            EXPECT_NE(other, own) << wrong.ToHex();
+            used.insert(other->name);
+        }
+    }
+    // A shape no colour of any boil wears is a family left over from content since changed.
+    EXPECT_EQ(used.size(), table.shapes.size());
+}
+
+TEST_F(ShippedContent, ColourPairsThatCollapseForColourBlindPlayersDifferInShape) {
+    // Under each kind of dichromacy, some right and wrong colours of one boil come out alike;
+    // those the shapes must tell apart. Health Potion red beside a moss green is the first a
+    // new player meets, and protanopia must find it.
+    const BubbleShapes& table = content_->Shapes();
+    bool healthCollapses = false;
+    for (Perception::Deficiency kind : Perception::kDeficiencies) {
+        SCOPED_TRACE(Perception::Name(kind));
+        for (const FinalResultFormula* recipe : content_->Recipes()) {
+            const Color own = Perception::Simulate(recipe->PotionColor, kind);
+            for (const Color& wrong : recipe->WrongColors) {
+                if (Perception::Difference(own, Perception::Simulate(wrong, kind)) >= 20.0)
+                    continue;
+                EXPECT_NE(table.For(recipe->PotionColor), table.For(wrong))
+                    << recipe->Name << " " << wrong.ToHex();
+                healthCollapses |=
+                    kind == Perception::Deficiency::Protanopia && recipe->Name == "Health Potion";
+            }
+        }
+    }
+    EXPECT_TRUE(healthCollapses);
 }
 
 TEST_F(ShippedContent, PotionPicturesSwapTheBottleMarkersForTheirColour) {
