@@ -1,8 +1,10 @@
 #include "quests/TaskManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "brewing/BoilingIngridients.h"
 #include "core/AudioManager.h"
 #include "core/ButtonExtension.h"
 #include "core/FinalResultFormula.h"
@@ -16,6 +18,7 @@
 #include "platform/DateTimeSource.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/LayoutGroup.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
@@ -32,6 +35,15 @@ namespace {
 // closing lines run on to the reload view.
 constexpr double kLinePause = 4.0;
 constexpr double kFinishLinePause = 0.1;
+// An open view's countdown is written again this often (real seconds), so that it never stands
+// still while the player watches it.
+constexpr double kCountdownRefresh = 1.0;
+// What a visitor whose task can be handed in says, instead of reminders to come back.
+constexpr const char* kReadyLine = "You have what I asked for: tap \"Hand over the potions\".";
+// The recipe row's widest: the panel's width less its margins, in canvas pixels. The row is
+// drawn at the authored 1.191739 when it fits, smaller when a long recipe would not.
+constexpr float kRecipeRowScale = 1.191739f;
+constexpr float kRecipeRowMaxWidth = 820.0f;
 
 void Show(Node* node, bool shown) {
     if (node != nullptr)
@@ -91,6 +103,7 @@ TaskManager::TaskManager(const TaskManager& other)
       CompleteUI(other.CompleteUI),
       DiologueUI(other.DiologueUI),
       dialogueHint(other.dialogueHint),
+      rewardItemSlots(other.rewardItemSlots),
       HoursReloadTask(other.HoursReloadTask),
       CharacterSpriteAnim(other.CharacterSpriteAnim),
       TaskName(other.TaskName),
@@ -107,9 +120,55 @@ std::string TaskManager::CountdownText(double remainingMinutes) {
         remaining = static_cast<std::int32_t>(remainingMinutes);
     const std::int32_t hours = remaining / 60;
     const std::int32_t minutes = remaining % 60;
+    // The last minute counts in seconds, so that an open view is seen to move towards the visit.
+    if (remaining == 0 && remainingMinutes > 0.0) {
+        const auto seconds = static_cast<std::int32_t>(std::ceil(remainingMinutes * 60.0));
+        return std::to_string(std::clamp(seconds, 1, 60)) + "s";
+    }
     if (hours == 0)
         return std::to_string(minutes) + "m";
     return std::to_string(hours) + "h " + std::to_string(minutes) + "m";
+}
+
+std::string TaskManager::QualityText(std::int32_t level) {
+    if (level <= 0)
+        return "any quality";
+    if (level >= 4)
+        return "4\u2605";
+    return std::to_string(level) + "\u2605 or better";
+}
+
+std::string TaskManager::RequestLine() const {
+    // Two requirements of one recipe and quality read as one potion asked for twice.
+    struct Wanted {
+        const Requierment* requirement;
+        int count;
+    };
+    std::vector<Wanted> wanted;
+    for (const Requierment& r : taskRequirements) {
+        if (r.RequiredPotion == nullptr)
+            continue;
+        auto same = std::find_if(wanted.begin(), wanted.end(), [&r](const Wanted& w) {
+            return w.requirement->RequiredPotion->Name == r.RequiredPotion->Name &&
+                   std::max(w.requirement->RequirementLevel, 0) == std::max(r.RequirementLevel, 0);
+        });
+        if (same != wanted.end())
+            ++same->count;
+        else
+            wanted.push_back({&r, 1});
+    }
+    if (wanted.empty())
+        return {};
+    std::string line = "Bring me: ";
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (i > 0)
+            line += " and ";
+        line += wanted[i].requirement->RequiredPotion->Name;
+        if (wanted[i].count > 1)
+            line += " \u00d7" + std::to_string(wanted[i].count);
+        line += " (" + QualityText(wanted[i].requirement->RequirementLevel) + ")";
+    }
+    return line + ".";
 }
 
 void TaskManager::Play(const char* cue) const {
@@ -198,8 +257,29 @@ void TaskManager::ShowFinishDialogue() {
 }
 
 void TaskManager::ShowInProgressDialogue() {
+    FillInProgressLines(true);
+}
+
+void TaskManager::FillInProgressLines(bool withReminders) {
     sentencesInProgress.emplace();
-    FillQueue(*sentencesInProgress, &Dialogue::sentencesAtReload);
+    // A task that can be handed in is not the time for reminders: the visitor says so instead.
+    if (isTaskRequirementsFulFilled) {
+        sentencesInProgress->push(kReadyLine);
+        return;
+    }
+    // The reminders, then what the task asks for, stars and all: the line that stays on screen.
+    // The first reminder is also what the visitor says during the wait before this task ("come
+    // back later"), which would send the player away from a task that waits for them.
+    if (withReminders) {
+        std::queue<std::string> reminders;
+        FillQueue(reminders, &Dialogue::sentencesAtReload);
+        if (reminders.size() > 1)
+            reminders.pop();
+        for (; !reminders.empty(); reminders.pop())
+            sentencesInProgress->push(reminders.front());
+    }
+    if (const std::string request = RequestLine(); !request.empty())
+        sentencesInProgress->push(request);
 }
 
 void TaskManager::OnDiologueButtonClick(std::int32_t) {
@@ -258,6 +338,44 @@ void TaskManager::DisplayNextSentence() {
     }
 }
 
+bool TaskManager::TapGoesOn() const {
+    if (character == nullptr)
+        return false;
+    switch (character->taskStages) {
+        case TaskStages::AtStart:
+            // The last opening line's tap brings what the task asks for.
+            return true;
+        case TaskStages::InProgress:
+            return !isEndedSentence || (sentencesInProgress && !sentencesInProgress->empty());
+        case TaskStages::Finish:
+            return !isEndedSentence || !sentencesAtFinish.empty();
+        case TaskStages::InReload:
+            break;
+    }
+    return false;
+}
+
+void TaskManager::ShowHint() {
+    const bool shown = TapGoesOn();
+    if (dialogueHint != nullptr && dialogueHint->ActiveSelf() != shown)
+        dialogueHint->SetActive(shown);
+}
+
+void TaskManager::Update() {
+    if (character == nullptr || characterUI == nullptr || !characterUI->ActiveInHierarchy())
+        return;
+    ShowHint();
+    if (character->taskStages != TaskStages::InReload)
+        return;
+    if (GetPlatform().clock.RealTime() - countdownShownAt_ < kCountdownRefresh)
+        return;
+    ShowCountdown();
+    if (elapsedHours > taskDelayInMinutes) {
+        Log("RELOADING TASK " + std::to_string(elapsedHours));
+        ReloadTasks();
+    }
+}
+
 Routine TaskManager::TextTyping(std::string sentence) {
     if (textTyping != nullptr)
         textTyping->Play();
@@ -293,9 +411,6 @@ void TaskManager::OpenTasksUI(const std::string& characterName) {
     Show(characterUI, true);
     Show(DiologueUI, true);
     Show(CharacterSpriteAnim, true);
-    // A tap on the box does nothing while the character waits, so nothing invites one.
-    Show(dialogueHint, character->taskStages != TaskStages::InReload &&
-                           character->taskStages != TaskStages::Finish);
     isEndedSentence = true;
     switch (character->taskStages) {
         case TaskStages::InReload: {
@@ -326,24 +441,30 @@ void TaskManager::OpenTasksUI(const std::string& characterName) {
             Show(RewardButton, true);
             Show(TaskButton, true);
             Show(buttonToCompleteTask, false);
+            // The lines depend on the task and on whether it can be handed in now.
+            LoadTask();
             if (character->taskStages == TaskStages::AtStart)
                 ShowDialogue();
             else
                 ShowInProgressDialogue();
             DisplayNextSentence();
-            if (static_cast<std::size_t>(character->TaskID) == characterTasks.size())
-                SetLastTaskProperties();
-            else
-                SetTaskProperties();
-            CheckTaskRequirements();
             if (isTaskRequirementsFulFilled)
                 BindCompleteButton();
             break;
         case TaskStages::Finish:
             character->SetStage(TaskStages::InReload);
             OpenTasksUI(character->CharacterName);
-            break;
+            return;
     }
+    ShowHint();
+}
+
+void TaskManager::LoadTask() {
+    if (static_cast<std::size_t>(character->TaskID) == characterTasks.size())
+        SetLastTaskProperties();
+    else
+        SetTaskProperties();
+    CheckTaskRequirements();
 }
 
 void TaskManager::KeepTaskInRange() {
@@ -381,6 +502,7 @@ void TaskManager::ShowCountdown() {
     }
     if (HoursReloadTask != nullptr)
         HoursReloadTask->text = CountdownText(taskDelayInMinutes - elapsedHours);
+    countdownShownAt_ = GetPlatform().clock.RealTime();
 }
 
 void TaskManager::CopyTask(const Task& task) {
@@ -421,7 +543,6 @@ void TaskManager::ReloadTasks() {
     if (!last)
         character->TaskID += 1;
     character->SetStage(TaskStages::AtStart);
-    Show(dialogueHint, true);
     Show(RecipeButton, true);
     Show(RewardButton, true);
     Show(TaskButton, true);
@@ -435,6 +556,7 @@ void TaskManager::ReloadTasks() {
     ShowDialogue();
     DisplayNextSentence();
     SetTaskProperties();
+    ShowHint();
     saveLoadManager.SaveGame();
 }
 
@@ -443,6 +565,10 @@ void TaskManager::EndDialogue() {
     CheckTaskRequirements();
     if (isTaskRequirementsFulFilled)
         BindCompleteButton();
+    // The opening lines told the story; the next line says plainly what is asked (or that it
+    // can be handed in now), so the box never ends on a line that asks nothing.
+    FillInProgressLines(false);
+    DisplayNextSentence();
 }
 
 void TaskManager::CloseTask(Component*) {
@@ -585,11 +711,13 @@ void TaskManager::OnTaskButtonClick(std::int32_t) {
         SetPicture(image, r.RequiredPotion->Image);
         SetText(image->Child(0), r.RequiredPotion->Name);
         // The lowest quality taken, so the player knows how well to brew it.
-        const std::size_t level = static_cast<std::size_t>(r.RequirementLevel);
+        const std::size_t level = static_cast<std::size_t>(std::max(r.RequirementLevel, 0));
         Node* badge = image->Child(1);
         Show(badge, level >= 1 && level <= qualityRank.size());
         if (level >= 1 && level <= qualityRank.size())
             SetPicture(badge, qualityRank[level - 1]);
+        // ...and in words under the name, since a badge alone does not say "or better".
+        SetText(image->Child(2), QualityText(r.RequirementLevel));
     };
     if (taskRequirements.size() == 1) {
         Show(one, true);
@@ -609,11 +737,20 @@ void TaskManager::OnRewardButtonClick(std::int32_t) {
     Show(RewardUI, true);
     if (RewardUI == nullptr)
         return;
-    Node* item = RewardUI->Child(1);
-    if (!taskRewards.empty() && taskRewards[0].RewardItem != nullptr && item != nullptr) {
-        SetPicture(item, taskRewards[0].RewardItem->Icon);
-        SetText(item->Child(0), taskRewards[0].RewardItem->Name);
+    // Every ingredient the task gives has its slot (the content is checked at start to give no
+    // more than the panel holds); slots beyond them are hidden.
+    const std::vector<Node*>& slots = rewardItemSlots;
+    std::size_t shown = 0;
+    for (const Reward& reward : taskRewards) {
+        if (reward.RewardItem == nullptr || shown >= slots.size() || slots[shown] == nullptr)
+            continue;
+        Node* item = slots[shown++];
+        Show(item, true);
+        SetPicture(item, reward.RewardItem->Icon);
+        SetText(item->Child(0), reward.RewardItem->Name);
     }
+    for (std::size_t i = shown; i < slots.size(); ++i)
+        Show(slots[i], false);
     if (Node* coins = RewardUI->Child(2))
         SetText(coins->Child(0), std::to_string(taskCoinReward));
     if (Node* parts = RewardUI->Child(3)) {
@@ -635,25 +772,52 @@ void TaskManager::OnRecipeButtonClick(std::int32_t) {
     FinalResultFormula& recipe = *taskRequirements[0].RequiredPotion;
     recipe.IsDiscovered = true;
     SetText(RecipeUI->Child(1), recipe.Name);
+    FillRecipeRow(recipe);
+    // Reading it here counts as knowing it, in the book and in the achievements alike, so the
+    // panel says so; and a recipe the cauldron has too few plates for says what it needs.
+    const int plates = BoilingIngridients::amountOfBoilPlates;
+    const std::string howTo =
+        recipe.AmountOfIngridients > plates
+            ? "Needs a " + std::to_string(recipe.AmountOfIngridients) +
+                  "-plate cauldron: boil parts make yours bigger. You know it now."
+            : std::string("Lay these on the cauldron plates. You know this recipe now.");
+    SetText(RecipeUI->Find("HowTo"), howTo);
+}
+
+void TaskManager::FillRecipeRow(const FinalResultFormula& recipe) {
     Node* row = RecipeUI->Child(2);
-    if (row == nullptr)
-        return;
-    SetPicture(row->Child(0), recipe.Image);
-    const Item* slots[] = {recipe.FirstIngridient, recipe.SecondIngridient, recipe.ThirdIngridient,
-                           recipe.ForthIngridient};
     const int count = recipe.AmountOfIngridients;
-    if (count < 2 || count > 4)
+    if (row == nullptr || count < 2 || count > 4)
         return;
+    // Read as a sum: the ingredients to lay, joined by "+", then "=" and the potion they make,
+    // so that the potion is not taken for a third thing to lay.
+    const Item* ingredients[] = {recipe.FirstIngridient, recipe.SecondIngridient,
+                                 recipe.ThirdIngridient, recipe.ForthIngridient};
+    const char* slots[] = {"First", "Second", "Third", "Forth"};
+    const char* joins[] = {nullptr, "Plus1", "Plus2", "Plus3"};
     for (int i = 0; i < 4; ++i) {
-        Node* slot = row->Child(static_cast<std::size_t>(i) + 1);
-        const bool used = i < count && slots[i] != nullptr;
+        Node* slot = row->Find(slots[i]);
+        const bool used = i < count && ingredients[i] != nullptr;
         Show(slot, used);
         if (used)
-            SetPicture(slot, slots[i]->Icon);
+            SetPicture(slot, ingredients[i]->Icon);
+        if (joins[i] != nullptr)
+            Show(row->Find(joins[i]), used);
     }
-    // The row keeps the potion and its ingredients centred whatever their number; four of them
-    // are drawn a little smaller to fit.
-    const float scale = count == 4 ? 0.9154879f : 1.191739f;
+    SetPicture(row->Find("Potion"), recipe.Image);
+    float width = 0.0f;
+    int shown = 0;
+    for (std::size_t i = 0; i < row->ChildCount(); ++i) {
+        const Node* child = row->Child(i);
+        if (child != nullptr && child->ActiveSelf()) {
+            width += child->rect.sizeDelta.x;
+            ++shown;
+        }
+    }
+    if (const auto* layout = row->GetComponent<LayoutGroup>(); layout != nullptr && shown > 1)
+        width += layout->spacing * static_cast<float>(shown - 1);
+    const float scale =
+        width > 0.0f ? std::min(kRecipeRowScale, kRecipeRowMaxWidth / width) : kRecipeRowScale;
     row->rect.localScale = {scale, scale};
 }
 

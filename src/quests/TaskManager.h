@@ -23,6 +23,7 @@ class CharacterScrollSelect;
 class FlashNotice;
 class Label;
 class Node;
+struct FinalResultFormula;
 class UI_Inventory;
 class UI_PotionInventory;
 
@@ -66,8 +67,12 @@ class TaskManager : public Component {
     Node* RecipeUI = nullptr;
     Node* CompleteUI = nullptr;
     Node* DiologueUI = nullptr;
-    // The dialogue box's "tap to go on", hidden while the character only waits (optional).
+    // The dialogue box's "tap to go on", shown only while a tap there moves the lines on
+    // (optional).
     Node* dialogueHint = nullptr;
+    // The reward panel's ingredient slots in order, the first being RewardUI's child 1; the
+    // panel shows one slot for each ingredient the task gives.
+    std::vector<Node*> rewardItemSlots;
     Label* HoursReloadTask = nullptr;
     Node* CharacterSpriteAnim = nullptr;
     Label* TaskName = nullptr;
@@ -91,11 +96,20 @@ class TaskManager : public Component {
     // Where a paid reward is said on screen (optional).
     FlashNotice* notice = nullptr;
 
-    // The countdown text for minutes still to wait: "1h 29m", or "29m" under an hour. A wait
-    // that has passed (a clock set forward) shows "0m", never a negative time.
+    // The countdown text for minutes still to wait: "1h 29m", "29m" under an hour, and the
+    // seconds ("45s") in the last minute. A wait that has passed (a clock set forward) shows
+    // "0m", never a negative time.
     static std::string CountdownText(double remainingMinutes);
+    // How well a requirement asks a potion to be brewed: "any quality", "2★ or better", "4★".
+    static std::string QualityText(std::int32_t level);
+    // The line that says what the current task asks for, stars included ("Bring me: Swamp
+    // Tonic (any quality)."); empty for a task without requirements.
+    std::string RequestLine() const;
 
     void Start() override;
+    // Keeps the "tap to go on" true to what a tap does, and the countdown of an open view
+    // running: when it reaches its end the visitor comes back with the next task.
+    void Update() override;
 
     virtual void ShowDialogue();
     virtual void ShowFinishDialogue();
@@ -137,6 +151,16 @@ class TaskManager : public Component {
     void Log(const std::string& line) const;
     void StopTypingSound() const;
     void BindCompleteButton();
+    // Whether a tap on the dialogue box would show more: finish the line being typed, or start
+    // the next one.
+    bool TapGoesOn() const;
+    void ShowHint();
+    // The in-progress lines: the reminders (when asked for) and the request, or the line that
+    // says the task can be handed in.
+    void FillInProgressLines(bool withReminders);
+    // The current task's properties and its requirement check, as the view needs them before
+    // its lines are chosen.
+    void LoadTask();
     void KeepTaskInRange();
     // Elapsed minutes since TaskDelay into elapsedHours, and the countdown written.
     void ShowCountdown();
@@ -144,6 +168,10 @@ class TaskManager : public Component {
     int PotionFor(const Requierment& requirement) const;
     void FillQueue(std::queue<std::string>& queue, std::vector<std::string> Dialogue::*lines) const;
     void CopyTask(const Task& task);
+    void FillRecipeRow(const FinalResultFormula& recipe);
+
+    // When the countdown was last written, in real seconds.
+    double countdownShownAt_ = 0.0;
 };
 
 // Gives a quest giver subclass its Clone by copy construction.

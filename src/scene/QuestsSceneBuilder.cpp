@@ -45,29 +45,63 @@ TaskManager& AddQuestGiver(Node& node, const std::string& kind) {
 
 void CheckPanelParts(const Node& view) {
     // The children the quest giver reaches by position: the requirement panel's one- and
-    // two-potion layouts, the reward's item, coins and boil parts, the recipe's name and row.
+    // two-potion layouts (each potion with its name, badge and quality words), the reward's
+    // ingredients, coins and boil parts, the recipe's name and row.
     const Node& requirement = SceneLookup::Below(view, "Requirement");
     if (requirement.Child(1) != &SceneLookup::Below(requirement, "One") ||
         requirement.Child(2) != &SceneLookup::Below(requirement, "Two")) {
         throw SceneWiringError("scene: " + requirement.Path() +
                                " must hold \"One\" and \"Two\" as its children 1 and 2");
     }
+    for (const char* potion : {"One/Potion", "Two/First", "Two/Second"}) {
+        const Node& image = SceneLookup::Below(requirement, potion);
+        if (image.Child(0) != &SceneLookup::Below(image, "Name") ||
+            image.Child(1) != &SceneLookup::Below(image, "Badge") ||
+            image.Child(2) != &SceneLookup::Below(image, "Quality")) {
+            throw SceneWiringError("scene: " + image.Path() +
+                                   " must hold \"Name\", \"Badge\" and \"Quality\" as its "
+                                   "children 0 to 2");
+        }
+        SceneLookup::Get<Label>(image, "Quality");
+    }
     const Node& reward = SceneLookup::Below(view, "Reward");
-    if (reward.Child(1) != &SceneLookup::Below(reward, "Item") ||
+    if (reward.Child(1) != &SceneLookup::Below(reward, "Items") ||
+        reward.Child(1)->ChildCount() == 0 ||
         reward.Child(2) != &SceneLookup::Below(reward, "Coins") ||
         reward.Child(3) != &SceneLookup::Below(reward, "BoilParts")) {
         throw SceneWiringError("scene: " + reward.Path() +
-                               " must hold \"Item\", \"Coins\" and \"BoilParts\" as its "
-                               "children 1 to 3");
+                               " must hold \"Items\" (a slot for each reward ingredient), "
+                               "\"Coins\" and \"BoilParts\" as its children 1 to 3");
     }
     const Node& recipe = SceneLookup::Below(view, "Recipe");
     if (recipe.Child(1) != &SceneLookup::Below(recipe, "PotionName") ||
-        recipe.Child(2) != &SceneLookup::Below(recipe, "Row") ||
-        recipe.Child(2)->ChildCount() < 5) {
+        recipe.Child(2) != &SceneLookup::Below(recipe, "Row")) {
         throw SceneWiringError("scene: " + recipe.Path() +
-                               " must hold \"PotionName\" and a \"Row\" of five pictures as its "
-                               "children 1 and 2");
+                               " must hold \"PotionName\" and \"Row\" as its children 1 and 2");
     }
+    const Node& row = *recipe.Child(2);
+    for (const char* part :
+         {"First", "Plus1", "Second", "Plus2", "Third", "Plus3", "Forth", "Potion"}) {
+        SceneLookup::Below(row, part);
+    }
+    SceneLookup::Get<Label>(recipe, "HowTo");
+}
+
+// A task that gives more ingredients than the reward panel has slots for would pay what the
+// player was never shown.
+void CheckRewardSlots(const Node& view, const QuestGiverContent& authored) {
+    const std::size_t slots = SceneLookup::Below(view, "Reward/Items").ChildCount();
+    auto check = [&](const Task& task) {
+        if (task.TaskRewards.size() > slots) {
+            throw SceneWiringError(
+                "scene: " + authored.character->CharacterName + "'s task \"" + task.NameOfTask +
+                "\" gives " + std::to_string(task.TaskRewards.size()) +
+                " ingredients, but the reward panel shows " + std::to_string(slots));
+        }
+    };
+    for (const Task& task : authored.characterTasks)
+        check(task);
+    check(authored.lastTask);
 }
 
 // One character's view, a copy of the view template, and the quest giver that plays it.
@@ -109,6 +143,12 @@ TaskManager& CharacterView(SceneContext& ctx, Node& views, const Node& viewTempl
     giver.CompleteUI = &SceneLookup::Below(view, "Reload");
     giver.DiologueUI = &SceneLookup::Below(view, "Dialogue");
     giver.dialogueHint = &SceneLookup::Below(view, "Dialogue/Hint");
+    CheckRewardSlots(view, authored);
+    Node& rewardItems = SceneLookup::Below(view, "Reward/Items");
+    for (std::size_t i = 0; i < rewardItems.ChildCount(); ++i) {
+        SceneLookup::Get<Label>(*rewardItems.Child(i), "Name");
+        giver.rewardItemSlots.push_back(rewardItems.Child(i));
+    }
     giver.HoursReloadTask = &SceneLookup::Get<Label>(view, "Reload/Countdown");
     giver.CharacterSpriteAnim = &SceneLookup::Below(view, "Portrait");
     giver.TaskName = &SceneLookup::Get<Label>(view, "TaskName");

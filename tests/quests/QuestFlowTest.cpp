@@ -187,13 +187,14 @@ TEST(QuestFlow, TheLastTaskRepeatsWithItsNumberKept) {
     EXPECT_EQ(h.Log().back().rfind("RELOADING TASK ", 0), 0u);
 }
 
-TEST(QuestFlow, TheCountdownNeverShowsANegativeWait) {
+TEST(QuestFlow, TheCountdownCountsTheLastMinuteInSecondsAndNeverShowsANegativeWait) {
     struct Case {
         double remaining;
         const char* shown;
     };
-    const Case cases[] = {{90.0 - 0.5, "1h 29m"}, {120.0, "2h 0m"}, {59.9, "59m"}, {0.5, "0m"},
-                          {-5.0, "0m"},           {-1e12, "0m"}};
+    const Case cases[] = {{90.0 - 0.5, "1h 29m"}, {120.0, "2h 0m"}, {59.9, "59m"}, {1.0, "1m"},
+                          {0.5, "30s"},           {0.001, "1s"},    {0.0, "0m"},   {-5.0, "0m"},
+                          {-1e12, "0m"}};
     for (const Case& c : cases)
         EXPECT_EQ(TaskManager::CountdownText(c.remaining), c.shown) << c.remaining;
 }
@@ -306,11 +307,19 @@ TEST(QuestFlow, TheRecipePanelTeachesTheRequiredRecipe) {
     EXPECT_TRUE(recipe.IsDiscovered);
     EXPECT_FALSE(h.Shown(View("Zombie") + "/Portrait"));
     EXPECT_EQ(Shows(h, View("Zombie") + "/Recipe/PotionName"), recipe.Name);
-    // Only as many ingredient slots as the recipe has.
-    for (int slot = 1; slot <= 4; ++slot) {
-        Node* icon = h.Find(View("Zombie") + "/Recipe/Row")->Child(static_cast<std::size_t>(slot));
-        EXPECT_EQ(icon->ActiveSelf(), slot <= recipe.AmountOfIngridients) << slot;
+    // Only as many ingredient slots as the recipe has, each after a "+" but the first; the
+    // potion comes last, after "=", so that it does not read as one more thing to lay.
+    const std::string row = View("Zombie") + "/Recipe/Row/";
+    const char* slots[] = {"First", "Second", "Third", "Forth"};
+    const char* joins[] = {"", "Plus1", "Plus2", "Plus3"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(h.Shown(row + slots[i]), i < recipe.AmountOfIngridients) << slots[i];
+        if (i > 0) {
+            EXPECT_EQ(h.Shown(row + joins[i]), i < recipe.AmountOfIngridients) << joins[i];
+        }
     }
+    EXPECT_EQ(h.Find(row + "Potion")->SiblingIndex() + 1,
+              h.Find(View("Zombie") + "/Recipe/Row")->ChildCount());
     h.Tap(View("Zombie") + "/Recipe/Close");
     EXPECT_TRUE(h.Shown(View("Zombie") + "/Portrait"));
     EXPECT_FALSE(h.Shown(View("Zombie") + "/Recipe"));
@@ -329,14 +338,43 @@ TEST(QuestFlow, TheRequirementsPanelShowsOneOrTwoPotions) {
     EXPECT_FALSE(h.Shown(panel + "/One"));
     EXPECT_EQ(Shows(h, panel + "/Two/First/Name"), "Swamp Tonic");
     EXPECT_TRUE(h.Shown(panel + "/Two/First/Badge")) << "quality 2 asked for";
+    EXPECT_EQ(Shows(h, panel + "/Two/First/Quality"), "2\u2605 or better");
     EXPECT_EQ(Shows(h, panel + "/Two/Second/Name"), "Health Potion");
     EXPECT_FALSE(h.Shown(panel + "/Two/Second/Badge")) << "any quality";
+    EXPECT_EQ(Shows(h, panel + "/Two/Second/Quality"), "any quality");
     h.Tap(panel + "/Close");
     giver.taskRequirements = {{health, 1}};
     h.Tap(View("Zombie") + "/Task");
     EXPECT_TRUE(h.Shown(panel + "/One"));
     EXPECT_FALSE(h.Shown(panel + "/Two"));
     EXPECT_EQ(Shows(h, panel + "/One/Potion/Name"), "Health Potion");
+}
+
+// What a visitor says it asks for, once its story is told: the potions and the stars.
+TEST(QuestFlow, TheRequestLineNamesThePotionsAndTheStars) {
+    Harness h;
+    TaskManager& giver = Giver(h, "Zombie");
+    FinalResultFormula* tonic = h.Session().Content().FindRecipe("Swamp Tonic");
+    FinalResultFormula* health = h.Session().Content().FindRecipe("Health Potion");
+    struct Case {
+        std::vector<Requierment> wanted;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{{tonic, 0}}, "Bring me: Swamp Tonic (any quality)."},
+        {{{tonic, 1}}, "Bring me: Swamp Tonic (1\u2605 or better)."},
+        {{{tonic, 4}}, "Bring me: Swamp Tonic (4\u2605)."},
+        {{{tonic, 2}, {health, 0}},
+         "Bring me: Swamp Tonic (2\u2605 or better) and Health Potion (any quality)."},
+        {{{health, 2}, {health, 2}}, "Bring me: Health Potion \u00d72 (2\u2605 or better)."},
+        {{{health, 2}, {health, 3}},
+         "Bring me: Health Potion (2\u2605 or better) and Health Potion (3\u2605 or better)."},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        giver.taskRequirements = c.wanted;
+        EXPECT_EQ(giver.RequestLine(), c.line);
+    }
 }
 
 }  // namespace
