@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the save reader: it must return a Save or an error, and never crash,
 // hang, read out of bounds or take more heap than its bound of twice the input and a constant.
-// A file that decodes is also written again and must decode to the same Save, and the record
+// A file that decodes is also written again and must decode to the same Save (less the members
+// it did not know), and the record
 // reader that the tools use must accept it too (both check the same records). The reader the game
 // uses reads the game's own layout in one walk and hands every other file to the general reader:
 // on every input it must give what the general reader gives, the same Save or the same refusal at
@@ -49,8 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bytes == nullptr) {
             std::abort();
         }
+        // The members it did not know are not written back.
+        Save known = *save;
+        known.unknownMembers.clear();
         const auto again = SaveCodec::Decode(*bytes);
-        if (!std::holds_alternative<Save>(again) || std::get<Save>(again) != *save) {
+        if (!std::holds_alternative<Save>(again) || std::get<Save>(again) != known) {
             std::abort();
         }
         // The record reader keeps every record in memory: only small inputs.

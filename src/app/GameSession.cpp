@@ -145,9 +145,19 @@ void GameSession::CommitChanges() {
 }
 
 void GameSession::Commit() {
+    // Files a newer release wrote are left exactly as they are: nothing this run changed is
+    // written over them.
+    if (FilesHeld())
+        return;
     commit_->Commit();
     if (options_.afterCommit)
         options_.afterCommit();
+}
+
+bool GameSession::FilesHeld() {
+    if (scene_ != nullptr && saveLoadManager_ != nullptr && saveLoadManager_->NewerRelease())
+        filesHeld_ = true;
+    return filesHeld_;
 }
 
 void GameSession::ApplyFullscreen() {

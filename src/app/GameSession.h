@@ -73,6 +73,9 @@ class GameSession {
   private:
     // Writes what is staged, then tells whoever asked to hear of commits.
     void Commit();
+    // Whether a newer release wrote the files, which this run then leaves alone (kept past
+    // the scene, for the commit at the end).
+    bool FilesHeld();
     // Follows the player's fullscreen setting where the backend has a window for it.
     void ApplyFullscreen();
 
@@ -93,6 +96,7 @@ class GameSession {
     std::vector<InputEvent> events_;
     std::vector<std::pair<InputEvent::Kind, Vector2>> pointed_;
     SaveLoadManager* saveLoadManager_ = nullptr;
+    bool filesHeld_ = false;
     bool quit_ = false;
     bool fullscreen_ = false;
     SessionStartTimes startTimes_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -102,7 +103,10 @@ struct PotioneInventorySaveData {
 };
 
 // The root of the save file. A new Save has six empty lists; a list read from a file may be
-// absent (null in the file, or not there at all), which is not the same as empty.
+// absent (null in the file, or not there at all), which is not the same as empty. A member
+// absent from an element's record reads as its field's default (false, 0, null), as .NET's
+// version-tolerant reading gives an optional field: that is how a field added later reads
+// in a file from before it.
 struct Save {
     std::optional<std::vector<ItemsCapSaveData>> ItemsCapData = std::vector<ItemsCapSaveData>{};
     std::optional<std::vector<AchivementsSaveData>> AchivementsData =
@@ -112,6 +116,12 @@ struct Save {
     std::optional<std::vector<PotioneSaveData>> PotioneData = std::vector<PotioneSaveData>{};
     std::optional<std::vector<PotioneInventorySaveData>> PotioneInventoryData =
         std::vector<PotioneInventorySaveData>{};
+
+    // Members the file holds that this build does not know ("PotioneData[].Colour", "Wishes"),
+    // at most kMostUnknownMembers of them: what a newer release added. They are not written
+    // back, so a file that has them must not be overwritten. Empty for a Save built in memory.
+    std::vector<std::string> unknownMembers;
+    static constexpr std::size_t kMostUnknownMembers = 16;
 
     bool operator==(const Save&) const = default;
 };

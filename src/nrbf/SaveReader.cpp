@@ -827,23 +827,43 @@ class Decoder {
         const ClassView view = View(root, "the root record as a class record");
         Enter(view.objectId, view.offset);
         Save save;
+        std::size_t known = 0;
         SaveSchema::VisitLists(save, [&](std::string_view member, auto& list) {
             using T = typename std::decay_t<decltype(list)>::value_type::value_type;
             const std::optional<Found> value = Member(view, member);
             if (!value) {
-                // The game has always accepted a file without its ingredients; without any
-                // other list the file is not one the game wrote, and reading it would lose it.
-                if (member != "ItemsData") {
-                    ByteReader::Fail(view.offset, "a member " + std::string(member) +
-                                                      " in the root record (a save has all six "
-                                                      "lists; only ItemsData may be missing)");
-                }
+                // A list the file does not have reads as .NET's default for it, null: the game
+                // then applies nothing of it.
                 list = std::nullopt;
                 return;
             }
+            ++known;
             list = ReadList<T>(*value, member);
         });
+        // A record with none of the lists is some other program's object, not a save.
+        if (known == 0) {
+            ByteReader::Fail(view.offset,
+                             "a member ItemsCapData in the root record (a save has "
+                             "its lists, this record none of them)");
+        }
+        ForEachName(shapes_[view.shape], [&](std::uint32_t, std::string_view name) {
+            if (std::find(SaveSchema::Members.begin(), SaveSchema::Members.end(), name) ==
+                SaveSchema::Members.end()) {
+                NoteUnknown(std::string(name), view.offset);
+            }
+        });
+        save.unknownMembers = std::move(unknown_);
         return save;
+    }
+
+    // Keeps the name of a member this build does not know, once, up to the Save's limit.
+    void NoteUnknown(std::string name, std::size_t at) {
+        if (unknown_.size() >= Save::kMostUnknownMembers ||
+            std::find(unknown_.begin(), unknown_.end(), name) != unknown_.end()) {
+            return;
+        }
+        budget_.Charge(sizeof(std::string) + name.size() + 1, at);
+        unknown_.push_back(std::move(name));
     }
 
     template <class T>
@@ -951,9 +971,11 @@ class Decoder {
     struct FieldOrder {
         std::uint32_t shape = kNone;
         std::vector<std::uint32_t> fieldOf;
-        // Whether every field's member is declared with the field's own type (Int32, Boolean,
-        // String), as in every save the game writes: such elements are read in one walk.
+        // Whether every field has its member, declared with the field's own type (Int32,
+        // Boolean, String), as in every save the game writes: such elements are read in one walk.
         bool direct = false;
+        // One bit per field (in schema order) whose member the shape does not have.
+        std::uint32_t missing = 0;
     };
 
     // What kind each field of an element type is: 0 a flag, 1 an Int32, 2 a text.
@@ -1076,22 +1098,27 @@ class Decoder {
             order.fieldOf.assign(shape.count, kNone);
             std::array<bool, kFields> seen{};
             ForEachName(shape, [&](std::uint32_t i, std::string_view name) {
+                bool matched = false;
                 for (std::size_t f = 0; f < kFields; ++f) {
                     if (!seen[f] && name == fields[f]) {
                         seen[f] = true;
+                        matched = true;
                         order.fieldOf[i] = static_cast<std::uint32_t>(f);
                     }
                 }
+                if (!matched) {
+                    NoteUnknown(std::string(member) + "[]." + std::string(name), shape.record);
+                }
             });
+            // A field the record lacks keeps its default: the file is from before the field.
+            order.missing = 0;
             for (std::size_t f = 0; f < kFields; ++f) {
                 if (!seen[f]) {
-                    ByteReader::Fail(shape.record, "a member " + std::string(fields[f]) +
-                                                       " in the class record of " +
-                                                       std::string(member) + " elements");
+                    order.missing |= 1u << f;
                 }
             }
             order.shape = shapeIndex;
-            order.direct = true;
+            order.direct = order.missing == 0;
             for (std::uint32_t i = 0; i < shape.count; ++i) {
                 if (order.fieldOf[i] == kNone) {
                     continue;
@@ -1127,6 +1154,10 @@ class Decoder {
         std::size_t field = 0;
         ElementSchema<T>::Visit(element, [&](auto& target) {
             using F = std::decay_t<decltype(target)>;
+            if ((order.missing >> field) & 1u) {
+                ++field;
+                return;
+            }
             const Found& value = values[field];
             const auto fail = [&](std::string_view kind) {
                 ByteReader::Fail(value.at, std::string(kind) + " for " + std::string(member) + "[" +
@@ -1174,6 +1205,8 @@ class Decoder {
     Budget budget_;
     // Whether the first pass is over: from then on, reading a record only steps over it.
     bool checked_ = false;
+    // The members met that this build does not know, for the Save.
+    std::vector<std::string> unknown_;
     std::int32_t rootId_ = 0;
     // The null count of the last null run read.
     std::int64_t nullRun_ = 1;

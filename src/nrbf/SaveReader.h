@@ -15,8 +15,9 @@ namespace cauldron::nrbf {
 // against the bytes left, ids defined once, references that land, libraries declared before
 // use, nesting) and notes only where each object starts; a second follows the graph from the
 // root straight into the Save, by member names, as a .NET reader of the save's types would:
-// members it does not know are skipped, and a member the save needs that is not there makes
-// the file unreadable (except ItemsData, whose absence the game accepts).
+// members it does not know are skipped and named in the Save's unknownMembers, and a member
+// that is not there takes its default (a list null, a field false, 0 or null), so that a file
+// from before a field was added still reads. A root record with none of the lists is refused.
 //
 // Everything it holds is charged against MemoryBound(size) before it is taken, the Save it
 // returns included; a file that would need more is refused at the byte where the bound was

@@ -7,8 +7,10 @@
 
 #include "core/GameCurrency.h"
 #include "nrbf/SaveCodec.h"
+#include "persistence/NewerSaveNotice.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SaveNotice.h"
+#include "persistence/SaveRelease.h"
 #include "platform/Canvas.h"
 #include "platform/DateTimeSource.h"
 #include "platform/FileCommit.h"
@@ -45,6 +47,25 @@ void ApplyList(const std::shared_ptr<SavedRecordList<T>>& to,
 
 void SaveLoadManager::Awake() {
     filePath = (GetPlatform().dataFolder / kFileName).string();
+    if (const PreferenceStore* prefs = GetPlatform().prefs) {
+        const int release = prefs->GetInt(SaveRelease::kKey, SaveRelease::kFirst);
+        if (release > SaveRelease::kCurrent) {
+            HoldForNewerRelease("the settings say release " + std::to_string(release) +
+                                " wrote them, and this is release " +
+                                std::to_string(SaveRelease::kCurrent));
+        }
+    }
+}
+
+void SaveLoadManager::HoldForNewerRelease(const std::string& why) {
+    if (newerRelease_)
+        return;
+    newerRelease_ = true;
+    holdWrites_ = true;
+    Log("Save file " + filePath + " was written by a newer release (" + why +
+        "); this run writes neither it nor the settings");
+    if (newerNotice != nullptr)
+        newerNotice->Show();
 }
 
 void SaveLoadManager::Update() {
@@ -66,7 +87,9 @@ bool SaveLoadManager::SaveGame(const std::string&) {
     }
     if (holdWrites_) {
         Log("Save not written: " + filePath +
-            " could not be read or moved aside, and is kept as it is");
+            (newerRelease_ ? " was written by a newer release"
+                           : " could not be read or moved aside") +
+            ", and is kept as it is");
         return false;
     }
     // Written in this order, so that the "Saved cap" log lines come last.
@@ -84,6 +107,9 @@ bool SaveLoadManager::SaveGame(const std::string&) {
         return false;
     }
     const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
+    // The settings name the release whose format the save is in; they go out in the same commit.
+    if (PreferenceStore* prefs = GetPlatform().prefs)
+        prefs->SetInt(SaveRelease::kKey, SaveRelease::kCurrent);
     if (FileCommit* commit = GetPlatform().commit) {
         // Goes out with this frame's commit, together with the settings the same action changed.
         commit->Stage(filePath, std::string(bytes.begin(), bytes.end()));
@@ -109,8 +135,13 @@ std::optional<nrbf::Save> SaveLoadManager::ReadSave() {
     if (const std::string* pending = commit != nullptr ? commit->Pending(kFileName) : nullptr) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(pending->data());
         auto decoded = nrbf::SaveCodec::Decode(std::span(data, pending->size()));
-        if (auto* save = std::get_if<nrbf::Save>(&decoded))
+        if (auto* save = std::get_if<nrbf::Save>(&decoded)) {
+            if (!save->unknownMembers.empty())
+                HoldForNewerRelease(
+                    "the save waiting to be written holds what this release "
+                    "does not know");
             return std::move(*save);
+        }
         Log("The save waiting to be written does not decode; the file is read instead");
     }
     SaveFile::Contents contents = SaveFile::Read(filePath);
@@ -119,17 +150,31 @@ std::optional<nrbf::Save> SaveLoadManager::ReadSave() {
         case SaveFile::Status::Empty:
             return std::nullopt;
         case SaveFile::Status::Failed:
-            SetAsideUnreadable(contents.error);
+            if (!newerRelease_)
+                SetAsideUnreadable(contents.error);
             return std::nullopt;
         case SaveFile::Status::Read:
             break;
     }
     auto decoded = nrbf::SaveCodec::Decode(contents.Bytes());
     if (auto* error = std::get_if<nrbf::DecodeError>(&decoded)) {
-        SetAsideUnreadable(error->Describe());
+        // A newer release's file is its own to read: it stays where it is, untouched.
+        if (newerRelease_) {
+            Log("Save file " + filePath + " of a newer release does not read here (" +
+                error->Describe() + ")");
+        } else {
+            SetAsideUnreadable(error->Describe());
+        }
         return std::nullopt;
     }
-    return std::move(std::get<nrbf::Save>(decoded));
+    nrbf::Save& save = std::get<nrbf::Save>(decoded);
+    if (!save.unknownMembers.empty()) {
+        std::string names;
+        for (const std::string& name : save.unknownMembers)
+            names += (names.empty() ? "" : ", ") + name;
+        HoldForNewerRelease("it holds what this release does not know: " + names);
+    }
+    return std::move(save);
 }
 
 void SaveLoadManager::SetAsideUnreadable(const std::string& reason) {
@@ -206,7 +251,7 @@ void SaveLoadManager::ClearAllSavedData() {
 }
 
 void SaveLoadManager::DeleteSaveFile() {
-    if (filePath.empty())
+    if (filePath.empty() || newerRelease_)
         return;
     std::error_code ec;
     std::filesystem::remove(filePath, ec);

@@ -15,6 +15,7 @@
 
 namespace cauldron {
 
+class NewerSaveNotice;
 class SaveNotice;
 
 // The one component that touches the save file. SaveGame writes the whole game from the live
@@ -52,6 +53,8 @@ class SaveLoadManager : public ComponentOf<SaveLoadManager> {
     std::string filePath;
     // Where the player is told about an unreadable save file.
     SaveNotice* notice = nullptr;
+    // Where the player is told that a newer release wrote the files.
+    NewerSaveNotice* newerNotice = nullptr;
     // Developer keys S, K, D, Space, P and U alter a player's progress at one key press, so they
     // answer only in a run started with --dev-keys.
     bool devKeys = false;
@@ -74,8 +77,12 @@ class SaveLoadManager : public ComponentOf<SaveLoadManager> {
     void DeleteSaveFile();
 
     // True while this run must not write the file: one is there that could be neither read
-    // nor moved aside, and a save would destroy it.
+    // nor moved aside, or one a newer release wrote, and a save would destroy it.
     bool WritingHeldBack() const { return holdWrites_; }
+    // True when a newer release than this one wrote the files (the settings' SaveRelease says
+    // so, or the save holds members this build does not know): this run writes neither of them
+    // and moves nothing aside.
+    bool NewerRelease() const { return newerRelease_; }
 
   private:
     // The decoded file, or nothing when there is none to apply (no file, an empty one, or one
@@ -84,12 +91,14 @@ class SaveLoadManager : public ComponentOf<SaveLoadManager> {
     // The reading the loads share: read at the first load, dropped by a save and after start.
     const nrbf::Save* LoadedSave();
     void SetAsideUnreadable(const std::string& reason);
+    void HoldForNewerRelease(const std::string& why);
 
     void PollDeveloperKeys();
     void TakeScreenshot();
     void Log(const std::string& line) const;
 
     bool holdWrites_ = false;
+    bool newerRelease_ = false;
     // Whether the file has been read for the loads, and what it held.
     bool read_ = false;
     std::filesystem::file_time_type readStamp_;

@@ -5,6 +5,7 @@
 #include "core/PotioneInventory.h"
 #include "persistence/AchivementsSaveList.h"
 #include "persistence/Loader.h"
+#include "persistence/NewerSaveNotice.h"
 #include "persistence/OwnedItemsSaveList.h"
 #include "persistence/OwnedPotionsSaveList.h"
 #include "persistence/PurchaseCountsSaveList.h"
@@ -57,6 +58,15 @@ SaveNotice& Notice(const SceneLookup& nodes) {
     return notice;
 }
 
+NewerSaveNotice& NewerNotice(const SceneLookup& nodes) {
+    Node& holder = nodes.At("Canvas/NewerSave");
+    auto& notice = holder.AddComponent<NewerSaveNotice>();
+    Node& window = SceneLookup::Below(holder, "Window");
+    notice.window = &window;
+    notice.message = &SceneLookup::Get<Label>(window, "Panel/Message");
+    return notice;
+}
+
 // The save manager sees the state it keeps only through these lists, over what the panels, the
 // recipes and the shop's prices own.
 void ConnectLists(const SceneContext& ctx, SaveLoadManager& manager) {
@@ -99,6 +109,7 @@ SaveLoadManager& PersistenceSceneBuilder::Build(SceneContext& ctx) {
     loader.saveLoad = &manager;
 
     manager.notice = &Notice(nodes);
+    manager.newerNotice = &NewerNotice(nodes);
     UnsavedProgressSceneBuilder::Build(ctx);
     TradeSceneBuilder::ConnectSaves(ctx, [&manager] { manager.SaveGame("Game"); });
     QuestsSceneBuilder::ConnectSaves(ctx, manager, [&manager] { manager.SaveGame("Game"); });

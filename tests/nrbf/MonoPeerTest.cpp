@@ -5,6 +5,9 @@
 #include "nrbf/CanonicalText.h"
 #include "nrbf/NrbfTestSupport.h"
 #include "nrbf/SampleSaves.h"
+#include "persistence/NewerSaveNotice.h"
+#include "persistence/SaveLoadManager.h"
+#include "support/Harness.h"
 
 namespace cauldron::nrbf {
 namespace {
@@ -22,13 +25,16 @@ class MonoPeer : public ::testing::Test {
     }
 
     // Runs the peer and returns what it printed; a failed run fails the test.
-    std::string Peer(const std::string& arguments) {
+    std::string Peer(const std::string& arguments, const char* peer = CAULDRON_NRBF_PEER) {
         int status = 0;
-        std::string out = testing::Run(
-            std::string(CAULDRON_MONO) + " " + Quoted(CAULDRON_NRBF_PEER) + " " + arguments,
-            status);
-        EXPECT_EQ(status, 0) << "peer " << arguments;
+        std::string out =
+            testing::Run(std::string(CAULDRON_MONO) + " " + Quoted(peer) + " " + arguments, status);
+        EXPECT_EQ(status, 0) << peer << " " << arguments;
         return out;
+    }
+    // The peer of a later release, whose potions have a Shelf.
+    std::string LaterPeer(const std::string& arguments) {
+        return Peer(arguments, CAULDRON_NRBF_PEER_EXTENDED);
     }
 
     testing::TempFolder folder_;
@@ -82,6 +88,73 @@ TEST_F(MonoPeer, SaveToolDumpsAndWritesFilesOfBothWriters) {
         EXPECT_EQ(status, 0);
         EXPECT_EQ(Peer("dump " + Quoted(rewritten)), expected);
     }
+}
+
+// A later release adds a field to the potions (Shelf, in the tests' later peer only), and each
+// release reads the other's files: .NET reads a file without the field as 0 and skips it where
+// its classes lack it; this build reads such a file whole and names the member it does not know.
+TEST_F(MonoPeer, ReleasesBeforeAndAfterAFieldReadEachOthersFiles) {
+    const Save save = samples::Generated(1000);
+    const std::string canonical = CanonicalText::Print(save);
+    const auto shelves = [&](int (*shelf)(int)) {
+        std::string out;
+        for (std::size_t i = 0; i < save.PotioneData->size(); ++i) {
+            out += "PotioneData[" + std::to_string(i) +
+                   "].Shelf=" + std::to_string(shelf(static_cast<int>(i))) + "\n";
+        }
+        return out;
+    };
+    const auto none = [](int) { return 0; };
+    const auto written = [](int i) { return i % 9; };
+
+    const std::string ours = folder_.File("ours.gamesave");
+    testing::WriteFile(ours, testing::Encoded(save));
+    EXPECT_EQ(LaterPeer("dump " + Quoted(ours)), canonical + shelves(none));
+
+    const std::string later = folder_.File("later.gamesave");
+    EXPECT_EQ(LaterPeer("write-large " + Quoted(later)), canonical + shelves(written));
+    EXPECT_EQ(LaterPeer("dump " + Quoted(later)), canonical + shelves(written));
+    EXPECT_EQ(Peer("dump " + Quoted(later)), canonical);
+
+    const std::string bytes = testing::ReadFile(later);
+    const auto decoded = SaveCodec::Decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(std::holds_alternative<Save>(decoded)) << testing::Describe(decoded);
+    Save expected = save;
+    expected.unknownMembers = {"PotioneData[].Shelf"};
+    EXPECT_EQ(std::get<Save>(decoded), expected);
+}
+
+// The game on a workshop that the later release saved: it says so, and however it is played
+// and quit, neither file changes by a byte.
+TEST_F(MonoPeer, TheGameLeavesALaterReleasesWorkshopUntouched) {
+    const std::filesystem::path data = folder_.File("data");
+    std::filesystem::create_directories(data);
+    LaterPeer("write-large " + Quoted((data / "save.gamesave").string()));
+    testing::WriteFile((data / "prefs.json").string(), std::string("{\"Coins\": 900}\n"));
+    const std::string save = testing::ReadFile((data / "save.gamesave").string());
+    const std::string prefs = testing::ReadFile((data / "prefs.json").string());
+    {
+        cauldron::testing::Harness::Options options;
+        options.dataFolder = data;
+        options.devKeys = true;
+        cauldron::testing::Harness h(options);
+        EXPECT_TRUE(h.Find<NewerSaveNotice>().IsShown());
+        EXPECT_TRUE(h.Shown("Canvas/NewerSave/Window/Panel/Message"));
+        EXPECT_TRUE(h.Find<SaveLoadManager>().NewerRelease());
+        h.Tap("Canvas/Menu/Shop");
+        h.Tap("Canvas/IngredientShop/Window/Panel/List/Content/Toad Eye/Button");
+        h.Tap("Canvas/IngredientShop/Window/Panel/Detail/Buttons/Buy");
+        h.Restart();
+        EXPECT_TRUE(h.Find<NewerSaveNotice>().IsShown());
+    }
+    EXPECT_EQ(testing::ReadFile((data / "save.gamesave").string()), save);
+    EXPECT_EQ(testing::ReadFile((data / "prefs.json").string()), prefs);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"prefs.json", "save.gamesave"}));
 }
 
 }  // namespace

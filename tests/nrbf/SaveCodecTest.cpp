@@ -303,6 +303,25 @@ TEST(SaveCodec, ReadsWhatOtherWritersProduce) {
              root.values.erase(root.values.begin() + 3);
          },
          [](Save& s) { s.ItemsData = std::nullopt; }},
+        // A file from before a member was added, and one from a release that added one: the
+        // absent member takes its default, the unknown one is named.
+        {"an element class without one of its fields, and with one it does not know",
+         [](Records& r) {
+             std::get<ClassWithMembersAndTypes>(Slot(Array(r, 0), 0).body).info.memberNames[1] =
+                 "Capacity";
+         },
+         [](Save& s) {
+             for (ItemsCapSaveData& e : *s.ItemsCapData) {
+                 e.Cap = 0;
+             }
+             s.unknownMembers = {"ItemsCapData[].Capacity"};
+         }},
+        {"a list member of another name: the list absent, the member unknown",
+         [](Records& r) { Root(r).info.memberNames[0] = "ItemsCapDatb"; },
+         [](Save& s) {
+             s.ItemsCapData = std::nullopt;
+             s.unknownMembers = {"ItemsCapDatb"};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,12 +397,6 @@ TEST(SaveCodec, RejectsGraphsThatAreNotASave) {
         {"a null element within the count",
          [](Records& r) { Array(r, 0).elements[1] = Nested(ObjectNull{}); },
          "an element record of ItemsCapData at index 1"},
-        {"an element class without one of its fields",
-         [](Records& r) {
-             std::get<ClassWithMembersAndTypes>(Slot(Array(r, 0), 0).body).info.memberNames[1] =
-                 "Capacity";
-         },
-         "a member Cap"},
         {"an undefined list id",
          [](Records& r) { Root(r).values[0] = Nested(MemberReference{999}); },
          "no record defines id 999"},
@@ -395,9 +408,6 @@ TEST(SaveCodec, RejectsGraphsThatAreNotASave) {
              std::get<ClassWithId>(Slot(array, 1).body).objectId = id;
          },
          "is already defined"},
-        {"a list member misspelt, so the file lacks ItemsCapData",
-         [](Records& r) { Root(r).info.memberNames[0] = "ItemsCapDatb"; },
-         "a member ItemsCapData in the root record"},
         {"another program's object with none of the lists",
          [](Records& r) {
              auto& root = Root(r);
@@ -406,7 +416,7 @@ TEST(SaveCodec, RejectsGraphsThatAreNotASave) {
                  root.info.memberNames[i] = "DataSet.Tables_" + std::to_string(i);
              }
          },
-         "a member ItemsCapData in the root record"},
+         "this record none of them"},
         {"a string where a list belongs",
          [](Records& r) {
              Root(r).values[0] = Nested(BinaryObjectString{999, "x"});
@@ -483,7 +493,7 @@ TEST(SaveCodec, ReadsElementsThatBorrowMetadataFromTheElementBefore) {
 
 // Regression: where each field sits was remembered per class record and not per element type,
 // so ItemsData elements borrowing the class record of ItemsCapData read Cap as their Quantity
-// instead of being refused for the missing member.
+// instead of reading the member they lack as its default.
 TEST(SaveCodec, MapsTheFieldsOfEachListOnItsOwn) {
     Records r = testing::RecordsOf(samples::Small());
     const std::int32_t capsClass =
@@ -492,11 +502,11 @@ TEST(SaveCodec, MapsTheFieldsOfEachListOnItsOwn) {
     auto& items = std::get<ClassWithMembersAndTypes>(first.body);
     first.body = ClassWithId{items.info.objectId, capsClass, std::move(items.values)};
     const auto decoded = DecodeRecords(r);
-    ASSERT_TRUE(std::holds_alternative<DecodeError>(decoded));
-    EXPECT_NE(std::get<DecodeError>(decoded).expected.find(
-                  "a member Quantity in the class record of ItemsData elements"),
-              std::string::npos)
-        << testing::Describe(decoded);
+    ASSERT_TRUE(std::holds_alternative<Save>(decoded)) << testing::Describe(decoded);
+    const Save& save = std::get<Save>(decoded);
+    EXPECT_EQ(save.ItemsData->at(0).Name, samples::Small().ItemsData->at(0).Name);
+    EXPECT_EQ(save.ItemsData->at(0).Quantity, 0);
+    EXPECT_EQ(save.unknownMembers, (std::vector<std::string>{"ItemsData[].Cap"}));
 }
 
 // Texts whose length takes two and three bytes, ASCII and not, past the room the encoder sets

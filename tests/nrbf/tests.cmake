@@ -7,6 +7,7 @@ if(TARGET cauldron_tests_nrbf)
   set(nrbf_peer_dir ${CMAKE_BINARY_DIR}/nrbf-peer)
   # The output name makes the assembly "Assembly-CSharp", the library name our files carry.
   set(nrbf_peer ${nrbf_peer_dir}/Assembly-CSharp.exe)
+  set(nrbf_peer_extended ${nrbf_peer_dir}-extended/Assembly-CSharp.exe)
   if(CAULDRON_MCS AND CAULDRON_MONO)
     add_custom_command(OUTPUT ${nrbf_peer}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${nrbf_peer_dir}
@@ -14,7 +15,14 @@ if(TARGET cauldron_tests_nrbf)
               ${CMAKE_CURRENT_LIST_DIR}/peer/SavePeer.cs
       DEPENDS ${CMAKE_CURRENT_LIST_DIR}/peer/SavePeer.cs
       COMMENT "Building the .NET save peer with Mono")
-    add_custom_target(cauldron_nrbf_peer DEPENDS ${nrbf_peer})
+    # The same peer as a later release would build it, with a field the game does not have.
+    add_custom_command(OUTPUT ${nrbf_peer_extended}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${nrbf_peer_dir}-extended
+      COMMAND ${CAULDRON_MCS} -nologo -warnaserror+ -define:EXTENDED -out:${nrbf_peer_extended}
+              ${CMAKE_CURRENT_LIST_DIR}/peer/SavePeer.cs
+      DEPENDS ${CMAKE_CURRENT_LIST_DIR}/peer/SavePeer.cs
+      COMMENT "Building the .NET save peer of a later release with Mono")
+    add_custom_target(cauldron_nrbf_peer DEPENDS ${nrbf_peer} ${nrbf_peer_extended})
     add_dependencies(cauldron_tests_nrbf cauldron_nrbf_peer)
     set(nrbf_mono ${CAULDRON_MONO})
   else()
@@ -24,6 +32,7 @@ if(TARGET cauldron_tests_nrbf)
   endif()
   target_compile_definitions(cauldron_tests_nrbf PRIVATE
     CAULDRON_NRBF_PEER="${nrbf_peer}"
+    CAULDRON_NRBF_PEER_EXTENDED="${nrbf_peer_extended}"
     CAULDRON_MONO="${nrbf_mono}"
     CAULDRON_SAVE_TOOL="$<TARGET_FILE:cauldron-save>")
   add_dependencies(cauldron_tests_nrbf cauldron-save)

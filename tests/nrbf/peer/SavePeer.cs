@@ -2,7 +2,10 @@
 // graph that the game keeps, so our codec is checked against a real reader and writer.
 //
 // Build: mcs -out:Assembly-CSharp.exe SavePeer.cs (the output name gives the assembly name that
-// the game's save files carry).
+// the game's save files carry). Built with -define:EXTENDED it is a later release's peer, whose
+// PotioneSaveData has one field more (Shelf, which exists only here, in the tests): it writes
+// Shelf into its files, reads a file without it as 0, and its dump prints the Shelf of every
+// potion after the canonical text ("PotioneData[i].Shelf=N").
 //
 //   write-small FILE     writes the small graph (shared strings, nulls, an empty list) and
 //                        prints it as canonical text
@@ -85,7 +88,17 @@ public struct PotioneSaveData
     public string Name;
     public int Price;
     public int QualityLvl;
-    public PotioneSaveData(string name, int quality, int price) { Name = name; QualityLvl = quality; Price = price; }
+#if EXTENDED
+    [System.Runtime.Serialization.OptionalField]
+    public int Shelf;
+#endif
+    public PotioneSaveData(string name, int quality, int price)
+    {
+        Name = name; QualityLvl = quality; Price = price;
+#if EXTENDED
+        Shelf = 0;
+#endif
+    }
 }
 
 [Serializable]
@@ -148,7 +161,11 @@ public static class SavePeer
             s.CharacterData.Add(new CharacterSaveData(i + 1, i % 3 == 0 ? null : "1/" + (1 + i % 28) + "/2025 08:30:00",
                                                       "Character " + i, Stages[i % 4], i % 5 == 0));
             s.ItemsData.Add(new ItemsSaveData(1 + i * 7, ingredients[i]));
-            s.PotioneData.Add(new PotioneSaveData(recipes[i], 1 + i % 4, 10 * i - 500));
+            var potion = new PotioneSaveData(recipes[i], 1 + i % 4, 10 * i - 500);
+#if EXTENDED
+            potion.Shelf = i % 9;
+#endif
+            s.PotioneData.Add(potion);
             s.PotioneInventoryData.Add(new PotioneInventorySaveData(recipes[i], i % 2 == 0, i % 3 == 0, i % 5 == 0,
                                                                     i % 7 == 0, i % 11 == 0, i % 13 == 0));
         }
@@ -219,6 +236,11 @@ public static class SavePeer
             f("OneIngridientDiscovered", Flag(e.OneIngridientDiscovered));
             f("SecondItemDiscovered", Flag(e.SecondItemDiscovered)); f("ThirdItemDiscovered", Flag(e.ThirdItemDiscovered));
         });
+#if EXTENDED
+        if (s.PotioneData != null)
+            for (int i = 0; i < s.PotioneData.Count; i++)
+                o.Append("PotioneData[").Append(i).Append("].Shelf=").Append(s.PotioneData[i].Shelf).Append('\n');
+#endif
         return o.ToString();
     }
 
