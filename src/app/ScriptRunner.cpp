@@ -21,6 +21,7 @@
 #include "platform/Scene.h"
 #include "platform/Slider.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/TapTargets.h"
 
 namespace cauldron {
 
@@ -456,6 +457,14 @@ bool ScriptRunner::Play::Impl::Drag(const ScriptCommand& c, std::string& error) 
     Vector2 press = at(from);
     press.x = std::clamp(press.x, r.x, r.x + r.w - 1.0f);
     press.y = std::clamp(press.y, r.y, r.y + r.h - 1.0f);
+    // A player looks before the finger lands: the game takes no tap where a panel has only
+    // just opened or closed (TapTargets), so the finger waits that long at most.
+    const auto unsettled = [&] {
+        const double now = S().GetPlatform().clock.RealTime();
+        return S().GetScene().Taps().ChangedSince(press, now - TapTargets::kSettle);
+    };
+    for (int f = 0; unsettled() && f * ScriptRunner::kFrameSeconds <= TapTargets::kSettle; ++f)
+        StepFrame();
     S().PointAt(InputEvent::Kind::PointerDown, press);
     StepFrame();
     for (int i = 1; i <= kMoves; ++i) {

@@ -11,30 +11,11 @@
 #include "platform/ScrollView.h"
 #include "platform/Slider.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/TapTargets.h"
 
 namespace cauldron {
 
 namespace {
-
-bool TakesTaps(const Node& node) {
-    for (const auto& c : node.Components()) {
-        if (!c->enabled || c->IsDestroyed())
-            continue;
-        if (dynamic_cast<const Button*>(c.get()) != nullptr)
-            return true;
-        if (dynamic_cast<const ScrollView*>(c.get()) != nullptr)
-            return true;
-        if (auto* slider = dynamic_cast<const Slider*>(c.get());
-            slider != nullptr && slider->interactable) {
-            return true;
-        }
-        if (auto* image = dynamic_cast<const Image*>(c.get());
-            image != nullptr && image->raycastTarget) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Walks the interface in drawing order; the last hit is the topmost.
 void Walk(const Node& node, Vector2 p, Rect clip, Node*& hit) {
@@ -43,7 +24,7 @@ void Walk(const Node& node, Vector2 p, Rect clip, Node*& hit) {
     if (node.IsUi()) {
         const Rect r = node.CanvasRect();
         const bool inClip = clip.Empty() || clip.Contains(p);
-        if (inClip && r.Contains(p) && TakesTaps(node))
+        if (inClip && r.Contains(p) && TapTargets::TakesTaps(node))
             hit = const_cast<Node*>(&node);
         if (node.GetComponent<ScrollView>() != nullptr) {
             clip = clip.Empty() ? r : clip.Intersect(r);
@@ -139,16 +120,20 @@ void InputRouter::Handle(Scene& scene, const InputEvent& event, const Letterbox&
 void InputRouter::Down(Scene& scene, Vector2 p) {
     down_ = true;
     dragging_ = false;
-    tapCancelled_ = false;
+    pressedAt_ = scene.GetPlatform().clock.RealTime();
+    // Too soon after a panel opened or closed here: the finger was aimed at what was there
+    // before. It may still drag a list, but it taps nothing.
+    tapCancelled_ = scene.Taps().ChangedSince(p, pressedAt_ - TapTargets::kSettle);
     pressed_ = HitUi(scene, p);
     sprite_ = nullptr;
-    if (pressed_ == nullptr) {
+    if (pressed_ == nullptr && !tapCancelled_) {
         if (SpriteRenderer* s = HitWorld(scene, p))
             sprite_ = &s->GetNode();
     }
     data_ = PointerEventData{p, p, {0.0f, 0.0f}};
     last_ = p;
-    Slider* slider = pressed_ != nullptr ? pressed_->GetComponentInParent<Slider>() : nullptr;
+    Slider* slider =
+        pressed_ != nullptr && !tapCancelled_ ? pressed_->GetComponentInParent<Slider>() : nullptr;
     slider_ = slider != nullptr && slider->interactable ? &slider->GetNode() : nullptr;
     if (slider_ != nullptr) {
         // A slider follows the finger from the press on, and never scrolls the list it is in.
@@ -197,6 +182,12 @@ void InputRouter::Up(Scene& scene, Vector2 p) {
         slider_ = nullptr;
         pressed_ = nullptr;
         return;
+    }
+    // A panel that opened or closed under the finger while it was down takes the tap with it:
+    // the release would land on something the press never aimed at.
+    if (scene.Taps().ChangedSince(data_.pressPosition, pressedAt_) ||
+        scene.Taps().ChangedSince(p, pressedAt_)) {
+        tapCancelled_ = true;
     }
     if (dragging_) {
         data_.delta = p - last_;

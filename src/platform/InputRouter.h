@@ -16,7 +16,9 @@ class SpriteRenderer;
 // down on clicks it; a pointer that moves far enough drags the scroll view under it; a tap on
 // the world (where no user interface took it) goes to the topmost tappable sprite; a slider
 // pressed follows the pointer until it is released; a wheel
-// turned over a scroll view scrolls it.
+// turned over a scroll view scrolls it. One tap does one thing: a tap is lost when a panel
+// opened or closed where it came down or went up while the finger was down, or shortly before
+// it came down (TapTargets).
 class InputRouter {
   public:
     // Canvas pixels a pointer must move before a press becomes a drag.
@@ -44,6 +46,7 @@ class InputRouter {
     bool down_ = false;
     bool dragging_ = false;
     bool tapCancelled_ = false;
+    double pressedAt_ = 0.0;   // real time of the press
     Node* pressed_ = nullptr;  // the UI node hit at the press
     Node* sprite_ = nullptr;   // the world node hit at the press
     Node* slider_ = nullptr;   // the slider's node held since the press

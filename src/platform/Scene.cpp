@@ -98,9 +98,15 @@ void Scene::Start() {
     }
 }
 
+void Scene::NoteTapArea(const Node& node) {
+    if (node.IsUi())
+        taps_.Note(TapTargets::Area(node), platform_.clock.RealTime());
+}
+
 void Scene::OnActivated(Node& node) {
     if (!started_)
         return;
+    NoteTapArea(node);
     std::vector<Component*> found;
     Collect(node, found, true);
     for (Component* c : found) {
@@ -118,6 +124,7 @@ void Scene::OnActivated(Node& node) {
 void Scene::OnDeactivated(Node& node) {
     if (!started_)
         return;
+    NoteTapArea(node);
     std::vector<Component*> found;
     Collect(node, found, true);
     for (Component* c : found) {
@@ -278,6 +285,8 @@ void Scene::DestroyNow(Node& node) {
     std::vector<Component*> found;
     Collect(node, found, false);
     const bool wasActive = node.ActiveInHierarchy();
+    if (started_ && wasActive)
+        NoteTapArea(node);
     for (Component* c : found) {
         routines_.StopAll(c);
         if (wasActive && c->awake_ && c->enabled && c->GetNode().ActiveInHierarchy()) {

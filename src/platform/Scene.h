@@ -7,6 +7,7 @@
 
 #include "platform/Node.h"
 #include "platform/RoutineScheduler.h"
+#include "platform/TapTargets.h"
 #include "platform/Vector.h"
 
 namespace cauldron {
@@ -78,6 +79,9 @@ class Scene {
     Vector2 WorldToCanvas(Vector3 world) const;
     Vector3 CanvasToWorld(Vector2 canvas) const;
 
+    // Where the interface changed under a finger lately (panels shown, hidden or destroyed).
+    const TapTargets& Taps() const { return taps_; }
+
     // Node bookkeeping, called by Node.
     void OnAttached(Component& component);
     void OnActivated(Node& node);
@@ -94,12 +98,14 @@ class Scene {
     void DestroyNow(Node& node);
     void ForgetComponents(Node& node);
     void SortIfNeeded();
+    void NoteTapArea(const Node& node);
 
     Platform& platform_;
     RoutineScheduler routines_;
     std::unique_ptr<Node> root_;
     std::vector<Component*> components_;
     std::vector<PendingDestroy> pendingDestroy_;
+    TapTargets taps_;
     long nextSequence_ = 0;
     bool started_ = false;
     bool unsorted_ = false;

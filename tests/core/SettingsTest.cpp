@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Slider.h"
+#include "platform/TapTargets.h"
 #include "support/Harness.h"
 
 namespace cauldron::testing {
@@ -32,6 +33,8 @@ float VoiceVolume(const Harness& h, const std::string& clip, bool* paused = null
 
 // Drags a finger along a slider from its left end to `fraction` of its width.
 void Drag(Harness& h, const std::string& path, float fraction) {
+    // The player has seen the panel open before the finger lands.
+    h.Wait(TapTargets::kSettle);
     const Rect r = h.Find(path)->CanvasRect();
     const float y = r.y + r.h / 2.0f;
     auto event = [&](InputEvent::Kind kind, float x) {

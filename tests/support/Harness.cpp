@@ -90,6 +90,22 @@ void Harness::Tap(const std::string& path) {
     Frames(1);
 }
 
+Vector2 Harness::Centre(const std::string& path) const {
+    Node* node = Find(path);
+    EXPECT_NE(node, nullptr) << "no node at " << path;
+    return node != nullptr ? node->CanvasRect().Center() : Vector2{};
+}
+
+void Harness::FingerTap(const std::string& path) {
+    FingerTapAt(Centre(path));
+}
+
+void Harness::FingerTapAt(Vector2 canvasPoint) {
+    session_->PointAt(InputEvent::Kind::PointerDown, canvasPoint);
+    session_->PointAt(InputEvent::Kind::PointerUp, canvasPoint);
+    Frames(1);
+}
+
 void Harness::Wait(double seconds) {
     Frames(static_cast<int>(seconds / ScriptRunner::kFrameSeconds + 0.5));
 }

@@ -45,6 +45,13 @@ class Harness {
     // A tap released on the node at `path` (a button's click or a tappable sprite), then one
     // frame. Fails the test when the node is missing, hidden or has nothing to tap.
     void Tap(const std::string& path);
+    // A finger's tap through the window's input routing: down and up at the centre of the node
+    // at `path` in the next frame, then that frame. Unlike Tap it lands on whatever is on top
+    // there, and the game may refuse it as a player's finger would be (TapTargets).
+    void FingerTap(const std::string& path);
+    void FingerTapAt(Vector2 canvasPoint);
+    // The centre of a node on the canvas.
+    Vector2 Centre(const std::string& path) const;
     // Lets `seconds` of game time pass in frames of 1/60 s.
     void Wait(double seconds);
     void Frames(int count);

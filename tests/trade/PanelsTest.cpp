@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
+#include "platform/TapTargets.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "trade/UI_Inventory.h"
 #include "trade/UI_PotionInventory.h"
@@ -150,8 +151,10 @@ TEST_F(IngredientPanel, AnOpenMenuShowsAboveItsSlotInsideThePanelSides) {
     EXPECT_FALSE(MenuShown("Toad Eye"));
 }
 
-// A finger's tap at the centre of a node, through the same routing as the window's input.
+// A finger's tap at the centre of a node, through the same routing as the window's input, once
+// the player has seen what the last tap opened.
 void FingerTap(Harness& h, const std::string& path) {
+    h.Wait(TapTargets::kSettle);
     Node* node = h.Find(path);
     ASSERT_NE(node, nullptr) << path;
     const Rect r = node->CanvasRect();

@@ -147,8 +147,10 @@ async function tap(page, nodePath, timeoutMs = 10000) {
   const ox = box.x + (box.w - n.canvasW * scale) / 2;
   const oy = box.y + (box.h - n.canvasH * scale) / 2;
   await page.touchscreen.tap(ox + (n.x + n.w / 2) * scale, oy + (n.y + n.h / 2) * scale);
-  // A few frames for the tap to reach the game and its answer to show.
-  await sleep(250);
+  // A few frames for the tap to reach the game and its answer to show, and the time a player
+  // takes to see it: the game takes no tap where a panel opened or closed less than 0.3 s
+  // before (TapTargets::kSettle).
+  await sleep(450);
 }
 
 async function text(page, nodePath) {
