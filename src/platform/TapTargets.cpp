@@ -86,9 +86,8 @@ void TapTargets::Note(Rect area, double now) {
 }
 
 bool TapTargets::ChangedSince(Vector2 point, double since) const {
-    return std::any_of(changes_.begin(), changes_.end(), [&](const Change& c) {
-        return c.at >= since && c.area.Contains(point);
-    });
+    return std::any_of(changes_.begin(), changes_.end(),
+                       [&](const Change& c) { return c.at >= since && c.area.Contains(point); });
 }
 
 }  // namespace cauldron

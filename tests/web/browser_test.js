@@ -135,10 +135,16 @@ async function node(page, nodePath) {
 // A finger on the middle of a node, where the player sees it: the game letterboxes its
 // reference canvas inside the page's canvas as the page letterboxes the canvas in the viewport.
 async function tap(page, nodePath, timeoutMs = 10000) {
-  const n = await waitFor(nodePath + ' to be shown', async () => {
-    const v = await node(page, nodePath);
-    return v && v.shown ? v : null;
-  }, timeoutMs);
+  const first = await node(page, nodePath);
+  let n = first && first.shown ? first : null;
+  if (!n) {
+    n = await waitFor(nodePath + ' to be shown', async () => {
+      const v = await node(page, nodePath);
+      return v && v.shown ? v : null;
+    }, timeoutMs);
+    // It has only just come (the result of a brew): a player sees it before the finger lands.
+    await sleep(350);
+  }
   const box = await page.evaluate(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { x: r.left, y: r.top, w: r.width, h: r.height };
