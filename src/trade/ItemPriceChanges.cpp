@@ -62,10 +62,14 @@ std::int64_t ItemPriceChanges::PendingSteps() const {
 }
 
 std::int32_t ItemPriceChanges::NextPrice(const Item& item) const {
+    return NextPrice(item, PendingSteps());
+}
+
+std::int32_t ItemPriceChanges::NextPrice(const Item& item, std::int64_t pendingSteps) const {
     const auto found = itemsBuyedTimes.find(item.Name);
     const std::int64_t count = found != itemsBuyedTimes.end() ? found->second : 0;
     // The purchase counts first and the decay follows, as OnItemBuyed does it.
-    const std::int64_t after = count + 1 - PendingSteps();
+    const std::int64_t after = count + 1 - pendingSteps;
     const std::int64_t cap =
         after > 0 ? std::min<std::int64_t>(after, std::numeric_limits<std::int32_t>::max()) : 0;
     return CapToPriceFunction(static_cast<std::int32_t>(cap), item.BasePrice);

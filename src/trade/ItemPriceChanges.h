@@ -52,12 +52,14 @@ class ItemPriceChanges : public ComponentOf<ItemPriceChanges> {
     // purchase, less the periods that will have worn off by the time the purchase decays the
     // counts. The shop shows this, so the price on screen is the price paid.
     std::int32_t NextPrice(const Item& item) const;
-
-  private:
-    DateTime NowUtc() const;
+    // The same with the periods passed already known (PendingSteps), for a list of them.
+    std::int32_t NextPrice(const Item& item, std::int64_t pendingSteps) const;
     // Whole decay periods passed since the time stamp; 0 before a full period or without a
     // readable stamp.
     std::int64_t PendingSteps() const;
+
+  private:
+    DateTime NowUtc() const;
 };
 
 }  // namespace cauldron

@@ -87,13 +87,19 @@ void UI_Shop::Start() {
 }
 
 void UI_Shop::UpdateItemsUI() {
+    // The wall clock is read once for the whole list, so that every row is priced at one
+    // instant.
+    const std::int64_t steps = itemPriceChanges != nullptr ? itemPriceChanges->PendingSteps() : 0;
     for (std::size_t i = 0; i < UIshopItemsList.size() && i < shopItemsList.size(); ++i) {
         const Item& item = *shopItemsList[i];
-        const std::int32_t shown = ShownPrice(item);
+        const std::int32_t shown =
+            itemPriceChanges != nullptr ? itemPriceChanges->NextPrice(item, steps) : item.Price;
         // A row the wallet cannot pay for fades, so the player sees it before tapping.
         const float alpha = CanPay(shown) ? 1.0f : kFadedAlpha;
         if (auto* price = Node::ChildComponent<Label>(UIshopItemsList[i], 1)) {
-            price->text = PriceText(shown);
+            std::string text = PriceText(shown);
+            if (price->text != text)
+                price->text = std::move(text);
             price->color = shown > item.BasePrice ? kRaised : kBase;
             price->color.a = alpha;
         }
@@ -101,6 +107,28 @@ void UI_Shop::UpdateItemsUI() {
             icon->color.a = alpha;
         if (auto* name = Node::ChildComponent<Label>(UIshopItemsList[i], 3))
             name->color.a = alpha;
+    }
+}
+
+void UI_Shop::Update() {
+    if (InventoryScrollView == nullptr || !InventoryScrollView->ActiveInHierarchy())
+        return;
+    UpdateItemsUI();
+    if (DetailShown())
+        ShowDetailPrice(ShownPrice(*shopItemsList[static_cast<std::size_t>(detailIndex_)]));
+}
+
+bool UI_Shop::DetailShown() const {
+    return ItemDetailedMenu != nullptr && ItemDetailedMenu->ActiveInHierarchy() &&
+           detailIndex_ >= 0 && static_cast<std::size_t>(detailIndex_) < shopItemsList.size();
+}
+
+void UI_Shop::ShowDetailPrice(std::int32_t price) {
+    detailPrice_ = price;
+    if (auto* priceLabel = Node::ChildComponent<Label>(ItemDetailedMenu, 3)) {
+        std::string text = PriceText(price);
+        if (priceLabel->text != text)
+            priceLabel->text = std::move(text);
     }
 }
 
@@ -134,8 +162,8 @@ void UI_Shop::OnItemClicked(int index) {
     }
     if (auto* icon = Node::ChildComponent<Image>(ItemDetailedMenu, 2))
         icon->picture = item.Icon;
-    if (auto* priceLabel = Node::ChildComponent<Label>(ItemDetailedMenu, 3))
-        priceLabel->text = PriceText(price);
+    detailIndex_ = index;
+    ShowDetailPrice(price);
     ItemDetailedMenu->SetActive(true);
 }
 
@@ -143,7 +171,18 @@ void UI_Shop::OnBuyButtonPressed(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= shopItemsList.size())
         return;
     Item& item = *shopItemsList[static_cast<std::size_t>(index)];
-    if (!CanPay(ShownPrice(item))) {
+    const std::int32_t price = ShownPrice(item);
+    // The price moved since the screen showed it (a period of the wall clock ended between
+    // two frames): the player agreed to the price on screen, not this one. The view shows the
+    // new one at once, and the next tap buys at it.
+    if (index == detailIndex_ && DetailShown() && price != detailPrice_) {
+        ShowDetailPrice(price);
+        UpdateItemsUI();
+        if (notice != nullptr)
+            notice->Show(item.Name + " now costs " + PriceText(price) + ".");
+        return;
+    }
+    if (!CanPay(price)) {
         // The wallet changed since the row was tapped; buying now would run it into debt.
         GetPlatform().log.Log("No Enough Coins!");
         if (notice != nullptr)

@@ -19,7 +19,9 @@ class Node;
 
 // The ingredient shop's list and detail view. Every catalogue ingredient has a row with its
 // icon, name and price; tapping a row shows the detail view with a buy button, which publishes
-// the purchase. Carrying the purchase out is ItemBuyed's, on the same scene object.
+// the purchase. Carrying the purchase out is ItemBuyed's, on the same scene object. While the
+// shop is open the rows and the detail view follow the prices frame by frame (the wall clock
+// wears purchases off), and Buy buys only at the price on screen.
 //
 // A row (a copy of the template, the first child of the scroll content): child 0 the icon,
 // child 1 the price label, child 2 the button, child 3 the name. The detail view: child 0
@@ -51,6 +53,8 @@ class UI_Shop : public ComponentOf<UI_Shop> {
 
     // Builds the rows once; later price changes keep the order.
     void Start() override;
+    // While the shop is open: the prices on screen follow the prices.
+    void Update() override;
 
     // Each row's price text, red while above the base price and green at it.
     void UpdateItemsUI();
@@ -68,6 +72,13 @@ class UI_Shop : public ComponentOf<UI_Shop> {
     std::int32_t ShownPrice(const Item& item) const;
 
   private:
+    bool DetailShown() const;
+    // Sets the detail view's price to what a purchase would charge now.
+    void ShowDetailPrice(std::int32_t price);
+
+    // The row the detail view shows (-1 for none) and the price it shows.
+    int detailIndex_ = -1;
+    std::int32_t detailPrice_ = 0;
 };
 
 }  // namespace cauldron
