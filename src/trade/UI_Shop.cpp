@@ -24,6 +24,9 @@ constexpr Color kBase{0.0f, 1.0f, 0.0f, 1.0f};
 
 constexpr float kFadedAlpha = 0.4f;
 
+// What the player reads when the wallet falls short; the log keeps its own old line.
+constexpr const char* kNotEnoughCoinsText = "Not enough coins!";
+
 bool CanPay(std::int32_t price) {
     return GameCurrency::Instance != nullptr && GameCurrency::Instance->HasEnoughCoins(price);
 }
@@ -55,9 +58,12 @@ void UI_Shop::Start() {
     ItemTemplate = InventoryScrollView->Child(0);
     if (ItemTemplate == nullptr)
         return;
-    // Equal prices may come in either order.
-    std::sort(shopItemsList.begin(), shopItemsList.end(),
-              [](const Item* a, const Item* b) { return a->Price < b->Price; });
+    // Cheapest first, by the price an ingredient asks with no purchase counted: the prices of
+    // the moment come back from the saved purchase counts, and a list sorted by them would
+    // change its order from one start to the next under a player's thumb. On a new game the
+    // two are the same; equal prices keep the catalogue's order.
+    std::stable_sort(shopItemsList.begin(), shopItemsList.end(),
+                     [](const Item* a, const Item* b) { return a->BasePrice < b->BasePrice; });
     for (std::size_t i = 0; i < shopItemsList.size(); ++i) {
         const Item& item = *shopItemsList[i];
         g = &GetScene().Instantiate(*ItemTemplate, *InventoryScrollView);
@@ -146,7 +152,7 @@ void UI_Shop::OnItemClicked(int index) {
     if (!CanPay(price)) {
         GetPlatform().log.Log("No Enough Coins!");
         if (notice != nullptr)
-            notice->Show("No Enough Coins!", "NotEnough");
+            notice->Show(kNotEnoughCoinsText, "NotEnough");
         // A view still open from an earlier row would now buy this one under the other's
         // name and price: it goes, so the buy button never buys what it does not show.
         if (ItemDetailedMenu != nullptr)
@@ -186,7 +192,7 @@ void UI_Shop::OnBuyButtonPressed(int index) {
         // The wallet changed since the row was tapped; buying now would run it into debt.
         GetPlatform().log.Log("No Enough Coins!");
         if (notice != nullptr)
-            notice->Show("No Enough Coins!", "NotEnough");
+            notice->Show(kNotEnoughCoinsText, "NotEnough");
         if (ItemDetailedMenu != nullptr)
             ItemDetailedMenu->SetActive(false);
         return;

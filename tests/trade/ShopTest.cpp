@@ -38,7 +38,7 @@ TEST_F(Shop, ListsTheWholeCatalogueCheapestFirstAndKeepsThatOrder) {
     const std::vector<std::string> order = RowOrder();
     EXPECT_EQ(order.size(), h.Session().Content().Catalogue().size());
     for (std::size_t i = 1; i < order.size(); ++i) {
-        EXPECT_LE(Ingredient(order[i - 1]).Price, Ingredient(order[i]).Price) << order[i];
+        EXPECT_LE(Ingredient(order[i - 1]).BasePrice, Ingredient(order[i]).BasePrice) << order[i];
     }
     EXPECT_EQ(TextAt(h, kShopRows + "Toad Eye/Name"), "Toad Eye");
     BuyInShop(h, {"Toad Eye", "Toad Eye", "Toad Eye", "Toad Eye", "Toad Eye"});
