@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "core/Item.h"
 #include "core/PotioneInventory.h"
+#include "core/ReadableInk.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
@@ -42,14 +43,6 @@ Picture IconOf(const Item* item) {
 bool PotionRecipes_UI::Qualifies(const FinalResultFormula& recipe) {
     return !recipe.IsUnsuccesfulPotion && !recipe.IsRecipeInsantiated &&
            (recipe.IsDiscovered || recipe.IsOneIngridientDiscovered);
-}
-
-bool PotionRecipes_UI::IsPale(const Color& color) {
-    // Relative luminance, roughly: past a quarter the page behind is too close in lightness.
-    auto linear = [](float c) { return c * c; };
-    const float luminance =
-        0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
-    return luminance >= 0.25f;
 }
 
 void PotionRecipes_UI::Start() {
@@ -127,8 +120,8 @@ void PotionRecipes_UI::FillRow(Node& row, const FinalResultFormula& recipe) cons
     }
     if (auto* name = Node::ChildComponent<Label>(&row, kName)) {
         name->text = recipe.Name;
-        name->color = recipe.PotionColor;
-        name->outline = IsPale(recipe.PotionColor) ? paleNameRim : Color::Clear();
+        name->color = ReadableInk::On(recipe.PotionColor, namePaper);
+        name->outline = Color::Clear();
     }
     const int size = recipe.AmountOfIngridients;
     if (recipe.IsDiscovered) {

@@ -36,9 +36,9 @@ class PotionRecipes_UI : public ComponentOf<PotionRecipes_UI> {
     Tutorial* tutorial = nullptr;
     // Shown while the book has no row at all.
     Node* EmptyHint = nullptr;
-    // Potion colours run from near white to near black: a pale name gets this rim so that it
-    // reads on the page, a dark one reads by itself.
-    Color paleNameRim = Color::Clear();
+    // The parchment behind a row's name: potion colours run from near white to near black, and
+    // a name in one too pale to read on it is drawn in the same hue darkened.
+    Color namePaper = Color::White();
     MenuManager* menus = nullptr;
     // Not refused while a brew runs: the book is there to be read while the cauldron boils.
     static constexpr MenuManager::Menu kMenu{"RecipeBook", false, false};
@@ -52,8 +52,6 @@ class PotionRecipes_UI : public ComponentOf<PotionRecipes_UI> {
 
     // Whether a recipe is due a row: not the failed brew, no row yet, and known wholly or in part.
     static bool Qualifies(const FinalResultFormula& recipe);
-    // Whether a name in this colour needs a dark rim to read on the page.
-    static bool IsPale(const Color& color);
     // The rows made so far, in the order they were made.
     const std::vector<Node*>& Rows() const { return rows_; }
 

@@ -22,7 +22,6 @@ namespace {
 // The potion entries' cells and the row's inset round them, as the row template lays them.
 constexpr float kCellGap = 16.0f;
 constexpr float kGridInset = 20.0f;
-const Color kOutline{0.165f, 0.102f, 0.063f, 1.0f};
 
 // The discovery window (data/scene/progression.json). Its children 2..10 are what the
 // discovery system fills; 0 and 1 are the dimmer and the frame, and the words around a reveal
@@ -69,7 +68,8 @@ void RecipeBook(SceneContext& ctx, const SceneLookup& nodes) {
     book.audioManager = ctx.audioManager;
     book.potioneInventory = ctx.potioneInventory;
     book.EmptyHint = &SceneLookup::Below(window, "Panel/Empty");
-    book.paleNameRim = kOutline;
+    // The row's parchment (ui/recipe_row.svg).
+    book.namePaper = *Color::FromHex("#fbf0d2");
     nodes.Get<Button>("Canvas/Menu/Recipes").AddListener([&book] { book.OnPotionRecipiesOpen(); });
     SceneLookup::Get<Button>(window, "Panel/Close").AddListener([&book] { book.CloseRecipes(); });
     ctx.recipeBook = &book;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ButtonExtension.h"
+#include "core/ReadableInk.h"
 #include "core/TestScroll.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
@@ -81,6 +82,32 @@ struct NestedLists {
         inner->OnEndDrag(e);
     }
 };
+
+// Potion colours named on the recipe book's parchment: the dark ones stay as they are, the pale
+// ones keep their hue and darken until they read.
+TEST(ReadableInk, DarkensOnlyWhatDoesNotReadAndKeepsTheHue) {
+    const Color paper = *Color::FromHex("#fbf0d2");
+    struct Case {
+        const char* ink;
+        bool kept;
+    };
+    for (const Case& c : {Case{"#2a1a10", true}, Case{"#1f4d2b", true}, Case{"#c9b6f0", false},
+                          Case{"#9fe3ff", false}, Case{"#ffffff", false}, Case{"#f2d64b", false}}) {
+        const Color ink = *Color::FromHex(c.ink);
+        const Color out = ReadableInk::On(ink, paper);
+        EXPECT_GE(ReadableInk::Contrast(out, paper), ReadableInk::kBodyContrast) << c.ink;
+        EXPECT_EQ(out == ink, c.kept) << c.ink;
+        if (!c.kept) {
+            // Only just dark enough: a step lighter would not read.
+            const Color lighter{out.r * 1.05f, out.g * 1.05f, out.b * 1.05f, out.a};
+            EXPECT_LT(ReadableInk::Contrast(lighter, paper), ReadableInk::kBodyContrast) << c.ink;
+            if (ink.r > 0.0f && ink.g > 0.0f) {
+                EXPECT_NEAR(out.r / out.g, ink.r / ink.g, 1e-3) << c.ink;
+            }
+        }
+        EXPECT_EQ(out.a, ink.a);
+    }
+}
 
 TEST(TestScroll, FindsTheViewFourLevelsUpAndLogsItsName) {
     NestedLists lists;

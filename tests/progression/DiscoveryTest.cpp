@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ProgressionFixture.h"
+#include "core/ReadableInk.h"
 
 namespace cauldron::testing {
 namespace {
@@ -74,7 +75,9 @@ TEST(Discovery, AFailedBrewRevealsOnePlaceThatTheWindowAndThenTheBookShow) {
     // The failed brew is known now too, but never has a row.
     EXPECT_EQ(f.RowNames(), (std::vector<std::string>{r.Name}));
     EXPECT_EQ(f.RowSlots(r.Name), ExpectedSlots(r));
-    EXPECT_EQ(f.h.Get<Label>(kBookRows + "/" + r.Name + "/Name").color, r.PotionColor);
+    // Named in the potion's own colour, darkened where it would not read on the parchment.
+    EXPECT_EQ(f.h.Get<Label>(kBookRows + "/" + r.Name + "/Name").color,
+              ReadableInk::On(r.PotionColor, *Color::FromHex("#fbf0d2")));
 }
 
 TEST(Discovery, AFailedBrewWithNothingLeftToLearnSaysSoAndTheNextRevealShowsSlotsAgain) {
