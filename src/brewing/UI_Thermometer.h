@@ -44,9 +44,10 @@ class UI_Thermometer : public ComponentOf<UI_Thermometer> {
     // Set by the scene: true while the guided tour runs, which keeps the wall clear. Null: never.
     const bool* inTutorial = nullptr;
 
-    // What the hint says before a first start, while regulating, and after a stop.
+    // What the hint says before a first start, while regulating, and after a stop. The score
+    // changes no brew, so the first words say what the game is for.
     static constexpr const char* kIdleHint =
-        "Press Start, then slide the heat until the fire "
+        "Just for fun while the pot rests: press Start, then slide the heat until the fire "
         "burns just right.";
     static constexpr const char* kRunningHint = "Slide to find the right heat, then press Stop.";
     // Said on screen when the thermometer cannot start, or stops for a brew.
