@@ -53,6 +53,18 @@ void ScrollView::OnScroll(Vector2 steps) {
     Clamp();
 }
 
+void ScrollView::BringToStart(const Node& part, float margin) {
+    if (content == nullptr)
+        return;
+    const Rect view = GetNode().CanvasRect();
+    const Rect at = part.CanvasRect();
+    if (horizontal)
+        content->rect.anchoredPosition.x += view.x + margin - at.x;
+    if (vertical)
+        content->rect.anchoredPosition.y += view.y + margin - at.y;
+    Clamp();
+}
+
 void ScrollView::Clamp() {
     if (content == nullptr)
         return;

@@ -36,6 +36,10 @@ class ScrollView : public ComponentOf<ScrollView> {
     std::unique_ptr<Component> Clone() const override;
     void RemapReferences(const CloneMap& map) override;
 
+    // Scrolls so that `part` (a node inside the content) starts `margin` pixels past the view's
+    // start edge on each axis the view scrolls, or as near as the content's ends allow.
+    void BringToStart(const Node& part, float margin = 0.0f);
+
     // Keeps the content inside the view: it cannot be dragged past either end, nor left past
     // its end when it gets shorter.
     void Clamp();

@@ -17,9 +17,11 @@
 #include "platform/DebugLog.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/LayoutGroup.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "trade/UI_Inventory.h"
 #include "tutorial/Tutorial.h"
 
@@ -78,12 +80,16 @@ Node* Achivements_UI::TakeButton(const Node* row) {
 
 void Achivements_UI::SetProgress(const Node* row, int known, std::size_t all) const {
     const Node* title = row != nullptr ? row->Child(2) : nullptr;
-    if (auto* progress = Node::ChildComponent<Label>(title, 0))
-        progress->text = "(" + std::to_string(known) + "/" + std::to_string(all) + ")";
+    if (auto* progress = Node::ChildComponent<Label>(title, 0)) {
+        progress->text = all == 0 ? std::string(kGiftProgress)
+                                  : "(" + std::to_string(known) + "/" + std::to_string(all) + ")";
+    }
 }
 
 void Achivements_UI::Start() {
     menus = MenuManager::Find(GetScene());
+    if (rewardTitle != nullptr)
+        collectionTitle_ = rewardTitle->text;
     if (AchivementScrollView == nullptr)
         return;
     AhivementTemplate = AchivementScrollView->Child(0);
@@ -203,6 +209,37 @@ void Achivements_UI::OpenAchivements_End() {
     if (AchivementsHolder != nullptr)
         AchivementsHolder->SetActive(true);
     Play("TurnPage");
+    scrollFrames_ = 2;
+}
+
+void Achivements_UI::Update() {
+    if (scrollFrames_ <= 0)
+        return;
+    if (AchivementsHolder == nullptr || !AchivementsHolder->ActiveInHierarchy()) {
+        scrollFrames_ = 0;
+        return;
+    }
+    --scrollFrames_;
+    ShowWaitingReward();
+}
+
+void Achivements_UI::ShowWaitingReward() {
+    Node* list = AchivementScrollView != nullptr ? AchivementScrollView->Parent() : nullptr;
+    auto* view = list != nullptr ? list->GetComponent<ScrollView>() : nullptr;
+    if (view == nullptr)
+        return;
+    if (auto* layout = AchivementScrollView->GetComponent<LayoutGroup>())
+        layout->Arrange();
+    for (std::size_t i = 0; i < Achivements.size() && i < achivementsUI.size(); ++i) {
+        const Achivement* a = Achivements[i];
+        if (a == nullptr || a->IsRewarded || achivementsUI[i] == nullptr)
+            continue;
+        if (Complete(*a, MarkKnown(i))) {
+            view->BringToStart(*achivementsUI[i]);
+            return;
+        }
+    }
+    view->SetNormalizedPosition({0.0f, 0.0f});
 }
 
 void Achivements_UI::CloseAchivements() {
@@ -236,6 +273,8 @@ void Achivements_UI::TakeReward(int index) {
     if (a.IsRewarded)
         return;
     Play("ButtonClick");
+    if (rewardTitle != nullptr)
+        rewardTitle->text = a.PotionsInAchivement.empty() ? kGiftTitle : collectionTitle_;
     if (RewardMenu != nullptr) {
         if (auto* coins = Node::ChildComponent<Label>(RewardMenu->Child(1), 0))
             coins->text = std::to_string(a.Reward.Coins);

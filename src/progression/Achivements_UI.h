@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/Achivement.h"
@@ -14,6 +15,7 @@ namespace cauldron {
 
 class Animator;
 class AudioManager;
+class Label;
 class Node;
 class UI_Inventory;
 
@@ -53,7 +55,17 @@ class Achivements_UI : public ComponentOf<Achivements_UI> {
     RunState<MenuManager*> menus;
     static constexpr MenuManager::Menu kMenu{"Achievements"};
 
+    // A collection of no recipes is a gift: its row says so instead of "(0/0)", and its pop-up
+    // does not call it a completed collection.
+    static constexpr const char* kGiftProgress = "Gift";
+    static constexpr const char* kGiftTitle = "A gift for you!";
+
+    // The pop-up's title, whose authored words are those of a completed collection (optional).
+    Label* rewardTitle = nullptr;
+
     void Start() override;
+    // The page, once shown, opens at the first reward that waits (at the top when none does).
+    void Update() override;
 
     // Bound to the book: the alchemist takes it up, unless a brew or the tutorial is under way.
     void OpenAchivements_Start();
@@ -81,8 +93,16 @@ class Achivements_UI : public ComponentOf<Achivements_UI> {
     void SetProgress(const Node* row, int known, std::size_t all) const;
     bool Valid(int index) const;
 
+    // Scrolls the page to the first row whose reward waits, or to its top.
+    void ShowWaitingReward();
+
     // Where the pop-up's ingredient line stands as authored.
     RunState<std::optional<Vector2>> itemsAt_;
+    // The pop-up title's authored words.
+    std::string collectionTitle_;
+    // Frames left in which the page, just shown, is brought to the waiting reward: the rows
+    // take their heights as the page first lays itself out.
+    int scrollFrames_ = 0;
 };
 
 }  // namespace cauldron

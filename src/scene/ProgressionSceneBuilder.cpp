@@ -107,6 +107,7 @@ void ProgressionSceneBuilder::BuildAchievements(SceneContext& ctx) {
     ui.TakeBookAnim = ctx.alchemistAnimator;
     ui.BookGlow = &glow;
     ui.audioManager = ctx.audioManager;
+    ui.rewardTitle = &SceneLookup::Get<Label>(reward, "Backdrop/Panel/Title");
     book.AddListener([&ui] { ui.OpenAchivements_Start(); });
     SceneLookup::Get<Button>(window, "Panel/Close").AddListener([&ui] { ui.CloseAchivements(); });
     SceneLookup::Get<Button>(reward, "Backdrop/Panel/OK").AddListener([&ui] {

@@ -15,6 +15,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/ScrollView.h"
 #include "progression/Achivements_UI.h"
 
 namespace cauldron::testing {
@@ -84,7 +85,7 @@ TEST(Achievements, ABrewCompletesACollectionThatPaysOnceAndStaysTakenAfterAResta
     EXPECT_FALSE(h.Shown(kGlow));
     EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"ButtonClick2", "Take", "TurnPage"}));
     // The empty collection is complete from the start; the other waits for its potion.
-    EXPECT_EQ(Progress(h, "Welcome"), "(0/0)");
+    EXPECT_EQ(Progress(h, "Welcome"), "Gift");
     EXPECT_TRUE(h.Shown(kRows + "Welcome/Reward/Take"));
     EXPECT_EQ(Progress(h, "Bog Starter"), "(0/1)");
     EXPECT_FALSE(h.Shown(kRows + "Bog Starter/Reward"));
@@ -100,6 +101,7 @@ TEST(Achievements, ABrewCompletesACollectionThatPaysOnceAndStaysTakenAfterAResta
     EXPECT_EQ(h.Get<Button>(kRows + "Welcome/Reward/Take").ListenerCount(), 1u);
     const int coins = GameCurrency::Instance->Coins;
     h.Tap(kRows + "Welcome/Reward/Take");
+    EXPECT_EQ(h.Get<Label>(kRewardMenu + "/Backdrop/Panel/Title").text, "A gift for you!");
     EXPECT_EQ(GameCurrency::Instance->Coins, coins + 50);
     EXPECT_FALSE(h.Shown(kRows + "Welcome/Reward/Take"));
     EXPECT_TRUE(h.Shown(kRows + "Welcome/Reward"));
@@ -120,6 +122,7 @@ TEST(Achievements, ABrewCompletesACollectionThatPaysOnceAndStaysTakenAfterAResta
     h.Tap(kRows + "Bog Starter/Reward/Take");
     EXPECT_EQ(h.Sounds(), (std::vector<std::string>{"ButtonClick", "GiveCoins"}));
     ASSERT_TRUE(h.Shown(kRewardMenu));
+    EXPECT_EQ(h.Get<Label>(kRewardMenu + "/Backdrop/Panel/Title").text, "Collection complete!");
     EXPECT_EQ(h.Get<Label>(kRewardMenu + "/Coins/Amount").text, "250");
     EXPECT_EQ(h.Get<Label>(kRewardMenu + "/BoilParts/Amount").text, "1");
     EXPECT_EQ(GameCurrency::Instance->Coins, before + 250);
@@ -142,6 +145,38 @@ TEST(Achievements, ABrewCompletesACollectionThatPaysOnceAndStaysTakenAfterAResta
     EXPECT_FALSE(again.h.Shown(kRows + "Bog Starter/Reward/Take"));
     EXPECT_FALSE(again.h.Shown(kRows + "Welcome/Reward/Take"));
     EXPECT_EQ(again.Ingredient("Toad Eye").Quantity, 2);
+}
+
+// The page opens at the reward that waits, wherever it was left scrolled, and at its top when
+// none waits: a collection far down the book is not sixty wheel notches away.
+TEST(Achievements, ThePageOpensAtTheRewardThatWaits) {
+    Workshop w;
+    Harness& h = w.h;
+    auto& view = h.Get<ScrollView>("Canvas/Achievements/Window/Panel/List");
+    auto top = [&](const std::string& row) {
+        return h.Find(kRows + row)->CanvasRect().y - view.GetNode().CanvasRect().y;
+    };
+    OpenBook(h);
+    h.Frames(2);
+    EXPECT_NEAR(top("Apprentice's Welcome"), 0.0f, 1.0f);
+    h.Tap(kRows + "Apprentice's Welcome/Reward/Take");
+    h.Tap(kRewardOk);
+    view.SetNormalizedPosition({0.0f, 1.0f});
+    h.Tap(kClose);
+
+    for (const char* recipe : {"Swamp Tonic", "Troll's Strength", "Bog Witch's Broth"})
+        w.Recipe(recipe).IsDiscovered = true;
+    OpenBook(h);
+    h.Frames(2);
+    ASSERT_TRUE(h.Shown(kRows + "Swamp Lore/Reward/Take"));
+    EXPECT_NEAR(top("Swamp Lore"), 0.0f, 1.0f);
+    h.Tap(kRows + "Swamp Lore/Reward/Take");
+    h.Tap(kRewardOk);
+    h.Tap(kClose);
+
+    OpenBook(h);
+    h.Frames(2);
+    EXPECT_NEAR(view.NormalizedPosition().y, 0.0f, 1e-4f);
 }
 
 TEST(Achievements, TheBookStaysShutWhileABrewFillsThePlates) {
