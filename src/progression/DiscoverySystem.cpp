@@ -5,6 +5,7 @@
 
 #include "brewing/ProgressOfMakingPotine.h"
 #include "core/AudioManager.h"
+#include "core/FlashNotice.h"
 #include "core/Inventory.h"
 #include "core/PotioneInventory.h"
 #include "platform/Image.h"
@@ -252,6 +253,10 @@ void DiscoverySystem::FillSlot(std::size_t child, Item* ingredient, bool known) 
 }
 
 void DiscoverySystem::ShowNothingLeft() {
+    if (notice != nullptr && !Tutorial::InTutorial) {
+        notice->Show(kNothingNewText, "", FlashNotice::Tone::News);
+        return;
+    }
     // A window that stayed shut would leave the player wondering whether the failed brew was
     // for nothing; it says so in words instead.
     for (std::size_t c = kIngredientIcon; c <= kRecipeName; ++c)

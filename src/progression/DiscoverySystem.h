@@ -12,6 +12,7 @@
 namespace cauldron {
 
 class AudioManager;
+class FlashNotice;
 class Inventory;
 class Label;
 class Node;
@@ -45,6 +46,12 @@ class DiscoverySystem : public ComponentOf<DiscoverySystem> {
     Node* RevealedNote = nullptr;
     Node* NothingLeftNote = nullptr;
     Label* IngredientName = nullptr;
+    // The short line over the workshop. A failed brew with nothing left to teach says so there,
+    // as the other notices do, rather than in a window to close on every late-game failure;
+    // the window says it only during the tour, which waits for the window to close, or when
+    // there is no short line.
+    FlashNotice* notice = nullptr;
+    static constexpr const char* kNothingNewText = "Nothing new to learn from this failed brew.";
     // A reveal is progress the player must not lose to a crash before the potion is taken.
     SaveRequest saveLoadManager;
     MenuManager* menus = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "progression/DiscoverySystem.h"
 #include "progression/RewardWaitingMark.h"
 #include "quests/TaskManager.h"
 #include "scene/SceneBlueprint.h"
@@ -42,6 +43,8 @@ void FeedbackSceneBuilder::Build(SceneContext& ctx) {
         ctx.uiPotionInventory->notice = &flash;
     if (ctx.cauldronUpgrade != nullptr)
         ctx.cauldronUpgrade->notice = &flash;
+    if (ctx.discovery != nullptr)
+        ctx.discovery->notice = &flash;
     for (TaskManager* giver : ctx.questGivers)
         giver->notice = &flash;
 

@@ -90,11 +90,11 @@ TEST(Discovery, AFailedBrewWithNothingLeftToLearnSaysSoAndTheNextRevealShowsSlot
     EXPECT_NE(std::find(f.h.Log().begin(), f.h.Log().end(), "All items discovered"),
               f.h.Log().end());
     EXPECT_EQ(OnlyRevealed(f.Content()), nullptr);
-    ASSERT_TRUE(f.h.Shown(kDiscovery));
-    EXPECT_TRUE(f.h.Shown(kDiscovery + "/NothingLeft"));
-    EXPECT_FALSE(f.h.Shown(kDiscovery + "/Revealed"));
-    for (std::size_t child = 2; child <= 10; ++child)
-        EXPECT_FALSE(f.WindowChildShown(child)) << child;
+    // Said on the short line, with no window to close before anything else opens.
+    EXPECT_FALSE(f.h.Shown(kDiscovery));
+    ASSERT_TRUE(f.h.Shown("Canvas/Flash/Banner"));
+    EXPECT_EQ(f.h.Get<Label>("Canvas/Flash/Banner/Message").text,
+              "Nothing new to learn from this failed brew.");
     EXPECT_TRUE(f.Discovery().numsToExlude.empty());
     f.TakeResult();
 
