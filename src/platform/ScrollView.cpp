@@ -65,6 +65,38 @@ void ScrollView::BringToStart(const Node& part, float margin) {
     Clamp();
 }
 
+void ScrollView::BringIntoView(const Node& part, float margin) {
+    if (content == nullptr)
+        return;
+    const Rect view = GetNode().CanvasRect();
+    const Rect at = part.CanvasRect();
+    // How far the part must move to lie inside: towards the start when it runs past the end,
+    // and the start wins when the part is wider than the view.
+    auto shift = [margin](float viewStart, float viewLength, float start, float length) {
+        float d = 0.0f;
+        if (start + length > viewStart + viewLength - margin)
+            d = (viewStart + viewLength - margin) - (start + length);
+        if (start + d < viewStart + margin)
+            d = viewStart + margin - start;
+        return d;
+    };
+    if (horizontal)
+        content->rect.anchoredPosition.x += shift(view.x, view.w, at.x, at.w);
+    if (vertical)
+        content->rect.anchoredPosition.y += shift(view.y, view.h, at.y, at.h);
+    Clamp();
+}
+
+void ScrollView::ScrollBy(Vector2 pixels) {
+    if (content == nullptr)
+        return;
+    if (horizontal)
+        content->rect.anchoredPosition.x -= pixels.x;
+    if (vertical)
+        content->rect.anchoredPosition.y -= pixels.y;
+    Clamp();
+}
+
 void ScrollView::Clamp() {
     if (content == nullptr)
         return;

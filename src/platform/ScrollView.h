@@ -39,6 +39,12 @@ class ScrollView : public ComponentOf<ScrollView> {
     // Scrolls so that `part` (a node inside the content) starts `margin` pixels past the view's
     // start edge on each axis the view scrolls, or as near as the content's ends allow.
     void BringToStart(const Node& part, float margin = 0.0f);
+    // Scrolls the least that shows all of `part` inside the view (with `margin` to spare) on
+    // each axis the view scrolls; a part already in view does not move.
+    void BringIntoView(const Node& part, float margin = 0.0f);
+    // Moves the content by `pixels` towards its end (negative: towards its start), as far as
+    // its ends allow.
+    void ScrollBy(Vector2 pixels);
 
     // Keeps the content inside the view: it cannot be dragged past either end, nor left past
     // its end when it gets shorter.

@@ -29,15 +29,28 @@ namespace cauldron {
 
 namespace {
 
+// The sideways list of an inventory panel, with its hint and its markers of entries out of view.
+InventoryListLayout& PanelLayout(Node& panel, Node& content) {
+    auto& layout = SceneLookup::Below(panel, "List").AddComponent<InventoryListLayout>();
+    layout.content = &content;
+    layout.emptyHint = &SceneLookup::Below(panel, "Hint");
+    layout.moreBefore = &SceneLookup::Below(panel, "MoreBefore");
+    layout.moreAfter = &SceneLookup::Below(panel, "MoreAfter");
+    layout.moreBeforeCount = &SceneLookup::Get<Label>(panel, "MoreBefore/Count");
+    layout.moreAfterCount = &SceneLookup::Get<Label>(panel, "MoreAfter/Count");
+    SceneLookup::Get<Button>(panel, "MoreBefore").AddListener([&layout] { layout.TurnPage(-1); });
+    SceneLookup::Get<Button>(panel, "MoreAfter").AddListener([&layout] { layout.TurnPage(1); });
+    return layout;
+}
+
 UI_Inventory& IngredientPanel(SceneContext& ctx, const SceneLookup& nodes) {
     Node& panel = nodes.At("Canvas/Ingredients");
     Node& content = SceneLookup::Below(panel, "List/Content");
     SceneLookup::Below(content, "Template");
-    auto& layout = SceneLookup::Below(panel, "List").AddComponent<InventoryListLayout>();
-    layout.content = &content;
-    layout.emptyHint = &SceneLookup::Below(panel, "Hint");
+    InventoryListLayout& layout = PanelLayout(panel, content);
 
     auto& ui = panel.AddComponent<UI_Inventory>();
+    layout.entryCount = [&ui] { return ui.existingInventoryItems.size(); };
     ui.audioManager = ctx.audioManager;
     ui.InventoryScrollView = &content;
     ui.inventory = ctx.inventory;
@@ -48,11 +61,10 @@ UI_PotionInventory& PotionPanel(SceneContext& ctx, const SceneLookup& nodes) {
     Node& panel = nodes.At("Canvas/Potions");
     Node& content = SceneLookup::Below(panel, "List/Content");
     SceneLookup::Below(content, "Template");
-    auto& layout = SceneLookup::Below(panel, "List").AddComponent<InventoryListLayout>();
-    layout.content = &content;
-    layout.emptyHint = &SceneLookup::Below(panel, "Hint");
+    InventoryListLayout& layout = PanelLayout(panel, content);
 
     auto& ui = panel.AddComponent<UI_PotionInventory>();
+    layout.entryCount = [&ui] { return ui.existingPotions.size(); };
     ui.audioManager = ctx.audioManager;
     ui.InventoryScrollView = &content;
     ui.progressPotione = ctx.brew;

@@ -277,6 +277,10 @@ TEST_F(PotionPanel, ALongCollectionHasEntriesOnlyAroundTheView) {
     auto& list = h.Get<ScrollView>("Canvas/Potions/List");
     Node& content = *list.content;
     const Rect view = list.GetNode().CanvasRect();
+    // The potion taken last was brought into view; this looks from the list's start.
+    h.Frames(2);
+    list.SetNormalizedPosition({0.0f, 0.0f});
+    h.Frames(1);
     ASSERT_NE(panel.UIInventoryItems[0], nullptr);
     ASSERT_NE(panel.UIInventoryItems[1], nullptr);
     const float pitch =

@@ -122,7 +122,11 @@ TEST_F(SellShop, ALongListHasRowsOnlyAroundTheViewAndEachSellsItsOwnPotion) {
     // Quality 2 pays the value, and every value differs: a row's price names its potion.
     for (std::size_t i = 0; i < kMany; ++i)
         TakePotion(h, i % 2 == 0 ? "Health Potion" : "Swamp Tonic", 2, 10 + static_cast<int>(i));
-    // Two go to the cauldron first, so that row indices and potion positions differ.
+    // Two go to the cauldron first, so that row indices and potion positions differ. The potion
+    // panel followed the potions taken to its end; back at its start, the first ones are there.
+    h.Frames(2);
+    h.Get<ScrollView>("Canvas/Potions/List").SetNormalizedPosition({0.0f, 0.0f});
+    h.Frames(1);
     for (int k = 0; k < 2; ++k) {
         h.Tap(potions.UIInventoryItems[static_cast<std::size_t>(k * 5)]->Path() + "/Button");
         h.Tap(potions.UIInventoryItems[static_cast<std::size_t>(k * 5)]->Path() +

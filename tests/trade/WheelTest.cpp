@@ -5,6 +5,7 @@
 #include "TradeHarness.h"
 #include "platform/Node.h"
 #include "platform/Rect.h"
+#include "platform/ScrollView.h"
 
 namespace cauldron::testing {
 namespace {
@@ -16,7 +17,9 @@ TEST(Wheel, TurnsTheSidewaysIngredientList) {
     Wallet(h).Coins = 5000;
     BuyInShop(h, {"Toad Eye", "Troll Moss", "Bat Wing", "Moonpetal", "Honeycomb", "Glowcap",
                   "Ember Salt", "Mandrake Root"});
-    h.Frames(1);
+    h.Frames(2);
+    // The last purchase was brought into view; the wheel starts from the list's start.
+    h.Get<ScrollView>("Canvas/Ingredients/List").SetNormalizedPosition({0.0f, 0.0f});
     const Rect view = h.Find("Canvas/Ingredients/List")->CanvasRect();
     const Node& content = *h.Find("Canvas/Ingredients/List/Content");
     ASSERT_GT(content.CanvasRect().w, view.w) << "the list must be longer than its view";
