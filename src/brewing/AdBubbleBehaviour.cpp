@@ -1,5 +1,6 @@
 #include "brewing/AdBubbleBehaviour.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ads/RewardAd.h"
@@ -8,6 +9,7 @@
 #include "core/GameSettings.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
+#include "platform/Rect.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 
@@ -43,6 +45,17 @@ void AdBubbleBehaviour::Update() {
     const float dt = static_cast<float>(GetPlatform().clock.DeltaTime());
     const float now = static_cast<float>(GetPlatform().clock.Time());
     tempPos.y += riseSpeed_ * dt;
+    if (keepBelow != nullptr) {
+        // Canvas y runs down and world y up, in proportion: two points give the scale.
+        const Vector2 base = GetScene().WorldToCanvas({tempPos.x, 0.0f, postion.z});
+        const Vector2 unit = GetScene().WorldToCanvas({tempPos.x, 1.0f, postion.z});
+        const float perUnit = base.y - unit.y;
+        const Rect bar = keepBelow->CanvasRect();
+        if (perUnit > 0.0f) {
+            const float highest = (base.y - (bar.y + bar.h + clearance)) / perUnit - radius;
+            tempPos.y = std::min(tempPos.y, highest);
+        }
+    }
     // The wobble's phase runs from the authored start time, not from the bubble's birth.
     tempPos.x = postion.x + amplitude * std::sin((now - startTime) * speed);
     GetNode().SetWorldPosition({tempPos.x, tempPos.y, postion.z});

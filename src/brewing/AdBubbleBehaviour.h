@@ -31,6 +31,13 @@ class AdBubbleBehaviour : public ComponentOf<AdBubbleBehaviour> {
     Node* label = nullptr;
     // Canvas pixels from the bubble's centre down to the label's centre.
     float labelBelow = 100.0f;
+    // The bar of menu buttons at the top (a canvas node, optional): the bubble rises no higher
+    // than `clearance` canvas pixels below it, top edge included, and hovers there until its
+    // life ends, so that it never lies over a button nor its tap goes to one.
+    Node* keepBelow = nullptr;
+    float clearance = 60.0f;
+    // The bubble's radius in world units, as drawn.
+    float radius = 0.375f;
 
     void Awake() override;
     void Update() override;

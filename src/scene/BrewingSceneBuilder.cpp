@@ -110,10 +110,13 @@ void BrewingSceneBuilder::Build(SceneContext& ctx) {
     bubble.shapes = &content.Shapes();
 
     Node& ad = nodes.At("World/AdBubble");
-    nodes.Get<SpriteRenderer>("World/AdBubble");
+    const auto& adSprite = nodes.Get<SpriteRenderer>("World/AdBubble");
     auto& adBubble = ad.AddComponent<AdBubbleBehaviour>();
     adBubble.BubbleLifeTime = values.AdBubbleLifeTime;
     adBubble.burstParticle = &burst;
+    // The golden bubble stays under the menu buttons and their captions.
+    adBubble.keepBelow = &nodes.At("Canvas/Menu");
+    adBubble.radius = adSprite.size.y * 0.5f;
 
     auto& mini = nodes.Attach<MiniGameWhenBoil>("World/MiniGame");
     mini.progressPotion = &brew;

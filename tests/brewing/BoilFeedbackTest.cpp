@@ -5,6 +5,8 @@
 #include "BrewingFixture.h"
 #include "brewing/AdBubbleBehaviour.h"
 #include "platform/Image.h"
+#include "platform/InputRouter.h"
+#include "platform/Rect.h"
 #include "platform/Scene.h"
 #include "trade/UI_PotionInventory.h"
 
@@ -68,6 +70,41 @@ TEST(BoilFeedback, TheAdBubbleSaysWhatItIs) {
     bubble->GetComponent<SpriteRenderer>()->onTap.Raise();
     f.h.Frames(2);
     EXPECT_FALSE(f.h.Shown(label));
+}
+
+// The bubble rises to just under the menu buttons and their words and hovers there until its
+// life ends: it never lies over "Sell" or "Quests", and a tap on it is its own.
+TEST(BoilFeedback, TheAdBubbleHoversBelowTheMenuButtons) {
+    BrewingFixture f;
+    f.Lay(f.IngredientsOf(f.RecipeOf(1, 2)));
+    Node* bubble = nullptr;
+    for (int i = 0; i < 120 && bubble == nullptr; ++i) {
+        f.h.Frames(1);
+        for (std::size_t k = 0; k < f.h.GetScene().Root().ChildCount(); ++k) {
+            Node* n = f.h.GetScene().Root().Child(k);
+            if (n->ActiveSelf() && n->GetComponent<AdBubbleBehaviour>() != nullptr)
+                bubble = n;
+        }
+    }
+    ASSERT_NE(bubble, nullptr) << "no ad bubble rose";
+    const auto& ad = *bubble->GetComponent<AdBubbleBehaviour>();
+    const Rect caption = f.h.Find("Canvas/Menu/Quests/Caption")->CanvasRect();
+    const Scene& scene = f.h.GetScene();
+    float lastY = scene.WorldToCanvas(bubble->WorldPosition()).y;
+    bool hovered = false;
+    for (int i = 0; i < 60 * 5 + 30; ++i) {
+        f.h.Frames(1);
+        const Vector3 at = bubble->WorldPosition();
+        const float top = scene.WorldToCanvas({at.x, at.y + ad.radius, at.z}).y;
+        ASSERT_GT(top, caption.y + caption.h) << "frame " << i;
+        const Vector2 centre = scene.WorldToCanvas(at);
+        const Node* hit = InputRouter::HitUi(f.h.GetScene(), centre);
+        for (const Node* n = hit; n != nullptr; n = n->Parent())
+            ASSERT_NE(n->Path(), "Canvas/Menu") << "frame " << i;
+        hovered = hovered || centre.y == lastY;
+        lastY = centre.y;
+    }
+    EXPECT_TRUE(hovered) << "the bubble never reached its ceiling";
 }
 
 }  // namespace
