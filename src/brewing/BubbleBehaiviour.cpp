@@ -118,6 +118,9 @@ Routine BubbleBehaiviour::BubbleDisable() {
         isBadBall = true;
         GetPlatform().log.Log("++");
     }
+    judged = true;
+    if (miniGames != nullptr)
+        miniGames->BubbleJudged();
     if (audioManager != nullptr)
         audioManager->Play("BubbleTap");
     const Color c = renderer != nullptr ? renderer->color : Color::White();
@@ -144,6 +147,9 @@ void BubbleBehaiviour::OnTap() {
         isBadBall = true;
         GetPlatform().log.Log("++");
     }
+    judged = true;
+    if (miniGames != nullptr)
+        miniGames->BubbleJudged();
     Hide();
 }
 

@@ -36,6 +36,8 @@ class BubbleBehaiviour : public ComponentOf<BubbleBehaiviour> {
     SpriteRenderer* renderer = nullptr;
     bool isRightColor = false;
     bool isBadBall = false;
+    // Tapped, or burst on its own: its mark is final.
+    bool judged = false;
     ProgressOfMakingPotine* progressPotion = nullptr;
     MiniGameWhenBoil* miniGames = nullptr;
     Node* burstParticle = nullptr;  // template of the burst effect

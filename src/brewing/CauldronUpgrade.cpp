@@ -7,6 +7,7 @@
 
 #include "brewing/BoilingIngridients.h"
 #include "core/GameCurrency.h"
+#include "platform/Image.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
@@ -62,18 +63,34 @@ void CauldronUpgrade::ImproveBoilLvl(Component*) {
     if (PreferenceStore* prefs = GetPlatform().prefs) {
         prefs->SetString("BoilLvlStage", BoilingIngridients::LevelName(next));
     }
+    // What lay on the old plates moves to the same places on the new ones: the brew controller
+    // still counts it, and the player must see it (and be able to take it back) there.
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        auto& slot = fresh[i];
+        slot.isPlaced = false;
+        slot.laid = {};
+        if (slot.Template != nullptr)
+            slot.Template->SetActive(true);
+        if (i >= old.size() || !old[i].isPlaced)
+            continue;
+        slot.isPlaced = true;
+        slot.laid = old[i].laid;
+        Node* holder = slot.Template != nullptr && slot.Template->Child(0) != nullptr
+                           ? slot.Template->Child(0)->Child(0)
+                           : nullptr;
+        slot.spriteHolder = holder != nullptr ? holder->GetComponent<Image>() : nullptr;
+        if (slot.spriteHolder != nullptr) {
+            slot.spriteHolder->picture = slot.laid.picture;
+            slot.spriteHolder->color = Color::White();
+        }
+    }
     for (auto& slot : old) {
         if (slot.Template != nullptr)
             GetScene().Destroy(*slot.Template);
         slot.Template = nullptr;
         slot.spriteHolder = nullptr;
-    }
-    // Whatever lay on the old plates stays counted by the brew controller; the bigger set of
-    // plates starts empty.
-    for (auto& slot : fresh) {
         slot.isPlaced = false;
-        if (slot.Template != nullptr)
-            slot.Template->SetActive(true);
+        slot.laid = {};
     }
     BoilingIngridients::amountOfBoilPlates = BoilingIngridients::PlatesFor(next);
     const std::size_t pictures = fromOne ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "brewing/MiniGameWhenBoil.h"
 
+#include <algorithm>
+
 #include "brewing/AdBubbleBehaviour.h"
 #include "brewing/BubbleBehaiviour.h"
 #include "brewing/ProgressOfMakingPotine.h"
@@ -34,10 +36,66 @@ std::int32_t MiniGameWhenBoil::QualityForShare(float share) {
     return 1;
 }
 
+MiniGameWhenBoil::Tally MiniGameWhenBoil::Progress() const {
+    Tally tally;
+    tally.bubbles = static_cast<std::int32_t>(amountOfBubbles);
+    tally.judged = judgedBefore_;
+    tally.bad = static_cast<std::int32_t>(amountOfBadBubbles);
+    tally.adOffered = adOffered_;
+    if (!boilRunning_)
+        return tally;
+    for (Node* bubble : AllBubbles) {
+        const auto* b = bubble != nullptr ? bubble->GetComponent<BubbleBehaiviour>() : nullptr;
+        if (b == nullptr || !b->judged)
+            continue;
+        tally.judged += 1;
+        tally.bad += b->isBadBall ? 1 : 0;
+    }
+    return tally;
+}
+
+void MiniGameWhenBoil::Resume(const Tally& tally) {
+    StopAllRoutines();
+    for (Node* bubble : AllBubbles)
+        GetScene().Destroy(*bubble);
+    AllBubbles.clear();
+    Bubbles.clear();
+    // Outside input: kept to what a boil of this game can hold.
+    amountOfBubbles = static_cast<float>(std::clamp(tally.bubbles, 1, 10000));
+    const std::int32_t spawned = static_cast<std::int32_t>(amountOfBubbles) + 1;
+    judgedBefore_ = std::clamp(tally.judged, 0, spawned);
+    amountOfBadBubbles = static_cast<float>(std::clamp(tally.bad, 0, judgedBefore_));
+    adOffered_ = tally.adOffered;
+    if (!adOffered_)
+        Bubbles.push_back(AdBubble);
+    for (std::int32_t i = judgedBefore_; i < spawned; ++i)
+        Bubbles.push_back(NormalBubble);
+    const std::int32_t M = progressPotion != nullptr ? progressPotion->maximum : 0;
+    staticBubbleSpawnTime = SpawnInterval(M, amountOfBubbles);
+    bubbleSpawnTime = staticBubbleSpawnTime;
+    boilRunning_ = true;
+    StartRoutine(SpawnBubbles());
+}
+
+void MiniGameWhenBoil::Settle() {
+    StopAllRoutines();
+    for (Node* bubble : AllBubbles)
+        GetScene().Destroy(*bubble);
+    AllBubbles.clear();
+    Bubbles.clear();
+    boilRunning_ = false;
+}
+
+void MiniGameWhenBoil::BubbleJudged() {
+    OnBubbleJudged.Raise();
+}
+
 void MiniGameWhenBoil::OnPotionBoiling(FinalResultFormula& formula) {
     Bubbles.clear();
     AllBubbles.clear();
     amountOfBadBubbles = 0.0f;
+    judgedBefore_ = 0;
+    adOffered_ = false;
     currentPotionLvl = formula.lvlOfPoutine;
     rightColor = formula.PotionColor;
     wrongColors = &formula.WrongColors;
@@ -73,10 +131,12 @@ void MiniGameWhenBoil::OnPotionBoiling(FinalResultFormula& formula) {
 Routine MiniGameWhenBoil::SpawnBubbles() {
     co_await Wait{adDelay};
     RandomSource& random = GetPlatform().random;
-    if (!Bubbles.empty()) {
+    // A restored boil whose ad bubble already rose goes straight on with the normal ones.
+    if (!Bubbles.empty() && Bubbles.front() == AdBubble) {
         Node* templ = Bubbles.front();
         Bubbles.pop_front();
         const Vector3 point{random.Range(adMinX, adMaxX), spawnY, 0.0f};
+        adOffered_ = true;
         if (templ != nullptr) {
             Node& bubble = GetScene().Instantiate(*templ, point);
             bubble.SetActive(true);

@@ -45,7 +45,28 @@ class MiniGameWhenBoil : public ComponentOf<MiniGameWhenBoil> {
     float normalMinX = -1.56f, normalMaxX = 1.5f;
     float adMinX = -0.56f, adMaxX = 0.5f;
 
+    // How far the bubbles of the current boil have got, as a save keeps it: the bubbles drawn
+    // (N), those already judged (tapped, or burst on their own) and how many of them went bad,
+    // and whether the ad bubble has risen. A bubble still in the air is not judged yet.
+    struct Tally {
+        std::int32_t bubbles = 0;
+        std::int32_t judged = 0;
+        std::int32_t bad = 0;
+        bool adOffered = false;
+    };
+    // Raised each time a bubble is judged.
+    Event<> OnBubbleJudged;
+
     void Start() override;
+    Tally Progress() const;
+    // Goes on with a boil restored from an earlier run, after its start was announced again:
+    // the judged bubbles keep their marks, and the rest (those that were in the air too) rise
+    // anew; an ad bubble that already rose does not come again.
+    void Resume(const Tally& tally);
+    // A restored boil that had already ended: nothing is left to spawn or judge.
+    void Settle();
+    // Called by a bubble once its mark is final.
+    void BubbleJudged();
     void OnPotionBoiling(FinalResultFormula& formula);
     void OnPotionBoiled(Component* sender);
     Routine SpawnBubbles();
@@ -58,6 +79,10 @@ class MiniGameWhenBoil : public ComponentOf<MiniGameWhenBoil> {
   private:
     // False once a boil has been judged, until the next one starts.
     bool boilRunning_ = false;
+    // What a restored boil brought along from the run before: bubbles judged then, and whether
+    // its ad bubble had risen.
+    std::int32_t judgedBefore_ = 0;
+    bool adOffered_ = false;
 };
 
 }  // namespace cauldron

@@ -268,17 +268,81 @@ void ProgressOfMakingPotine::OnGetCallBack(Component*) {
     BoilingIngridients::amountOfIngridientsOnPlates = 0;
     if (finalResult == UnsuccessfulPotion)
         OnUnsuccessfulPotionMake.Raise(PlacedItems(), 99);
-    if (FinalResultHolder != nullptr) {
-        FinalResultHolder->SetActive(true);
-        if (Node* picture = FinalResultHolder->Child(0)) {
-            if (auto* image = picture->GetComponent<Image>())
-                image->picture = craftedPotioneImage;
-        }
-        if (Node* name = FinalResultHolder->Child(1)) {
-            if (auto* label = name->GetComponent<Label>())
-                label->text = craftedPotionName;
-        }
+    ShowResultCard();
+}
+
+void ProgressOfMakingPotine::ShowResultCard() {
+    if (FinalResultHolder == nullptr)
+        return;
+    FinalResultHolder->SetActive(true);
+    if (Node* picture = FinalResultHolder->Child(0)) {
+        if (auto* image = picture->GetComponent<Image>())
+            image->picture = craftedPotioneImage;
     }
+    if (Node* name = FinalResultHolder->Child(1)) {
+        if (auto* label = name->GetComponent<Label>())
+            label->text = craftedPotionName;
+    }
+}
+
+void ProgressOfMakingPotine::Withdraw(const std::string& name, std::int32_t value) {
+    if (isAllPlatesPlaced)
+        return;
+    for (std::size_t i = 0; i < NameOfIngridients.size() && i < potionPrices.size(); ++i) {
+        if (NameOfIngridients[i] != name || potionPrices[i] != value)
+            continue;
+        NameOfIngridients.erase(NameOfIngridients.begin() + static_cast<std::ptrdiff_t>(i));
+        potionPrices.erase(potionPrices.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    if (BoilButton != nullptr && NameOfIngridients.size() < 2)
+        BoilButton->SetActive(false);
+}
+
+void ProgressOfMakingPotine::TakeOver(FinalResultFormula& recipe, std::vector<std::string> names,
+                                      std::vector<std::int32_t> values, std::int32_t price) {
+    StopAllRoutines();
+    std::sort(names.begin(), names.end());
+    NameOfIngridients = std::move(names);
+    potionPrices = std::move(values);
+    finalResult = &recipe;
+    recipe.PotionPrice = price;
+    craftedPotioneImage = recipe.Image;
+    craftedPotionName = recipe.Name;
+    LvlToTimeOfMakingPoutine(recipe.lvlOfPoutine);
+    isAllPlatesPlaced = true;
+    if (BoilButton != nullptr)
+        BoilButton->SetActive(false);
+}
+
+void ProgressOfMakingPotine::ResumeBoil(FinalResultFormula& recipe, std::vector<std::string> names,
+                                        std::vector<std::int32_t> values, std::int32_t price,
+                                        std::int32_t ticks) {
+    TakeOver(recipe, std::move(names), std::move(values), price);
+    boiling_ = true;
+    current = 0;
+    OnPotionBoiling.Raise(recipe);
+    // One tick short of the end at most, so that the boil still ends as a boil does.
+    current = std::clamp(ticks, 0, std::max(0, maximum - 1));
+    StartTimer();
+}
+
+void ProgressOfMakingPotine::ShowWaitingResult(FinalResultFormula& recipe,
+                                               std::vector<std::string> names,
+                                               std::vector<std::int32_t> values,
+                                               std::int32_t quality, std::int32_t price) {
+    TakeOver(recipe, std::move(names), std::move(values), price);
+    boiling_ = false;
+    recipe.QualityLvl = std::clamp(quality, 1, 4);
+    current = maximum;
+    BoilingIngridients::amountOfIngridientsOnPlates = 0;
+    // The workshop looks as it did when the boil ended: the fires, the potion's colour in the
+    // water; the mini-game is told to judge nothing of it (the caller settles it).
+    OnPotionBoiling.Raise(recipe);
+    // The pot bubbles on until the potion is taken, as after any boil.
+    if (boilingSound != nullptr)
+        boilingSound->Play();
+    ShowResultCard();
 }
 
 void ProgressOfMakingPotine::OnPotionTake() {

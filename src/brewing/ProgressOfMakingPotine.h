@@ -87,9 +87,27 @@ class ProgressOfMakingPotine : public ComponentOf<ProgressOfMakingPotine> {
     // Whether a boil is running now (from the brew start until boiling ends).
     bool IsBoiling() const { return boiling_; }
 
+    // Something was taken back off a plate before the brew started: one entry of that name and
+    // value leaves the lists, and the boil button goes when fewer than two things are left.
+    void Withdraw(const std::string& name, std::int32_t value);
+    // A boil restored from an earlier run: `names` and `values` are what lies on the plates,
+    // `price` the value fixed at its start and `ticks` how far it had boiled. Its start is
+    // announced again (the fires, the water's colour, the bubbles), and it boils on from there.
+    void ResumeBoil(FinalResultFormula& recipe, std::vector<std::string> names,
+                    std::vector<std::int32_t> values, std::int32_t price, std::int32_t ticks);
+    // A finished brew restored from an earlier run: the result card waits to be taken, with the
+    // quality and value it was graded at. Nothing is revealed again; the caller settles the
+    // mini-game, whose start the workshop's look announces once more.
+    void ShowWaitingResult(FinalResultFormula& recipe, std::vector<std::string> names,
+                           std::vector<std::int32_t> values, std::int32_t quality,
+                           std::int32_t price);
+
   private:
     void StartBrew();
     void StartTimer();
+    void TakeOver(FinalResultFormula& recipe, std::vector<std::string> names,
+                  std::vector<std::int32_t> values, std::int32_t price);
+    void ShowResultCard();
     std::vector<Item*> PlacedItems() const;
 
     bool boiling_ = false;

@@ -123,6 +123,7 @@ bool SaveLoadManager::SaveGame(const std::string&) {
     // The file now holds (or is about to hold) the live state: a later load reads it anew.
     read_ = false;
     loaded_.reset();
+    OnSaving.Raise();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "nrbf/SaveData.h"
 #include "persistence/SavedRecordList.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 namespace cauldron {
 
@@ -58,6 +59,10 @@ class SaveLoadManager : public ComponentOf<SaveLoadManager> {
     // Developer keys S, K, D, Space, P and U alter a player's progress at one key press, so they
     // answer only in a run started with --dev-keys.
     bool devKeys = false;
+
+    // Raised by every SaveGame that stages the file: what the game keeps in files of their own
+    // beside the save (the plates and the boil) stages them into the same commit.
+    Event<> OnSaving;
 
     void Awake() override;
     void Update() override;

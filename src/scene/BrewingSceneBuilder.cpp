@@ -5,10 +5,15 @@
 #include "brewing/AdBubbleBehaviour.h"
 #include "brewing/BoilingIngridients.h"
 #include "brewing/BubbleBehaiviour.h"
+#include "brewing/CauldronKeeper.h"
 #include "brewing/MiniGameWhenBoil.h"
 #include "brewing/ProgressBarSwitch.h"
 #include "brewing/ProgressOfMakingPotine.h"
 #include "content/GameContent.h"
+#include "core/Inventory.h"
+#include "core/Potion.h"
+#include "core/PotioneInventory.h"
+#include "persistence/SaveLoadManager.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -20,6 +25,9 @@
 #include "scene/SceneBlueprint.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneLookup.h"
+#include "scene/StartupOrder.h"
+#include "trade/UI_Inventory.h"
+#include "trade/UI_PotionInventory.h"
 
 namespace cauldron {
 
@@ -35,7 +43,7 @@ std::vector<BoilingIngridients::StaticUITemplates> Plates(const SceneLookup& nod
                                std::to_string(i));
         // The plates show what lies on them through this picture, found by position.
         SceneLookup::Get<Image>(plate, "Holder/Icon");
-        slots.push_back({&plate, false, nullptr});
+        slots.push_back({&plate, false, nullptr, {}});
     }
     return slots;
 }
@@ -139,6 +147,65 @@ void BrewingSceneBuilder::Build(SceneContext& ctx) {
     mini.adMaxX = values.AdSpawnMaxX;
     brew.miniGame = &mini;
     ctx.miniGame = &mini;
+}
+
+void BrewingSceneBuilder::ConnectKeeping(SceneContext& ctx, SaveLoadManager& saves) {
+    BoilingIngridients* plates = ctx.plates;
+    if (plates == nullptr || ctx.cauldron == nullptr)
+        return;
+    plates->audioManager = ctx.audioManager;
+    plates->notice = ctx.flash;
+    plates->saveLoadManager.SetHandler([&saves] { saves.SaveGame("Plate"); });
+    Inventory* inventory = ctx.inventory;
+    PotioneInventory* recipes = ctx.potioneInventory;
+    UI_Inventory* satchel = ctx.uiInventory;
+    UI_PotionInventory* shelf = ctx.uiPotionInventory;
+    plates->giveBack = [inventory, recipes, satchel,
+                        shelf](const BoilingIngridients::PlateLoad& load) {
+        using Kind = BoilingIngridients::PlateLoad::Kind;
+        if (load.kind == Kind::Potion) {
+            if (shelf == nullptr || recipes == nullptr)
+                return;
+            if (auto potion =
+                    Potion::FromSave(recipes->potioneList, load.name, load.quality, load.value))
+                shelf->AddPotion(std::move(*potion));
+            return;
+        }
+        if (satchel == nullptr || inventory == nullptr)
+            return;
+        for (const auto* list : {&inventory->itemList, &inventory->allItemsList}) {
+            for (Item* item : *list) {
+                if (item == nullptr || item->Name != load.name)
+                    continue;
+                if (item->isItemInInventory)
+                    satchel->AddCurrentItemToInventory(*item);
+                else
+                    satchel->AddItem(*item);
+                return;
+            }
+        }
+    };
+    // Each plate of every level takes back what lies on it; only the current level's show.
+    for (auto* slots : {&plates->listOfTemplates, &plates->listOfTemplatesSecondLvl,
+                        &plates->listOfTemplatesThirdLvl, &plates->listOfTemplatesFourthLvl}) {
+        for (std::size_t i = 0; i < slots->size(); ++i) {
+            Node* plate = (*slots)[i].Template;
+            if (plate == nullptr)
+                continue;
+            SceneLookup::Get<Button>(*plate).AddListener(
+                [plates, i] { plates->TakeBack(static_cast<int>(i)); });
+        }
+    }
+
+    auto& keeper = ctx.cauldron->AddComponent<CauldronKeeper>();
+    keeper.order = StartupOrderOf("CauldronKeeper");
+    keeper.plates = plates;
+    keeper.brew = ctx.brew;
+    keeper.miniGame = ctx.miniGame;
+    keeper.rewardedAd = ctx.rewardAd;
+    keeper.saveLoad = &saves;
+    keeper.inventory = ctx.inventory;
+    keeper.recipes = ctx.potioneInventory;
 }
 
 }  // namespace cauldron

@@ -2,6 +2,7 @@
 
 namespace cauldron {
 
+class SaveLoadManager;
 struct SceneContext;
 
 // Wires brewing onto the nodes that data/scene/brewing.json makes: the brew controller and the
@@ -10,6 +11,10 @@ struct SceneContext;
 class BrewingSceneBuilder {
   public:
     static void Build(SceneContext& ctx);
+    // Once the panels, the save manager, the rewarded ad and the flash notice exist: a tap on a
+    // plate takes what lies there back to its panel, and the keeper of the plates and the boil
+    // saves them beside the save.
+    static void ConnectKeeping(SceneContext& ctx, SaveLoadManager& saves);
 };
 
 }  // namespace cauldron

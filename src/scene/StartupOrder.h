@@ -63,6 +63,11 @@ inline constexpr std::array kStartupOrder{
     StartupRow{"CharacterScrollSelect", 20,
                "builds the roster's rows in the second pass from the characters that the "
                "\"Zombie\" quest giver has loaded"},
+    StartupRow{"CauldronKeeper", 30,
+               "restores the plates and the boil in the second pass once the plates have their "
+               "level, the brew controller its recipes, the mini-game and the scene effects their "
+               "subscriptions, and the panels their entries (what no plate can hold goes back to "
+               "them)"},
 };
 
 // The order of a component kind in the table. A kind missing from the table is a compile-time

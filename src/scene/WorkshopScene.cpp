@@ -83,6 +83,7 @@ WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& conten
     SettingsSceneBuilder::Build(ctx);
     AdsSceneBuilder::Build(ctx);
     FeedbackSceneBuilder::Build(ctx);
+    BrewingSceneBuilder::ConnectKeeping(ctx, saves);
     ThermometerSceneBuilder::Build(ctx);
     QuitSceneBuilder::Build(ctx);
     TutorialSceneBuilder::Build(ctx, saves, skipTutorial);

@@ -97,6 +97,18 @@ void UI_PotionInventory::AddPotioneToInventory(FinalResultFormula& result) {
     saveLoadManager.SaveGame();
 }
 
+void UI_PotionInventory::AddPotion(Potion potion) {
+    potion.isPotionInInventory = true;
+    potion.isBoilMenuListenerAdded = false;
+    potion.isSellMenuListenereAdded = false;
+    existingPotions.push_back(std::move(potion));
+    UIInventoryItems.push_back(nullptr);
+    shownStale_ = true;
+    FollowView();
+    if (ItemTemplate != nullptr)
+        ItemTemplate->SetActive(false);
+}
+
 void UI_PotionInventory::RemovePotioneIfZero(int itemIndex) {
     if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= UIInventoryItems.size())
         return;

@@ -66,6 +66,8 @@ class UI_PotionInventory : public ComponentOf<UI_PotionInventory> {
     // A new potion from the recipe of the brew just taken, with the quality and value that
     // recipe holds now.
     void AddPotioneToInventory(FinalResultFormula& result);
+    // A potion that comes back to the shelf (taken back off a plate): owned again, at the end.
+    void AddPotion(Potion potion);
     // Hides the entry at a position and moves it behind the others; the caller marks the potion
     // as no longer owned.
     void RemovePotioneIfZero(int itemIndex);

@@ -140,17 +140,28 @@ TEST(CauldronUpgrade, TenPartsAtOnceGoStraightToThreeWhichIsTheTop) {
     EXPECT_EQ(still.plates, 4);
 }
 
-TEST(CauldronUpgrade, AnUpgradeWhileSomethingLiesOnThePlatesStartsTheBiggerSetEmpty) {
+TEST(CauldronUpgrade, AnUpgradeWhileSomethingLiesOnThePlatesMovesItToTheBiggerSet) {
     Harness h;
     BuyInShop(h, {"Toad Eye"});
     SendToCauldron(h, "Toad Eye");
     Wallet(h).AddBoilPart(5);
     h.Frames(1);
     auto& plates = h.Find<BoilingIngridients>();
-    for (const auto& slot : plates.listOfTemplatesSecondLvl)
-        EXPECT_FALSE(slot.isPlaced);
-    // The ingredient laid before stays in the brew; two more fill the three plates.
+    const auto& slots = plates.listOfTemplatesSecondLvl;
+    ASSERT_EQ(slots.size(), 3u);
+    // The ingredient laid before is still seen where it lay, and still in the brew.
+    EXPECT_TRUE(slots[0].isPlaced);
+    EXPECT_EQ(slots[0].laid.name, "Toad Eye");
+    ASSERT_NE(slots[0].spriteHolder, nullptr);
+    EXPECT_EQ(slots[0].spriteHolder->color.a, 1.0f);
+    EXPECT_FALSE(slots[1].isPlaced);
+    EXPECT_FALSE(slots[2].isPlaced);
     EXPECT_EQ(h.Find<ProgressOfMakingPotine>().NameOfIngridients.size(), 1u);
+    // And it can be taken back from the new plate.
+    h.Tap("Canvas/Brewing/Plates/Plate2_1");
+    EXPECT_FALSE(slots[0].isPlaced);
+    EXPECT_TRUE(h.Find<ProgressOfMakingPotine>().NameOfIngridients.empty());
+    EXPECT_EQ(TextAt(h, kIngredients + "Toad Eye/Count"), "1");
 }
 
 class BoilPartMenu : public ::testing::Test {
