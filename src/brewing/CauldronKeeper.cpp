@@ -93,7 +93,8 @@ std::string CauldronKeeper::Text() const {
     if (plates != nullptr) {
         auto& slots = plates->CurrentSlots();
         for (std::size_t i = 0;
-             i < slots.size() && static_cast<int>(i) < BoilingIngridients::amountOfBoilPlates; ++i) {
+             i < slots.size() && static_cast<int>(i) < BoilingIngridients::amountOfBoilPlates;
+             ++i) {
             if (!slots[i].isPlaced)
                 continue;
             const Load& load = slots[i].laid;
@@ -326,8 +327,8 @@ void CauldronKeeper::Restore() {
             values.push_back(p.load.value);
             plates->Restore(p.load, p.slot, false);
         }
-        const std::int32_t price = Int(*(boil != nullptr ? boil : result), "Price",
-                                       recipe->PotionPrice, 0, kLargestValue);
+        const std::int32_t price =
+            Int(*(boil != nullptr ? boil : result), "Price", recipe->PotionPrice, 0, kLargestValue);
         if (boil != nullptr) {
             brew->ResumeBoil(*recipe, std::move(names), std::move(values), price,
                              Int(*boil, "Ticks", 0, 0, kLargestValue));

@@ -77,6 +77,31 @@ std::optional<std::string> StateOnDisk::Read(const std::filesystem::path& folder
                 line += " " + Text(r.Name) + " " + std::to_string(flags);
         }
     }
+    // What lies on the plates and in the cauldron; how far a boil has got moves on between
+    // actions (a bubble judged, a quit), so only what it brews and for how much is compared.
+    line += " | plates:";
+    if (const auto cauldronBytes = Bytes(folder / "cauldron.json")) {
+        try {
+            const nlohmann::json cauldron = nlohmann::json::parse(*cauldronBytes);
+            for (const auto& plate : cauldron.at("Plates")) {
+                line += " " + std::to_string(plate.value("Slot", -1)) + ":" +
+                        plate.value("Ingredient", plate.value("Potion", std::string("?")));
+            }
+            if (cauldron.contains("Boil")) {
+                const auto& boil = cauldron.at("Boil");
+                line += " | boiling " + boil.value("Recipe", std::string("?")) + " $" +
+                        std::to_string(boil.value("Price", -1));
+            } else if (cauldron.contains("Result")) {
+                const auto& result = cauldron.at("Result");
+                line += " | waiting " + result.value("Recipe", std::string("?")) + " q" +
+                        std::to_string(result.value("Quality", -1)) + " $" +
+                        std::to_string(result.value("Price", -1));
+            }
+        } catch (const nlohmann::json::exception& e) {
+            problem = std::string("cauldron file does not parse: ") + e.what();
+            return std::nullopt;
+        }
+    }
     return line;
 }
 

@@ -1,8 +1,9 @@
-// The crash test: the real game, headless, on a scenario that buys, brews and sells again and
-// again, killed with SIGKILL at random instants. After each kill the game is started again on
-// what it left: both files must decode, hold a state the game passes through between two
-// player actions (never coins without the action's ingredient, never a sold potion still
-// owned), leave nothing behind that trips the start, and read the same after one more start.
+// The crash test: the real game, headless, on a scenario that buys, lays, brews, takes and sells
+// again and again, killed with SIGKILL at random instants. After each kill the game is started
+// again on what it left: the files must decode, hold a state the game passes through between
+// two player actions (never coins without the action's ingredient, never a sold potion still
+// owned, never an ingredient gone from both the satchel and the plates), leave nothing behind
+// that trips the start, and read the same after one more start.
 //
 // The states the game passes through come from one uninterrupted run of the same scenario in
 // this process, read off the disk after every line of it.
@@ -143,7 +144,7 @@ bool Restart(const Settings& s, const fs::path& folder, std::string& problem) {
     }
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
-        if (name != "prefs.json" && name != "save.gamesave") {
+        if (name != "prefs.json" && name != "save.gamesave" && name != "cauldron.json") {
             problem = "left behind after a start: " + name;
             return false;
         }
