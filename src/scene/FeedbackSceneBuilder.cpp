@@ -89,13 +89,15 @@ void FeedbackSceneBuilder::Build(SceneContext& ctx) {
     purse.audioManager = ctx.audioManager;
     ProgressOfMakingPotine* brew = ctx.brew;
     purse.brewUnderWay = [brew] {
-        if (ProgressOfMakingPotine::isAllPlatesPlaced ||
-            BoilingIngridients::amountOfIngridientsOnPlates > 0)
+        if (ProgressOfMakingPotine::isAllPlatesPlaced)
             return true;
         // A finished potion waiting to be taken is something to sell.
         return brew != nullptr && brew->FinalResultHolder != nullptr &&
                brew->FinalResultHolder->ActiveInHierarchy();
     };
+    BoilingIngridients* plates = ctx.plates;
+    purse.laidOnPlates = [plates] { return plates != nullptr ? plates->LaidCount() : 0; };
+    purse.plateCount = [] { return BoilingIngridients::amountOfBoilPlates; };
 }
 
 }  // namespace cauldron

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "trade/BrewReach.h"
 
 namespace cauldron {
 
@@ -17,11 +18,11 @@ class PotioneInventory;
 class UI_PotionInventory;
 class UI_Shop;
 
-// The way back from a workshop that can do nothing more: no coins for even the cheapest
-// ingredient, no ingredient on the shelf and no potion to sell, and nothing in the cauldron.
-// The alchemists' guild then sends a purse that pays for the ingredients of the cheapest
-// recipe at the prices the shop shows, and a note says so. It cannot be asked for while
-// anything is left to brew or sell, so it never pays for play that could go on without it.
+// The way back from a workshop that can no longer get to a brew (BrewReach says when: too few
+// things to lay between the plates, the satchel and the potion shelf, and too few coins to buy
+// the rest). The alchemists' guild then tops the purse up to pay for the ingredients of the
+// cheapest recipe at the prices the shop shows, and a note says so. It never comes while a brew
+// can still be reached, so it never pays for play that could go on without it.
 class GuildPurse : public ComponentOf<GuildPurse> {
   public:
     GameCurrency* wallet = nullptr;
@@ -30,8 +31,11 @@ class GuildPurse : public ComponentOf<GuildPurse> {
     PotioneInventory* recipes = nullptr;
     UI_Shop* shop = nullptr;
     AudioManager* audioManager = nullptr;
-    // True while something lies on the plates, boils, or waits to be taken.
+    // True while something boils, or a finished potion waits to be taken.
     std::function<bool()> brewUnderWay;
+    // How many things lie on the plates, and how many plates the cauldron has.
+    std::function<int()> laidOnPlates;
+    std::function<int()> plateCount;
     // The note: shown when a purse is sent, closed by its button.
     Node* window = nullptr;
     Label* message = nullptr;
@@ -40,11 +44,14 @@ class GuildPurse : public ComponentOf<GuildPurse> {
     void Close();
     bool IsShown() const;
 
-    // Nothing left to do in the workshop: what the purse is sent for.
+    // What the workshop holds towards its next brew, as it stands now.
+    BrewReach Reach() const;
+    // No brew can be reached any more: what the purse is sent for.
     bool Stranded() const;
     // Coins that pay for the cheapest recipe's ingredients as the shop prices them now.
     std::int32_t CheapestBrew() const;
-    static std::string Text(std::int32_t coins);
+    // The note: `bare` when nothing at all is left to lay.
+    static std::string Text(std::int32_t coins, bool bare = true);
 };
 
 }  // namespace cauldron

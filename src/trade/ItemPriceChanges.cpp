@@ -75,6 +75,16 @@ std::int32_t ItemPriceChanges::NextPrice(const Item& item, std::int64_t pendingS
     return CapToPriceFunction(static_cast<std::int32_t>(cap), item.BasePrice);
 }
 
+std::int32_t ItemPriceChanges::PriceOfSecondUnit(const Item& item) const {
+    const auto found = itemsBuyedTimes.find(item.Name);
+    const std::int64_t count = found != itemsBuyedTimes.end() ? found->second : 0;
+    // The first purchase decays the counts; the second finds nothing left to decay.
+    const std::int64_t first = std::max<std::int64_t>(count + 1 - PendingSteps(), 0);
+    const std::int64_t cap =
+        std::min<std::int64_t>(first + 1, std::numeric_limits<std::int32_t>::max());
+    return CapToPriceFunction(static_cast<std::int32_t>(cap), item.BasePrice);
+}
+
 DateTime ItemPriceChanges::NowUtc() const {
     const DateTimeSource* dates = GetPlatform().dates;
     return dates != nullptr ? dates->NowUtc() : DateTime{};

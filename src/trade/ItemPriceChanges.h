@@ -54,6 +54,8 @@ class ItemPriceChanges : public ComponentOf<ItemPriceChanges> {
     std::int32_t NextPrice(const Item& item) const;
     // The same with the periods passed already known (PendingSteps), for a list of them.
     std::int32_t NextPrice(const Item& item, std::int64_t pendingSteps) const;
+    // What a second unit bought right after that one would charge.
+    std::int32_t PriceOfSecondUnit(const Item& item) const;
     // Whole decay periods passed since the time stamp; 0 before a full period or without a
     // readable stamp.
     std::int64_t PendingSteps() const;

@@ -12,9 +12,9 @@ namespace {
 
 inline const std::string kPurse = "Canvas/GuildPurse/Window";
 
-// The purse comes only to a workshop where nothing is left to do, and pays for the cheapest
-// recipe (Toad Eye 20 and Troll Moss 24) whatever the wallet held.
-TEST(GuildPurse, ComesOnlyWhenNothingIsLeftToBrewOrSell) {
+// The purse comes to every workshop that can no longer get to a brew, and only there, and tops
+// the wallet up to the cheapest recipe (Toad Eye 20 and Troll Moss 24) whatever it held.
+TEST(GuildPurse, ComesWheneverNoBrewCanBeReached) {
     struct Case {
         const char* what;
         std::function<void(Harness&)> leave;
@@ -24,21 +24,34 @@ TEST(GuildPurse, ComesOnlyWhenNothingIsLeftToBrewOrSell) {
     const Case cases[] = {
         {"12 coins and nothing else", [](Harness& h) { Wallet(h).Coins = 12; }, true, 44},
         {"a debt from an old save", [](Harness& h) { Wallet(h).Coins = -200; }, true, 44},
-        {"coins for the cheapest ingredient", [](Harness& h) { Wallet(h).Coins = 20; }, false, 20},
-        {"an ingredient on the shelf",
+        {"coins for two ingredients", [](Harness& h) { Wallet(h).Coins = 40; }, false, 40},
+        {"coins for one ingredient only", [](Harness& h) { Wallet(h).Coins = 20; }, true, 44},
+        {"one ingredient in the satchel and 5 coins",
          [](Harness& h) {
              BuyInShop(h, {"Bat Wing"});
-             Wallet(h).Coins = 3;
+             Wallet(h).Coins = 5;
          },
-         false, 3},
-        {"an ingredient on a plate",
+         true, 44},
+        {"one ingredient in the satchel and coins for another",
+         [](Harness& h) {
+             BuyInShop(h, {"Bat Wing"});
+             Wallet(h).Coins = 20;
+         },
+         false, 20},
+        {"one ingredient on a plate and no coins",
          [](Harness& h) {
              BuyInShop(h, {"Bat Wing"});
              SendToCauldron(h, "Bat Wing");
-             Wallet(h).Coins = 3;
+             Wallet(h).Coins = 0;
          },
-         false, 3},
-        {"a potion to sell",
+         true, 44},
+        {"two ingredients and no coins",
+         [](Harness& h) {
+             BuyInShop(h, {"Bat Wing", "Toad Eye"});
+             Wallet(h).Coins = 0;
+         },
+         false, 0},
+        {"a potion that sells for two ingredients",
          [](Harness& h) {
              TakePotion(h, "Swamp Tonic", 2, 48);
              Wallet(h).Coins = 3;
@@ -79,6 +92,9 @@ TEST(GuildPurse, SendsOnePurseAndTheNoteClosesForGood) {
 
 TEST(ShopRows, ThoseTheWalletCannotPayForFade) {
     Harness h;
+    // Two potions to brew with keep the guild's purse away once the coins are spent.
+    TakePotion(h, "Swamp Tonic", 2, 48);
+    TakePotion(h, "Swamp Tonic", 2, 48);
     Wallet(h).Coins = 21;
     h.Tap(kShopButton);
     EXPECT_EQ(h.Get<Image>(kShopRows + "Toad Eye/Icon").color.a, 1.0f);

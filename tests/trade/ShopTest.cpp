@@ -65,6 +65,9 @@ TEST_F(Shop, OpeningAndClosingSwapsTheShopForItsButton) {
 
 TEST_F(Shop, ThePriceShownBeforeTheTapIsThePricePaid) {
     // Three purchases counted already: the fourth costs 23, and the shop says so beforehand.
+    // (Two potions to brew with keep the guild's purse from a wallet this light.)
+    TakePotion(h, "Swamp Tonic", 2, 48);
+    TakePotion(h, "Swamp Tonic", 2, 48);
     h.Find<ItemPriceChanges>().itemsBuyedTimes["Toad Eye"] = 3;
     Wallet(h).Coins = 23;
     int saves = 0;

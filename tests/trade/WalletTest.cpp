@@ -19,7 +19,8 @@ TEST(Wallet, FreshInstallShowsItsCoinsAndPartsInTheFirstFrame) {
     EXPECT_EQ(TextAt(h, "Canvas/TopBar/Coins/Amount"), "500");
     EXPECT_EQ(TextAt(h, "Canvas/TopBar/BoilParts/Amount"), "0");
     EXPECT_FALSE(Prefs(h).HasKey("Coins"));
-    // A potion to sell, so the guild sends no purse to a wallet in debt.
+    // Two potions to brew with, so the guild sends no purse to a wallet in debt.
+    TakePotion(h, "Swamp Tonic", 2, 48);
     TakePotion(h, "Swamp Tonic", 2, 48);
     Wallet(h).UseCoins(600);
     h.Frames(1);
