@@ -60,19 +60,36 @@ void GameCurrency::AddCoins(std::int32_t amount) {
     StoreCoins();
 }
 
-void GameCurrency::AddBoilPart(std::int32_t amount) {
+std::int32_t GameCurrency::AddBoilPart(std::int32_t amount) {
+    if (amount > 0 && !BoilPartsUsable()) {
+        const std::int32_t coins = Saturated(static_cast<std::int64_t>(amount) *
+                                             static_cast<std::int64_t>(kBoilPartWorth));
+        GetPlatform().log.Log("The cauldron is at its largest: " + std::to_string(amount) +
+                              " boil part(s) paid as " + std::to_string(coins) + " coins");
+        AddCoins(coins);
+        return coins;
+    }
     BoilParts = Saturated(static_cast<std::int64_t>(BoilParts) + amount);
     StoreBoilParts();
     CheckBoilParts();
+    return 0;
 }
 
 void GameCurrency::CheckBoilParts() {
-    while (BoilParts > kBoilPartsPerLevel - 1) {
+    // Parts a cauldron at its largest cannot use are kept, never spent for nothing.
+    while (BoilParts > kBoilPartsPerLevel - 1 && BoilPartsUsable()) {
         BoilParts -= kBoilPartsPerLevel;
         // Stored before the raise, so an upgrade already sees the reduced count.
         StoreBoilParts();
         OnBoilPartsEnough.Raise(this);
     }
+}
+
+GameCurrency::Payout GameCurrency::Payable(std::int32_t coins, std::int32_t boilParts) const {
+    if (boilParts <= 0 || BoilPartsUsable())
+        return {coins, boilParts};
+    const std::int64_t worth = static_cast<std::int64_t>(boilParts) * kBoilPartWorth;
+    return {Saturated(static_cast<std::int64_t>(coins) + worth), 0};
 }
 
 void GameCurrency::StoreCoins() {

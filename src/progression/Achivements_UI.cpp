@@ -86,6 +86,21 @@ void Achivements_UI::SetProgress(const Node* row, int known, std::size_t all) co
     }
 }
 
+GameCurrency::Payout Achivements_UI::Payable(const Achivement& a) {
+    if (GameCurrency::Instance == nullptr)
+        return {a.Reward.Coins, a.Reward.BoilPartsAmount};
+    return GameCurrency::Instance->Payable(a.Reward.Coins, a.Reward.BoilPartsAmount);
+}
+
+void Achivements_UI::SetRewardText(const Node& row, const Achivement& a) {
+    if (auto* pays = Node::ChildComponent<Label>(&row, 5)) {
+        const std::vector<const Item*> items(a.Reward.RewardItem.begin(),
+                                             a.Reward.RewardItem.end());
+        const GameCurrency::Payout payout = Payable(a);
+        pays->text = "Reward: " + RewardText(payout.coins, payout.boilParts, items);
+    }
+}
+
 void Achivements_UI::Start() {
     menus = MenuManager::Find(GetScene());
     if (rewardTitle != nullptr)
@@ -107,11 +122,7 @@ void Achivements_UI::Start() {
             title->text = a->AchivementName;
             title->color = a->ColorOfName;
         }
-        if (auto* pays = Node::ChildComponent<Label>(g, 5)) {
-            const std::vector<const Item*> items(a->Reward.RewardItem.begin(),
-                                                 a->Reward.RewardItem.end());
-            pays->text = "Reward: " + RewardText(a->Reward.Coins, a->Reward.BoilPartsAmount, items);
-        }
+        SetRewardText(*g, *a);
         Node* container = PotionContainer(g);
         Node* entryTemplate = container != nullptr ? container->Child(0) : nullptr;
         int known = 0;
@@ -190,6 +201,8 @@ void Achivements_UI::OpenAchivements_Start() {
         const Achivement* a = Achivements[i];
         if (a == nullptr)
             continue;
+        // The cauldron may have reached its largest since the rows were made.
+        SetRewardText(*achivementsUI[i], *a);
         const int known = MarkKnown(i);
         const std::size_t all = a->PotionsInAchivement.size();
         if (Complete(*a, known)) {
@@ -276,12 +289,13 @@ void Achivements_UI::TakeReward(int index) {
     if (rewardTitle != nullptr)
         rewardTitle->text = a.PotionsInAchivement.empty() ? kGiftTitle : collectionTitle_;
     if (RewardMenu != nullptr) {
+        const GameCurrency::Payout pays = Payable(a);
         if (auto* coins = Node::ChildComponent<Label>(RewardMenu->Child(1), 0))
-            coins->text = std::to_string(a.Reward.Coins);
+            coins->text = std::to_string(pays.coins);
         if (auto* parts = Node::ChildComponent<Label>(RewardMenu->Child(2), 0)) {
-            parts->text = std::to_string(a.Reward.BoilPartsAmount);
+            parts->text = std::to_string(pays.boilParts);
             // A line of "0" parts would read as something lost.
-            RewardMenu->Child(2)->SetActive(a.Reward.BoilPartsAmount > 0);
+            RewardMenu->Child(2)->SetActive(pays.boilParts > 0);
         }
         if (auto* items = Node::ChildComponent<Label>(RewardMenu->Child(3), 0)) {
             std::string names;

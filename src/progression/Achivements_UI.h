@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Achivement.h"
+#include "core/GameCurrency.h"
 #include "core/MenuManager.h"
 #include "platform/Component.h"
 #include "platform/RunState.h"
@@ -85,6 +86,9 @@ class Achivements_UI : public ComponentOf<Achivements_UI> {
     void Hide();
     // Whitens the known recipes' pictures of row `index` and returns how many are known.
     int MarkKnown(std::size_t index) const;
+    // A reward as the wallet will pay it now, and the row's line that says it.
+    static GameCurrency::Payout Payable(const Achivement& a);
+    static void SetRewardText(const Node& row, const Achivement& a);
     // Shows the reward area of a complete row and, unless paid, its bound take button.
     void ShowReward(std::size_t index);
     static Node* RewardArea(const Node* row);

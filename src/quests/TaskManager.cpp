@@ -652,7 +652,8 @@ void TaskManager::OnCompleteButtonClick(std::int32_t) {
     std::vector<const Item*> items;
     for (const Reward& reward : taskRewards)
         items.push_back(reward.RewardItem);
-    const std::string received = RewardText(taskCoinReward, boilParts, items);
+    const GameCurrency::Payout pays = Payable();
+    const std::string received = RewardText(pays.coins, pays.boilParts, items);
     GiveReward();
     if (notice != nullptr && !received.empty())
         notice->Show("You received " + received, "", FlashNotice::Tone::News);
@@ -661,6 +662,12 @@ void TaskManager::OnCompleteButtonClick(std::int32_t) {
     character->TaskDelay = TaskDelayText::Write(GetPlatform().dates->NowLocal());
     ShowCountdown();
     saveLoadManager.SaveGame();
+}
+
+GameCurrency::Payout TaskManager::Payable() const {
+    if (GameCurrency::Instance == nullptr)
+        return {taskCoinReward, boilParts};
+    return GameCurrency::Instance->Payable(taskCoinReward, boilParts);
 }
 
 void TaskManager::GiveReward() {
@@ -751,12 +758,14 @@ void TaskManager::OnRewardButtonClick(std::int32_t) {
     }
     for (std::size_t i = shown; i < slots.size(); ++i)
         Show(slots[i], false);
+    // As the wallet will pay it: parts a cauldron at its largest cannot use show as coins.
+    const GameCurrency::Payout pays = Payable();
     if (Node* coins = RewardUI->Child(2))
-        SetText(coins->Child(0), std::to_string(taskCoinReward));
+        SetText(coins->Child(0), std::to_string(pays.coins));
     if (Node* parts = RewardUI->Child(3)) {
-        Show(parts, boilParts > 0);
-        if (boilParts > 0)
-            SetText(parts->Child(0), std::to_string(boilParts));
+        Show(parts, pays.boilParts > 0);
+        if (pays.boilParts > 0)
+            SetText(parts->Child(0), std::to_string(pays.boilParts));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/Character.h"
 #include "core/Dialogue.h"
+#include "core/GameCurrency.h"
 #include "core/Task.h"
 #include "platform/Component.h"
 #include "platform/Picture.h"
@@ -130,6 +131,8 @@ class TaskManager : public Component {
     // Completion and the three information panels.
     void OnCompleteButtonClick(std::int32_t TaskID);
     void GiveReward();
+    // The task's reward as the wallet will pay it now.
+    GameCurrency::Payout Payable() const;
     void TakeRequirement();
     void OnTaskButtonClick(std::int32_t k);
     void OnRewardButtonClick(std::int32_t k);

@@ -175,6 +175,8 @@ void TradeSceneBuilder::Build(SceneContext& ctx) {
     if (ctx.plates != nullptr) {
         upgrade = &ctx.plates->GetNode().AddComponent<CauldronUpgrade>();
         upgrade->plates = ctx.plates;
+        // Parts for a cauldron at its largest would buy nothing: the wallet pays them as coins.
+        wallet.boilPartsUsable = [upgrade] { return upgrade->CanGrow(); };
     }
     ctx.cauldronUpgrade = upgrade;
 

@@ -38,8 +38,19 @@ void BuyGameCurrency::Refresh() {
         NextLevelOffer->SetActive(grows);
     if (LargestCauldronNote != nullptr)
         LargestCauldronNote->SetActive(!grows);
-    if (StarterBooster != nullptr)
+    if (StarterBooster != nullptr) {
         StarterBooster->SetActive(!BoosterTaken());
+        // It offers what the wallet will pay: at the largest cauldron, the parts as coins.
+        if (auto* label = Node::ChildComponent<Label>(StarterBooster, 0)) {
+            const GameCurrency::Payout gift =
+                GameCurrency::Instance != nullptr
+                    ? GameCurrency::Instance->Payable(kBoosterCoins, kBoosterBoilParts)
+                    : GameCurrency::Payout{kBoosterCoins, kBoosterBoilParts};
+            label->text = "Starter gift:\n" +
+                          (gift.boilParts > 0 ? std::to_string(gift.boilParts) + " parts + " : "") +
+                          std::to_string(gift.coins) + "$";
+        }
+    }
     if (Image* look = BuyButton != nullptr ? BuyButton->GetComponent<Image>() : nullptr) {
         const bool affordable =
             GameCurrency::Instance != nullptr && GameCurrency::Instance->Coins >= kBoilPartPrice;

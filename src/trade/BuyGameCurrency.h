@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/GameCurrency.h"
 #include "core/MenuManager.h"
 #include "platform/Component.h"
 #include "platform/RunState.h"
@@ -18,7 +19,7 @@ class Node;
 // once per game: its control goes for good once used, and the preference store remembers that.
 class BuyGameCurrency : public ComponentOf<BuyGameCurrency> {
   public:
-    static constexpr std::int32_t kBoilPartPrice = 2000;
+    static constexpr std::int32_t kBoilPartPrice = GameCurrency::kBoilPartWorth;
     static constexpr std::int32_t kBoosterBoilParts = 2;
     static constexpr std::int32_t kBoosterCoins = 2500;
     // Set to 1 once the starter gift is taken.

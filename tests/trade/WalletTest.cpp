@@ -131,14 +131,40 @@ TEST(CauldronUpgrade, TenPartsAtOnceGoStraightToThreeWhichIsTheTop) {
     EXPECT_EQ(top.shownSlots.size(), 4u);
     EXPECT_EQ(top.pot, "cauldron/cauldron_3.svg");
 
-    // Five more parts are spent all the same, and nothing changes on screen.
-    Wallet(h).AddBoilPart(5);
+    // Five more parts could buy nothing: they are paid as their worth in coins, and nothing
+    // else changes.
+    const int coins = Wallet(h).Coins;
+    EXPECT_EQ(Wallet(h).AddBoilPart(5), 10000);
     h.Frames(1);
     const CauldronLook still = Look(h);
     EXPECT_EQ(Wallet(h).BoilParts, 0);
+    EXPECT_EQ(Wallet(h).Coins, coins + 10000);
+    EXPECT_EQ(Prefs(h).GetInt("Coins"), coins + 10000);
     EXPECT_EQ(still.stored, "Three");
     EXPECT_EQ(still.shownSlots, top.shownSlots);
     EXPECT_EQ(still.plates, 4);
+}
+
+// Parts that arrive with the last upgrade, or that the wallet held when it came, are kept: the
+// largest cauldron never takes five of them for nothing, in this run or the next.
+TEST(CauldronUpgrade, PartsLeftOverAtTheLargestCauldronAreKept) {
+    Harness h;
+    Wallet(h).AddBoilPart(5);
+    Wallet(h).AddBoilPart(4);
+    h.Frames(1);
+    ASSERT_EQ(Look(h).stored, "Two");
+    const int coins = Wallet(h).Coins;
+    Wallet(h).AddBoilPart(7);
+    h.Frames(1);
+    EXPECT_EQ(Look(h).stored, "Three");
+    EXPECT_EQ(Wallet(h).BoilParts, 6);
+    EXPECT_EQ(Wallet(h).Coins, coins);
+    Wallet(h).CheckBoilParts();
+    EXPECT_EQ(Wallet(h).BoilParts, 6);
+    h.Restart();
+    h.Frames(1);
+    EXPECT_EQ(Wallet(h).BoilParts, 6);
+    EXPECT_EQ(TextAt(h, "Canvas/TopBar/BoilParts/Amount"), "6");
 }
 
 TEST(CauldronUpgrade, AnUpgradeWhileSomethingLiesOnThePlatesMovesItToTheBiggerSet) {
@@ -247,9 +273,38 @@ TEST_F(BoilPartMenu, AtTheLargestCauldronNoPartIsSoldForNothing) {
     Open();
     EXPECT_FALSE(h.Shown(kPartsPanel + "NextLevel/Buy"));
     EXPECT_TRUE(h.Shown(kPartsPanel + "Largest"));
+    EXPECT_EQ(TextAt(h, kPartsPanel + "Largest"),
+              "Your cauldron is as big as it gets.\nBoil parts that come your way now are paid "
+              "as 2000$ each.");
     h.Find<BuyGameCurrency>().BuyBoilParts();
     EXPECT_EQ(Wallet(h).Coins, 5000);
     EXPECT_EQ(Wallet(h).BoilParts, 0);
+    // The starter gift offers what it will pay: its two parts as coins.
+    EXPECT_EQ(TextAt(h, kPartsPanel + "StarterGift/Label"), "Starter gift:\n6500$");
+    h.Tap(kPartsPanel + "StarterGift");
+    EXPECT_EQ(Wallet(h).Coins, 11500);
+    EXPECT_EQ(Wallet(h).BoilParts, 0);
+}
+
+// Rewards at the largest cauldron offer and pay their parts as coins, where the player sees them
+// before taking them.
+TEST_F(BoilPartMenu, RewardsAtTheLargestCauldronOfferTheirPartsAsCoins) {
+    GameCurrency& wallet = Wallet(h);
+    EXPECT_EQ(wallet.Payable(300, 1).coins, 300);
+    EXPECT_EQ(wallet.Payable(300, 1).boilParts, 1);
+    wallet.AddBoilPart(10);
+    EXPECT_EQ(wallet.Payable(300, 1).coins, 2300);
+    EXPECT_EQ(wallet.Payable(300, 1).boilParts, 0);
+    EXPECT_EQ(wallet.Payable(300, 0).coins, 300);
+    Open();
+    EXPECT_EQ(TextAt(h, kPartsPanel + "StarterGift/Label"), "Starter gift:\n6500$");
+    h.Tap(kPartsPanel + "Close");
+    // The achievements book says it on each row as the book opens.
+    const std::string pays =
+        "Canvas/Achievements/Window/Panel/List/Content/Journeyman's Shelf/Pays";
+    EXPECT_EQ(TextAt(h, pays), "Reward: 500$, 1 boil part");
+    h.Tap("Canvas/Menu/Achievements");
+    EXPECT_EQ(TextAt(h, pays), "Reward: 2500$");
 }
 
 }  // namespace
