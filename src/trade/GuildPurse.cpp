@@ -37,7 +37,7 @@ std::int32_t SecondPrice(const UI_Shop* shop, const Item& item) {
 
 std::string GuildPurse::Text(std::int32_t coins, bool bare) {
     if (!bare) {
-        return "Too little is left in your workshop for a brew.\nThe alchemists' guild sends you " +
+        return "Too little is left for a brew.\nThe alchemists' guild sends you " +
                std::to_string(coins) + " coins to brew again.";
     }
     return "Your purse is empty and your shelves are bare.\nThe alchemists' guild sends you " +
