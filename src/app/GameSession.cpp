@@ -10,6 +10,7 @@
 #include "brewing/TempretureRegulation.h"
 #include "content/ContentLoader.h"
 #include "content/SceneLayoutReader.h"
+#include "core/FlashNotice.h"
 #include "core/GameSettings.h"
 #include "core/UI_Settings.h"
 #include "core/WorkshopMusic.h"
@@ -163,6 +164,17 @@ bool GameSession::FilesHeld() {
 void GameSession::ApplyFullscreen() {
     if (refs_.settings == nullptr || !backend_.CanFullscreen())
         return;
+    if (backend_.TakeFullscreenRefusal() && fullscreen_) {
+        // Not kept: the setting says what the screen shows, and so does the next start.
+        fullscreen_ = false;
+        refs_.settings->SetFullscreen(false);
+        platform_.log.Log("The display did not allow fullscreen; the setting is off again");
+        if (refs_.settingsMenu != nullptr)
+            refs_.settingsMenu->Refresh();
+        if (refs_.flash != nullptr)
+            refs_.flash->Show("This screen does not allow fullscreen.");
+        return;
+    }
     if (refs_.settings->fullscreen == fullscreen_)
         return;
     fullscreen_ = refs_.settings->fullscreen;

@@ -26,8 +26,12 @@ class Backend {
     virtual bool RealTime() const = 0;
     // True where the game has a desktop window that can fill the screen.
     virtual bool CanFullscreen() const { return false; }
-    // Fills the screen or goes back to a window; nothing where CanFullscreen is false.
+    // Fills the screen or goes back to a window; nothing where CanFullscreen is false. The
+    // display may refuse: see TakeFullscreenRefusal.
     virtual void SetFullscreen(bool /*on*/) {}
+    // True once after the display refused a fullscreen asked for; the window is then back as
+    // it was.
+    virtual bool TakeFullscreenRefusal() { return false; }
 };
 
 }  // namespace cauldron

@@ -105,6 +105,46 @@ TEST_F(WindowTest, DrawsInTheWindowsOwnPixelsAcrossAResize) {
     EXPECT_EQ(shot->At(450, 990) & 0xffffffu, 0xffffffu);
 }
 
+// Xvfb without a window manager grants no fullscreen, though SDL takes it as granted and from
+// then on reports the whole screen: the game lays itself out for the window it really has all
+// along, and the backend takes the fullscreen back and says so, once.
+TEST_F(WindowTest, AFullscreenTheDisplayRefusesIsTakenBackAndTold) {
+    if (std::string(SDL_GetCurrentVideoDriver()) != "x11")
+        GTEST_SKIP() << "needs a display that refuses fullscreen (Xvfb)";
+    backend->SetFullscreen(true);
+    bool refused = false;
+    const double until = backend->Seconds() + SdlWindowBackend::kGrantWait + 2.0;
+    while (!refused && backend->Seconds() < until) {
+        Drain();
+        const Vector2 size = backend->GetCanvas()->PixelSize();
+        ASSERT_EQ(size.x, 540.0f);
+        ASSERT_EQ(size.y, 960.0f);
+        refused = backend->TakeFullscreenRefusal();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(backend->TakeFullscreenRefusal());
+    EXPECT_EQ(SDL_GetWindowFlags(backend->Window()) & SDL_WINDOW_FULLSCREEN, 0u);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(backend->Window(), &w, &h);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    // Frames fill the window again, drawn in its own pixels.
+    Drain();
+    Canvas& canvas = *backend->GetCanvas();
+    canvas.Begin(Color{0.1f, 0.2f, 0.3f, 1.0f});
+    canvas.Draw(RectDraw{{0, 0, 270, 960}, Color::White(), {}});
+    canvas.End();
+    EXPECT_TRUE(backend->DrawsInPlace());
+    std::string error;
+    const auto shot = backend->WindowCanvas().CaptureImage(error);
+    ASSERT_TRUE(shot.has_value()) << error;
+    EXPECT_EQ(shot->width, 540);
+    EXPECT_EQ(shot->At(100, 900) & 0xffffffu, 0xffffffu);
+    EXPECT_EQ(shot->At(500, 900) & 0xffffffu, 0x1a334du);
+}
+
 // The GPU's renderer, kept for machines where a player asks for it, draws the same frame.
 TEST(WindowOnTheGpu, DrawsAndCapturesAFrame) {
     TestAssets assets;

@@ -1,10 +1,12 @@
 #include "platform/sdl/SdlWindowBackend.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "platform/sdl/Mixer.h"
 #include "platform/sdl/SvgLibrary.h"
+#include "platform/sdl/WindowGeometry.h"
 
 namespace cauldron::sdl {
 
@@ -13,6 +15,26 @@ namespace {
 // The potion flask with its liquid in the game's teal, for the title bar and the task bar.
 constexpr const char* kIcon = "potions/flask_round.svg?ff00ff=3aa39a&ff66ff=7fd6cf&990099=24706a";
 constexpr int kIconPixels = 64;
+
+// SDL's drivers that show nothing on any screen.
+bool IsInvisibleDriver(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// Whether the player named this video driver (SDL_VIDEODRIVER, a comma-separated list).
+bool AskedFor(std::string_view driver) {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view asked = hint != nullptr ? hint : "";
+    while (!asked.empty()) {
+        const std::size_t comma = asked.find(',');
+        if (asked.substr(0, comma) == driver)
+            return true;
+        if (comma == std::string_view::npos)
+            break;
+        asked.remove_prefix(comma + 1);
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -30,6 +52,14 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
         return nullptr;
     }
     backend->videoStarted_ = true;
+    // With no display to reach, SDL falls back to a driver that draws nowhere: the game would
+    // run unseen until it is killed. Only a player who asked for such a driver gets one.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver != nullptr && IsInvisibleDriver(driver) && !AskedFor(driver)) {
+        error =
+            std::string("no display was found (SDL offered only its ") + driver + " video driver)";
+        return nullptr;
+    }
     backend->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                             SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -109,10 +139,16 @@ bool DrawableDirectly(const SDL_Surface* screen, int w, int h) {
 
 }  // namespace
 
+void SdlWindowBackend::PixelSize(int& w, int& h) const {
+    if (fullscreenChange_ && WindowGeometry::Query(window_.get(), w, h))
+        return;
+    SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+}
+
 bool SdlWindowBackend::MakeBitmap() {
     int w = 0;
     int h = 0;
-    SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+    PixelSize(w, h);
     w = std::max(w, 1);
     h = std::max(h, 1);
     // The window's pixels already are a whole screenful (shared with the X server, where it
@@ -155,7 +191,7 @@ void SdlWindowBackend::FitBitmap() {
         return;
     int w = 0;
     int h = 0;
-    SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+    PixelSize(w, h);
     if (w <= 0 || h <= 0)
         return;
     if (!screenStale_ && w == bitmap_->w && h == bitmap_->h)
@@ -173,6 +209,8 @@ void SdlWindowBackend::PresentBitmap() {
             log_.Warn(std::string("cannot reach the window's pixels: ") + SDL_GetError());
             return;
         }
+        // While SDL takes the window for larger than it is (a fullscreen not yet granted), its
+        // pixels are the whole screen's and the window shows their top left.
         SDL_BlitSurface(bitmap_.get(), nullptr, screen, nullptr);
     }
     if (SDL_UpdateWindowSurface(window_.get()) != 0 && onScreen_) {
@@ -237,7 +275,9 @@ Vector2 SdlWindowBackend::FromWindow(int x, int y) const {
     int wh = 0;
     int pw = 0;
     int ph = 0;
-    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    // The display's own word on the size counts in its own coordinates (X11 has no others).
+    if (!fullscreenChange_ || !WindowGeometry::Query(window_.get(), ww, wh))
+        SDL_GetWindowSize(window_.get(), &ww, &wh);
     SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
     const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
@@ -252,8 +292,64 @@ Vector2 SdlWindowBackend::FromTouch(float x, float y) const {
 }
 
 void SdlWindowBackend::SetFullscreen(bool on) {
-    if (window_ != nullptr)
-        SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (window_ == nullptr)
+        return;
+    int w = 0;
+    int h = 0;
+    PixelSize(w, h);
+    // Going back to a window before a fullscreen was confirmed: the size to go back to is the
+    // one from before it.
+    if (fullscreenChange_ && fullscreenChange_->on) {
+        w = fullscreenChange_->windowedWidth;
+        h = fullscreenChange_->windowedHeight;
+    }
+    SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    fullscreenChange_ = FullscreenChange{on, Seconds(), w, h};
+    FitBitmap();
+}
+
+bool SdlWindowBackend::TakeFullscreenRefusal() {
+    const bool refused = fullscreenRefused_;
+    fullscreenRefused_ = false;
+    return refused;
+}
+
+void SdlWindowBackend::CheckFullscreen() {
+    if (!fullscreenChange_)
+        return;
+    int realW = 0;
+    int realH = 0;
+    if (!WindowGeometry::Query(window_.get(), realW, realH)) {
+        // A display that cannot be asked: SDL's word is all there is.
+        fullscreenChange_.reset();
+        return;
+    }
+    int sdlW = 0;
+    int sdlH = 0;
+    SDL_GetWindowSize(window_.get(), &sdlW, &sdlH);
+    if (realW == sdlW && realH == sdlH) {
+        fullscreenChange_.reset();
+        return;
+    }
+    // A window manager takes a moment to answer.
+    if (Seconds() - fullscreenChange_->askedAt < kGrantWait)
+        return;
+    const FullscreenChange change = *fullscreenChange_;
+    fullscreenChange_.reset();
+    if (change.on && realW == change.windowedWidth && realH == change.windowedHeight) {
+        // Not granted: back to the window, and SDL told the size it really has.
+        SDL_SetWindowFullscreen(window_.get(), 0);
+        fullscreenRefused_ = true;
+        log_.Warn("the display did not make the window fullscreen");
+    }
+    // SDL's idea of the size goes back to the truth (it keeps the whole screen's after going
+    // back to a window on a display without a window manager).
+    if (!change.on || fullscreenRefused_) {
+        SDL_SetWindowSize(window_.get(), realW, realH);
+        // SDL makes the window's pixels anew at that size.
+        screenStale_ = true;
+    }
+    canvas_->Invalidate();
 }
 
 void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
@@ -388,6 +484,7 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
     }
     if (out.size() > before)
         lastInput_ = Seconds();
+    CheckFullscreen();
     FitBitmap();
     // A close reaches SDL as a window event and again as SDL_QUIT; the game hears it once.
     if (background) {

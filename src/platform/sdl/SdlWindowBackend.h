@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,11 @@ class SdlWindowBackend : public Backend {
     bool RealTime() const override { return true; }
     bool CanFullscreen() const override { return true; }
     // Borderless over the whole desktop, so the display's mode never changes under the player.
+    // Until the display has done what was asked, the game lays itself out for the size the
+    // window really has; a fullscreen not granted within kGrantWait is taken back.
     void SetFullscreen(bool on) override;
+    bool TakeFullscreenRefusal() override;
+    static constexpr double kGrantWait = 1.0;
 
     SDL_Window* Window() const { return window_.get(); }
     SdlCanvas& WindowCanvas() { return *canvas_; }
@@ -92,6 +97,11 @@ class SdlWindowBackend : public Backend {
     void PresentBitmap();
     Vector2 FromWindow(int x, int y) const;
     Vector2 FromTouch(float x, float y) const;
+    // The window's size in pixels: SDL's, unless a fullscreen change is not yet confirmed by
+    // the display, when the display is asked.
+    void PixelSize(int& w, int& h) const;
+    // Follows a fullscreen change until the display and SDL agree on the window's size.
+    void CheckFullscreen();
 
     bool videoStarted_ = false;
     WindowPtr window_;
@@ -112,6 +122,16 @@ class SdlWindowBackend : public Backend {
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
+    // A fullscreen change the display has not yet confirmed: what was asked, when (Seconds()),
+    // and the window's size before it.
+    struct FullscreenChange {
+        bool on;
+        double askedAt;
+        int windowedWidth;
+        int windowedHeight;
+    };
+    std::optional<FullscreenChange> fullscreenChange_;
+    bool fullscreenRefused_ = false;
     OnceLog log_;
 };
 
