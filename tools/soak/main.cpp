@@ -33,6 +33,7 @@
 
 #include "app/GameSession.h"
 #include "brewing/BoilingIngridients.h"
+#include "brewing/CauldronKeeper.h"
 #include "core/GameCurrency.h"
 #include "nrbf/CanonicalText.h"
 #include "nrbf/SaveCodec.h"
@@ -107,7 +108,8 @@ void WriteInto(const std::shared_ptr<SavedRecordList<T>>& from, std::optional<st
 }
 
 // The progress a player keeps across a restart, as text: the wallet and the cauldron's level,
-// then the save's six lists as the save manager would write them now.
+// then the save's six lists as the save manager would write them now, then what lies on the
+// plates and in the cauldron as its file would hold it.
 std::string LiveState(GameSession& session) {
     Scene& scene = session.GetScene();
     const auto* wallet = scene.FindObjectOfType<GameCurrency>(true);
@@ -122,9 +124,11 @@ std::string LiveState(GameSession& session) {
     WriteInto(manager->itemsSave, save.ItemsData);
     WriteInto(manager->potionsSave, save.PotioneData);
     WriteInto(manager->recipesSave, save.PotioneInventoryData);
+    const auto* keeper = scene.FindObjectOfType<CauldronKeeper>(true);
     return "Coins=" + std::to_string(wallet->Coins) +
            "\nBoilParts=" + std::to_string(wallet->BoilParts) +
-           "\nBoilLvlStage=" + plates->boilLvlStage + "\n" + nrbf::CanonicalText::Print(save);
+           "\nBoilLvlStage=" + plates->boilLvlStage + "\n" + nrbf::CanonicalText::Print(save) +
+           "Cauldron=" + (keeper != nullptr ? keeper->Text() : "none\n");
 }
 
 std::optional<std::string> FileText(const fs::path& file) {
@@ -154,7 +158,12 @@ std::string DiskState(const fs::path& folder) {
     auto decoded = nrbf::SaveCodec::Decode(bytes);
     if (const auto* error = std::get_if<nrbf::DecodeError>(&decoded))
         return "the save file does not decode: " + error->Describe();
-    return text + nrbf::CanonicalText::Print(std::get<nrbf::Save>(decoded));
+    // A folder without the cauldron's file has nothing on the plates, as the game reads it.
+    std::string cauldron = "{\"Plates\":[],\"Version\":1}\n";
+    if (const auto kept = FileText(folder / CauldronKeeper::kFileName))
+        cauldron = *kept;
+    return text + nrbf::CanonicalText::Print(std::get<nrbf::Save>(decoded)) +
+           "Cauldron=" + cauldron;
 }
 
 // The first line where two states differ, for the report.
@@ -238,8 +247,9 @@ class Soak {
                        : "GROWING");
         std::printf(
             "soak: restarts with ingredients owned %d, potions owned %d, an achievement "
-            "rewarded %d, a quest under way %d\n",
-            withIngredients_, withPotions_, withRewards_, withQuests_);
+            "rewarded %d, a quest under way %d, something on the plates %d, a boil or a "
+            "waiting potion %d\n",
+            withIngredients_, withPotions_, withRewards_, withQuests_, withPlates_, withBrew_);
         session_.reset();
         return findings_ == 0 && flat ? 0 : 1;
     }
@@ -378,6 +388,11 @@ class Soak {
         withPotions_ += has("PotioneData") ? 1 : 0;
         withRewards_ += state.find("IsRewarded=true") != std::string::npos ? 1 : 0;
         withQuests_ += state.find("TaskState=\"InProgress\"") != std::string::npos ? 1 : 0;
+        withPlates_ += state.find("\"Plates\":[{") != std::string::npos ? 1 : 0;
+        withBrew_ += state.find("\"Boil\":") != std::string::npos ||
+                             state.find("\"Result\":") != std::string::npos
+                         ? 1
+                         : 0;
     }
 
     // Too few coins for an ingredient, and nothing owned to brew or sell.
@@ -441,6 +456,8 @@ class Soak {
     int withPotions_ = 0;
     int withRewards_ = 0;
     int withQuests_ = 0;
+    int withPlates_ = 0;
+    int withBrew_ = 0;
     int findings_ = 0;
     std::size_t lastRss_ = 0;
 };
