@@ -1,5 +1,10 @@
 #include "trade/UI_SellShop.h"
 
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "core/AudioManager.h"
 #include "core/ButtonExtension.h"
 #include "core/GameCurrency.h"
@@ -61,6 +66,10 @@ std::string UI_SellShop::PriceText(std::int32_t price) {
     return std::to_string(price) + "$";
 }
 
+std::string UI_SellShop::CountText(int count) {
+    return "\xc3\x97" + std::to_string(count);
+}
+
 void UI_SellShop::Start() {
     if (InventoryScrollView != nullptr)
         ItemTemplate = InventoryScrollView->Child(0);
@@ -84,7 +93,30 @@ Potion* UI_SellShop::PotionAt(int potionIndex) const {
 int UI_SellShop::PotionOfRow(int rowIndex) const {
     if (rowIndex < 0 || static_cast<std::size_t>(rowIndex) >= rowPotions_.size())
         return -1;
-    return static_cast<int>(rowPotions_[static_cast<std::size_t>(rowIndex)]);
+    const std::vector<std::size_t>& held = rowPotions_[static_cast<std::size_t>(rowIndex)];
+    for (std::size_t p : held) {
+        const Potion* potion = PotionAt(static_cast<int>(p));
+        if (potion != nullptr && potion->isPotionInInventory)
+            return static_cast<int>(p);
+    }
+    return held.empty() ? -1 : static_cast<int>(held.front());
+}
+
+int UI_SellShop::RowOfPotion(int potionIndex) const {
+    if (potionIndex < 0 || static_cast<std::size_t>(potionIndex) >= rowOfPotion_.size())
+        return -1;
+    return rowOfPotion_[static_cast<std::size_t>(potionIndex)];
+}
+
+int UI_SellShop::OwnedInRow(int rowIndex) const {
+    if (rowIndex < 0 || static_cast<std::size_t>(rowIndex) >= rowPotions_.size())
+        return 0;
+    int owned = 0;
+    for (std::size_t p : rowPotions_[static_cast<std::size_t>(rowIndex)]) {
+        const Potion* potion = PotionAt(static_cast<int>(p));
+        owned += potion != nullptr && potion->isPotionInInventory ? 1 : 0;
+    }
+    return owned;
 }
 
 void UI_SellShop::OpenSellShop() {
@@ -99,10 +131,26 @@ void UI_SellShop::OpenSellShop() {
         tutorial->OpenSellShop();
     PlayCue(audioManager, "ButtonClick2");
     rowPotions_.clear();
+    rowOfPotion_.clear();
     if (potionInventory != nullptr && ItemTemplate != nullptr && InventoryScrollView != nullptr) {
+        rowOfPotion_.assign(potionInventory->existingPotions.size(), -1);
+        // One row per kind, where the kind's first potion stands: the same recipe, quality and
+        // value sell for the same price.
+        std::unordered_map<std::string, std::size_t> rowOfKind;
         for (std::size_t p = 0; p < potionInventory->existingPotions.size(); ++p) {
-            if (potionInventory->existingPotions[p].isPotionInInventory)
-                rowPotions_.push_back(p);
+            const Potion& potion = potionInventory->existingPotions[p];
+            if (!potion.isPotionInInventory)
+                continue;
+            std::string kind = potion.Name;
+            kind += '\n';
+            kind += std::to_string(potion.QualityLvl);
+            kind += '\n';
+            kind += std::to_string(potion.PotionPrice);
+            const auto [at, made] = rowOfKind.try_emplace(std::move(kind), rowPotions_.size());
+            if (made)
+                rowPotions_.emplace_back();
+            rowPotions_[at->second].push_back(p);
+            rowOfPotion_[p] = static_cast<int>(at->second);
         }
     }
     UIshopPotionList.assign(rowPotions_.size(), nullptr);
@@ -131,7 +179,7 @@ void UI_SellShop::FollowView() {
 }
 
 Node& UI_SellShop::MakeRow(std::size_t rowIndex) {
-    const std::size_t p = rowPotions_[rowIndex];
+    const std::size_t p = rowPotions_[rowIndex].front();
     Potion& potion = potionInventory->existingPotions[p];
     // A new row's menu has no listeners yet; its first tap adds them.
     potion.isSellMenuListenereAdded = false;
@@ -156,9 +204,22 @@ Node& UI_SellShop::MakeRow(std::size_t rowIndex) {
             [this](int row, int pot) { OnPotionClicked(row, pot); });
     }
     // Sold earlier in this opening, then scrolled away and back.
-    if (!potion.isPotionInInventory)
-        MarkSold(*g);
+    ShowStock(*g, rowIndex);
     return *g;
+}
+
+void UI_SellShop::ShowStock(Node& row, std::size_t rowIndex) const {
+    const int owned = OwnedInRow(static_cast<int>(rowIndex));
+    if (owned == 0)
+        MarkSold(row);
+    if (Node* count = row.Find("Count")) {
+        count->SetActive(owned > 1);
+        if (auto* label = count->GetComponent<Label>())
+            label->text = CountText(owned);
+    }
+    Node* menu = row.Child(5);
+    if (Node* sellAll = menu != nullptr ? menu->Find("SellAll") : nullptr)
+        sellAll->SetActive(owned > 1);
 }
 
 void UI_SellShop::OnPotionClicked(int rowIndex, int potionIndex) {
@@ -182,9 +243,50 @@ void UI_SellShop::OnPotionClicked(int rowIndex, int potionIndex) {
             ButtonExtension::AddEventListener<int>(*exitButton, rowIndex,
                                                    [this](int r) { OnExitButtonPressed(r); });
         }
+        if (Node* all = SellMenu->Find("SellAll")) {
+            if (auto* button = all->GetComponent<Button>()) {
+                ButtonExtension::AddEventListener<int>(
+                    *button, rowIndex, [this](int r) { OnSellAllButtonPressed(r); });
+            }
+        }
         potion->isSellMenuListenereAdded = true;
     }
     SellMenu->SetActive(true);
+}
+
+bool UI_SellShop::SellOne(std::size_t potionIndex, int rowIndex) {
+    Potion* potion = PotionAt(static_cast<int>(potionIndex));
+    if (potion == nullptr || !potion->isPotionInInventory)
+        return false;
+    potion->isPotionInInventory = false;
+    if (potionInventory != nullptr)
+        potionInventory->RemovePotioneIfZero(static_cast<int>(potionIndex));
+    if (GameCurrency::Instance != nullptr) {
+        GameCurrency::Instance->AddCoins(SalePrice(potion->PotionPrice, potion->QualityLvl));
+    }
+    if (Node* row = Row(rowIndex))
+        ShowStock(*row, static_cast<std::size_t>(rowIndex));
+    return true;
+}
+
+void UI_SellShop::OnSellAllButtonPressed(int rowIndex) {
+    if (rowIndex < 0 || static_cast<std::size_t>(rowIndex) >= rowPotions_.size())
+        return;
+    Node* row = Row(rowIndex);
+    bool sold = false;
+    for (std::size_t p :
+         std::vector<std::size_t>(rowPotions_[static_cast<std::size_t>(rowIndex)])) {
+        const Potion* potion = PotionAt(static_cast<int>(p));
+        if (potion == nullptr || !potion->isPotionInInventory)
+            continue;
+        if (!sold)
+            PlayCue(audioManager, "GiveCoins");
+        sold = SellOne(p, rowIndex) || sold;
+    }
+    if (sold)
+        saveLoadManager.SaveGame();
+    if (row != nullptr && row->Child(5) != nullptr)
+        row->Child(5)->SetActive(false);
 }
 
 void UI_SellShop::OnSellButtonPressed(int potionIndex, int rowIndex) {
@@ -192,21 +294,22 @@ void UI_SellShop::OnSellButtonPressed(int potionIndex, int rowIndex) {
     Node* row = Row(rowIndex);
     if (potion == nullptr)
         return;
-    // A potion pays once: one that is sold, back in the cauldron or handed over is gone.
-    if (!potion->isPotionInInventory) {
+    // A row of several sells its next one; a potion pays once: one that is sold, back in the
+    // cauldron or handed over is gone.
+    if (!potion->isPotionInInventory && RowOfPotion(potionIndex) == rowIndex) {
+        const int next = PotionOfRow(rowIndex);
+        if (next >= 0)
+            potion = PotionAt(next);
+        if (potion != nullptr && potion->isPotionInInventory)
+            potionIndex = next;
+    }
+    if (potion == nullptr || !potion->isPotionInInventory) {
         if (row != nullptr && row->Child(5) != nullptr)
             row->Child(5)->SetActive(false);
         return;
     }
     PlayCue(audioManager, "GiveCoins");
-    potion->isPotionInInventory = false;
-    if (potionInventory != nullptr)
-        potionInventory->RemovePotioneIfZero(potionIndex);
-    if (row != nullptr)
-        MarkSold(*row);
-    if (GameCurrency::Instance != nullptr) {
-        GameCurrency::Instance->AddCoins(SalePrice(potion->PotionPrice, potion->QualityLvl));
-    }
+    SellOne(static_cast<std::size_t>(potionIndex), rowIndex);
     saveLoadManager.SaveGame();
     if (row != nullptr && row->Child(5) != nullptr)
         row->Child(5)->SetActive(false);
@@ -240,6 +343,7 @@ void UI_SellShop::Hide() {
     }
     UIshopPotionList.clear();
     rowPotions_.clear();
+    rowOfPotion_.clear();
     window_.Clear();
     SellMenu = nullptr;
     // The closed list no longer keeps the room of rows it does not have.

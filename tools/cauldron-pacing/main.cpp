@@ -462,17 +462,12 @@ class Player {
             return;
         auto& shop = One<UI_SellShop>();
         Tap("Canvas/Menu/Sell");
-        // Rows stand in the order of the owned potions.
-        std::map<int, int> rowOf;
-        int row = 0;
-        for (std::size_t p = 0; p < potions.size(); ++p) {
-            if (potions[p].isPotionInInventory)
-                rowOf[static_cast<int>(p)] = row++;
-        }
+        // Identical potions share a row.
         for (int p : sell) {
-            shop.OnPotionClicked(rowOf[p], p);
+            const int row = shop.RowOfPotion(p);
+            shop.OnPotionClicked(row, p);
             Idle(kTapTime);
-            shop.OnSellButtonPressed(p, rowOf[p]);
+            shop.OnSellButtonPressed(p, row);
             Idle(kTapTime);
         }
         Tap("Canvas/SellShop/Window/Panel/Close");
