@@ -150,7 +150,16 @@ void BoilPartsMenu(SceneContext& ctx, const SceneLookup& nodes, CauldronUpgrade*
     menu.LargestCauldronNote = &SceneLookup::Below(panel, "Largest");
     SceneLookup::Get<Button>(openButton).AddListener([&menu] { menu.OpenBuyBoilPartsMenu(); });
     SceneLookup::Get<Button>(panel, "Close").AddListener([&menu] { menu.CloseBuyBoilPartsMenu(); });
-    SceneLookup::Get<Button>(buy).AddListener([&menu] { menu.BuyBoilParts(); });
+    Node& confirm = SceneLookup::Below(window, "Confirm");
+    menu.ConfirmBuy = &confirm;
+    menu.confirmText = &SceneLookup::Get<Label>(confirm, "Panel/Message");
+    SceneLookup::Get<Button>(buy).AddListener([&menu] { menu.AskToBuyBoilPart(); });
+    SceneLookup::Get<Button>(confirm, "Panel/Buy").AddListener([&menu] {
+        menu.ConfirmBoilPartBuy();
+    });
+    SceneLookup::Get<Button>(confirm, "Panel/Cancel").AddListener([&menu] {
+        menu.CancelBoilPartBuy();
+    });
     SceneLookup::Get<Button>(booster).AddListener([&menu] { menu.OnStartBoosterBuy(); });
     ctx.buyGameCurrency = &menu;
 }

@@ -75,8 +75,36 @@ void BuyGameCurrency::CloseBuyBoilPartsMenu() {
 }
 
 void BuyGameCurrency::Hide() {
+    if (ConfirmBuy != nullptr)
+        ConfirmBuy->SetActive(false);
     if (BoilPartsBuyMenu != nullptr)
         BoilPartsBuyMenu->SetActive(false);
+}
+
+void BuyGameCurrency::AskToBuyBoilPart() {
+    GameCurrency* wallet = GameCurrency::Instance;
+    if (wallet == nullptr || wallet->Coins < kBoilPartPrice || !CanGrow())
+        return;
+    if (ConfirmBuy == nullptr) {
+        BuyBoilParts();
+        return;
+    }
+    PlayCue(audioManager, "ButtonClick");
+    if (confirmText != nullptr)
+        confirmText->text = "Spend " + std::to_string(kBoilPartPrice) + "$ on one boil part?";
+    ConfirmBuy->SetActive(true);
+}
+
+void BuyGameCurrency::ConfirmBoilPartBuy() {
+    if (ConfirmBuy != nullptr)
+        ConfirmBuy->SetActive(false);
+    BuyBoilParts();
+}
+
+void BuyGameCurrency::CancelBoilPartBuy() {
+    PlayCue(audioManager, "ButtonClick");
+    if (ConfirmBuy != nullptr)
+        ConfirmBuy->SetActive(false);
 }
 
 void BuyGameCurrency::BuyBoilParts() {

@@ -39,6 +39,10 @@ class BuyGameCurrency : public ComponentOf<BuyGameCurrency> {
     Node* BuyButton = nullptr;
     // Shown once it cannot.
     Node* LargestCauldronNote = nullptr;
+    // The question the buy button asks before 2000 coins go (optional: without it the button
+    // buys at once), and its words.
+    Node* ConfirmBuy = nullptr;
+    Label* confirmText = nullptr;
     // Found at start-up; the other menus close when this one opens.
     RunState<MenuManager*> menus;
     static constexpr MenuManager::Menu kMenu{"BoilParts"};
@@ -47,7 +51,13 @@ class BuyGameCurrency : public ComponentOf<BuyGameCurrency> {
 
     void OpenBuyBoilPartsMenu();
     void CloseBuyBoilPartsMenu();
+    // Buys one part, when the coins reach and the cauldron can grow.
     void BuyBoilParts();
+    // The buy button: asks first, when there is something to buy.
+    void AskToBuyBoilPart();
+    // The question's two answers.
+    void ConfirmBoilPartBuy();
+    void CancelBoilPartBuy();
     void OnStartBoosterBuy();
 
     bool BoosterTaken() const;

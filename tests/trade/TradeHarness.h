@@ -28,6 +28,8 @@ inline const std::string kSellRows = "Canvas/SellShop/Window/Panel/List/Content/
 inline const std::string kSellClose = "Canvas/SellShop/Window/Panel/Close";
 inline const std::string kPartsWindow = "Canvas/BoilPartsMenu/Window";
 inline const std::string kPartsPanel = "Canvas/BoilPartsMenu/Window/Panel/";
+inline const std::string kPartsConfirm = "Canvas/BoilPartsMenu/Window/Confirm";
+inline const std::string kLevelUp = "Canvas/LevelUp/Window";
 
 inline std::string TextAt(const Harness& h, const std::string& path) {
     return h.Get<Label>(path).text;

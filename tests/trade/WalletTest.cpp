@@ -220,8 +220,22 @@ TEST_F(BoilPartMenu, APartCostsExactly2000Coins) {
     EXPECT_EQ(Wallet(h).BoilParts, 0);
     EXPECT_TRUE(h.Sounds().empty());
 
+    EXPECT_FALSE(h.Shown(kPartsConfirm)) << "nothing to ask about without the coins";
+
+    // 2000 coins do not go on one tap: the button asks, and Cancel keeps them.
     Wallet(h).Coins = 2000;
     h.Tap(kPartsPanel + "NextLevel/Buy");
+    ASSERT_TRUE(h.Shown(kPartsConfirm));
+    EXPECT_EQ(TextAt(h, kPartsConfirm + "/Panel/Message"), "Spend 2000$ on one boil part?");
+    EXPECT_EQ(Wallet(h).Coins, 2000);
+    h.Tap(kPartsConfirm + "/Panel/Cancel");
+    EXPECT_FALSE(h.Shown(kPartsConfirm));
+    EXPECT_EQ(Wallet(h).Coins, 2000);
+    EXPECT_EQ(Wallet(h).BoilParts, 0);
+    h.Tap(kPartsPanel + "NextLevel/Buy");
+    h.ClearSounds();
+    h.Tap(kPartsConfirm + "/Panel/Buy");
+    EXPECT_FALSE(h.Shown(kPartsConfirm));
     EXPECT_EQ(Wallet(h).Coins, 0);
     EXPECT_EQ(Wallet(h).BoilParts, 1);
     EXPECT_EQ(Missing(), "4");
@@ -237,9 +251,20 @@ TEST_F(BoilPartMenu, TheFifthPartUpgradesTheCauldron) {
     Wallet(h).BoilParts = 4;
     Open();
     h.Tap(kPartsPanel + "NextLevel/Buy");
+    h.Tap(kPartsConfirm + "/Panel/Buy");
     EXPECT_EQ(Wallet(h).BoilParts, 0);
     EXPECT_EQ(Missing(), "5");
     EXPECT_EQ(Prefs(h).GetString("BoilLvlStage"), "Two");
+    // The bigger cauldron is told in front of the menu, with its new pot, until its OK.
+    ASSERT_TRUE(h.Shown(kLevelUp));
+    EXPECT_EQ(TextAt(h, kLevelUp + "/Panel/Message"),
+              "It has 3 plates now: recipes of three ingredients can be brewed. Lay two or "
+              "more, then press Boil!");
+    EXPECT_FALSE(h.Get<Image>(kLevelUp + "/Panel/Picture").picture.key.empty());
+    EXPECT_TRUE(h.Shown(kPartsWindow));
+    h.Tap(kLevelUp + "/Panel/OK");
+    EXPECT_FALSE(h.Shown(kLevelUp));
+    EXPECT_TRUE(h.Shown(kPartsWindow));
 }
 
 TEST_F(BoilPartMenu, TheStarterGiftIsGivenOnceAndItsControlIsGoneForGood) {

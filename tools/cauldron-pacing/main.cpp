@@ -170,6 +170,7 @@ class Player {
                BoilingIngridients::amountOfBoilPlates < 4) {
             Tap("Canvas/TopBar/BoilParts/Add");
             Tap("Canvas/BoilPartsMenu/Window/Panel/NextLevel/Buy");
+            Tap("Canvas/BoilPartsMenu/Window/Confirm/Panel/Buy");
             Tap("Canvas/BoilPartsMenu/Window/Panel/Close");
             Log("bought a part: %d coins, %d parts", Wallet().Coins, Wallet().BoilParts);
             CheckUpgrades();
