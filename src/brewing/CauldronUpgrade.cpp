@@ -1,13 +1,14 @@
 #include "brewing/CauldronUpgrade.h"
 
-#include "core/FlashNotice.h"
-
 #include <cstddef>
 #include <vector>
 
 #include "brewing/BoilingIngridients.h"
+#include "core/AudioManager.h"
+#include "core/FlashNotice.h"
 #include "core/GameCurrency.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
@@ -101,11 +102,31 @@ void CauldronUpgrade::ImproveBoilLvl(Component*) {
         if (plates->BoilCurrentSprites[1] != nullptr)
             plates->BoilCurrentSprites[1]->picture = pair.SecondBoilSprite;
     }
-    if (notice != nullptr) {
-        notice->Show("A bigger cauldron: " +
-                         std::to_string(BoilingIngridients::amountOfBoilPlates) + " plates!",
-                     "Win");
+    const int count = BoilingIngridients::amountOfBoilPlates;
+    if (levelUpCard != nullptr) {
+        if (levelUpMessage != nullptr)
+            levelUpMessage->text = LevelUpText(count);
+        if (levelUpPicture != nullptr && pictures < plates->BoilSpritesArray.size())
+            levelUpPicture->picture = plates->BoilSpritesArray[pictures].FirstBoilSprite;
+        levelUpCard->SetActive(true);
+        PlayCue(audioManager, "Win");
+    } else if (notice != nullptr) {
+        notice->Show("A bigger cauldron: " + std::to_string(count) + " plates!", "Win",
+                     FlashNotice::Tone::News);
     }
+}
+
+void CauldronUpgrade::CloseLevelUp() {
+    PlayCue(audioManager, "ButtonClick");
+    if (levelUpCard != nullptr)
+        levelUpCard->SetActive(false);
+}
+
+std::string CauldronUpgrade::LevelUpText(int plates) {
+    static const char* const kWords[] = {"no", "one", "two", "three", "four", "five"};
+    const char* ingredients = plates >= 0 && plates <= 5 ? kWords[plates] : "more";
+    return "It has " + std::to_string(plates) + " plates now: recipes of " + ingredients +
+           " ingredients can be brewed. Lay two or more, then press Boil!";
 }
 
 }  // namespace cauldron

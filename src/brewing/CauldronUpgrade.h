@@ -1,13 +1,19 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/RunState.h"
 
 namespace cauldron {
 
+class AudioManager;
 class BoilingIngridients;
 class FlashNotice;
 class GameCurrency;
+class Image;
+class Label;
+class Node;
 
 // Raises the cauldron one boil level for every five boil parts the wallet spends: level One's
 // two plates give way to Two's three and then to Three's four, with the bigger cauldron's
@@ -19,8 +25,15 @@ class CauldronUpgrade : public ComponentOf<CauldronUpgrade> {
 
     // The plates whose level, slot lists and cauldron pictures the upgrade changes.
     BoilingIngridients* plates = nullptr;
-    // Tells the player of the bigger cauldron, with a fanfare.
+    // Tells the player of the bigger cauldron, with a fanfare: the card in front of every menu
+    // (a grown cauldron comes from a menu: the boil parts, a quest's reward, an achievement's),
+    // showing the new pot and what its plates allow, until its OK; without the card, the short
+    // line says it.
     FlashNotice* notice = nullptr;
+    AudioManager* audioManager = nullptr;
+    Node* levelUpCard = nullptr;
+    Label* levelUpMessage = nullptr;
+    Image* levelUpPicture = nullptr;
 
     // Subscribes in the second start-up pass, after the plates have restored the stored level.
     void Start() override;
@@ -30,6 +43,10 @@ class CauldronUpgrade : public ComponentOf<CauldronUpgrade> {
     void ImproveBoilLvl(Component* sender);
     // Whether another upgrade would change anything.
     bool CanGrow() const;
+    // The card's OK.
+    void CloseLevelUp();
+    // What the card says of a cauldron of that many plates.
+    static std::string LevelUpText(int plates);
 
   private:
     void Unsubscribe();

@@ -41,8 +41,18 @@ void FeedbackSceneBuilder::Build(SceneContext& ctx) {
         ctx.uiInventory->notice = &flash;
     if (ctx.uiPotionInventory != nullptr)
         ctx.uiPotionInventory->notice = &flash;
-    if (ctx.cauldronUpgrade != nullptr)
-        ctx.cauldronUpgrade->notice = &flash;
+    if (ctx.cauldronUpgrade != nullptr) {
+        CauldronUpgrade& upgrade = *ctx.cauldronUpgrade;
+        upgrade.notice = &flash;
+        upgrade.audioManager = ctx.audioManager;
+        Node& card = nodes.At("Canvas/LevelUp/Window");
+        upgrade.levelUpCard = &card;
+        upgrade.levelUpMessage = &SceneLookup::Get<Label>(card, "Panel/Message");
+        upgrade.levelUpPicture = &SceneLookup::Get<Image>(card, "Panel/Picture");
+        SceneLookup::Get<Button>(card, "Panel/OK").AddListener([&upgrade] {
+            upgrade.CloseLevelUp();
+        });
+    }
     if (ctx.discovery != nullptr)
         ctx.discovery->notice = &flash;
     for (TaskManager* giver : ctx.questGivers)

@@ -127,15 +127,33 @@ TEST(FlashNotice, SaysWhyATapDuringABoilDoesNothingAndGoesBySelf) {
     }
 }
 
-TEST(FlashNotice, AnnouncesABiggerCauldron) {
+// A bigger cauldron is a card in front of whatever menu paid for it (here the quest panel),
+// with the new pot and what its plates allow; ten parts at once say so of the largest one.
+TEST(LevelUpCard, ShowsTheBiggerCauldronInFrontOfTheOpenMenu) {
     Harness h;
     h.Frames(1);
+    h.Tap("Canvas/Menu/Quests");
     h.ClearSounds();
-    Wallet(h).AddBoilPart(5);
+    Wallet(h).AddBoilPart(10);
     h.Frames(1);
-    EXPECT_TRUE(h.Shown(kFlash));
-    EXPECT_EQ(TextAt(h, kFlash + "/Message"), "A bigger cauldron: 3 plates!");
+    ASSERT_TRUE(h.Shown(kLevelUp));
+    EXPECT_TRUE(h.Shown("Canvas/Quests/Window"));
+    EXPECT_FALSE(h.Shown(kFlash));
+    EXPECT_EQ(TextAt(h, kLevelUp + "/Panel/Message"),
+              "It has 4 plates now: recipes of four ingredients can be brewed. Lay two or "
+              "more, then press Boil!");
     EXPECT_EQ(h.Sounds().back(), "Win");
+    // The card lies over the quest panel, so that it takes the taps there.
+    const Node* canvas = h.Find("Canvas");
+    std::size_t quests = 0, card = 0;
+    for (std::size_t i = 0; i < canvas->ChildCount(); ++i) {
+        quests = canvas->Child(i)->Name() == "Quests" ? i : quests;
+        card = canvas->Child(i)->Name() == "LevelUp" ? i : card;
+    }
+    EXPECT_GT(card, quests);
+    h.Tap(kLevelUp + "/Panel/OK");
+    EXPECT_FALSE(h.Shown(kLevelUp));
+    EXPECT_TRUE(h.Shown("Canvas/Quests/Window"));
 }
 
 }  // namespace
