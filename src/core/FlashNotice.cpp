@@ -13,7 +13,7 @@ void FlashNotice::Show(const std::string& text, const std::string& cue, Tone ton
         if (!warningColor_)
             warningColor_ = message->color;
         message->text = text;
-        message->color = tone == Tone::News ? newsColor : *warningColor_;
+        message->color = tone == Tone::Warning ? *warningColor_ : newsColor;
     }
     if (banner != nullptr) {
         if (!warningY_)
@@ -21,7 +21,7 @@ void FlashNotice::Show(const std::string& text, const std::string& cue, Tone ton
         banner->rect.anchoredPosition.y = *warningY_ - (tone == Tone::News ? newsLift : 0.0f);
         banner->SetActive(true);
     }
-    left_ = tone == Tone::News ? newsSeconds : seconds;
+    left_ = tone == Tone::Warning ? seconds : newsSeconds;
     if (!cue.empty())
         PlayCue(audioManager, cue);
 }

@@ -31,7 +31,9 @@ class FlashNotice : public ComponentOf<FlashNotice> {
     // that was tapped, news clear of the text a quest's visitor is saying.
     float newsLift = 360.0f;
 
-    enum class Tone { Warning, News };
+    // A note reads as news but stands where a refusal does, for a line that must leave what
+    // shows above it in view (the card of a finished brew).
+    enum class Tone { Warning, News, Note };
 
     // Shows the line (replacing the one up) and plays the cue, when one is named.
     void Show(const std::string& text, const std::string& cue = "", Tone tone = Tone::Warning);

@@ -254,7 +254,7 @@ void DiscoverySystem::FillSlot(std::size_t child, Item* ingredient, bool known) 
 
 void DiscoverySystem::ShowNothingLeft() {
     if (notice != nullptr && !Tutorial::InTutorial) {
-        notice->Show(kNothingNewText, "", FlashNotice::Tone::News);
+        notice->Show(kNothingNewText, "", FlashNotice::Tone::Note);
         return;
     }
     // A window that stayed shut would leave the player wondering whether the failed brew was
