@@ -156,5 +156,27 @@ void BM_CommitSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitSteps)->Unit(benchmark::kMicrosecond);
 
+// Laying an ingredient: the save with one unit fewer, and cauldron.json with it on a plate, in
+// one commit (arg 1); arg 0 is the save alone, as laying was written before the plates were kept.
+void BM_CommitOfALaying(benchmark::State& state) {
+    TypicalFiles files;
+    const std::string cauldron =
+        R"({"Plates":[{"Ingredient":"Toad Eye","Slot":0,"Value":20}],"Version":1})"
+        "\n";
+    FileCommit commit(files.folder, nullptr);
+    for (auto _ : state) {
+        commit.Stage("save.gamesave", files.save);
+        if (state.range(0) != 0)
+            commit.Stage("cauldron.json", cauldron);
+        if (!commit.Commit()) {
+            state.SkipWithError(commit.LastError().message.c_str());
+            break;
+        }
+    }
+    state.counters["save_bytes"] = static_cast<double>(files.save.size());
+    state.counters["cauldron_bytes"] = static_cast<double>(cauldron.size());
+}
+BENCHMARK(BM_CommitOfALaying)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace cauldron

@@ -155,6 +155,7 @@ void CauldronKeeper::Keep() {
         }
     }
     lastKept_ = std::move(text);
+    lastStagedAt_ = GetPlatform().clock.RealTime();
 }
 
 void CauldronKeeper::OnPlatesChanged() {
@@ -180,7 +181,8 @@ void CauldronKeeper::OnBoilJudged(Component*) {
 }
 
 void CauldronKeeper::OnBubbleJudged() {
-    Keep();
+    if (GetPlatform().clock.RealTime() - lastStagedAt_ >= kProgressSeconds)
+        Keep();
 }
 
 void CauldronKeeper::OnReward(Component*) {

@@ -36,6 +36,10 @@ class CauldronKeeper : public ComponentOf<CauldronKeeper> {
     static constexpr const char* kFileName = "cauldron.json";
     // Far above anything five plates can hold; a larger file is not ours.
     static constexpr std::uintmax_t kLargestFile = 64u * 1024u;
+    // How far a boil has got goes to disk with a judged bubble at most this often (real
+    // seconds): each write is a flush to disk in the frame, and a quit or the game going to the
+    // background keeps the boil exactly anyway; a crash loses at most this much of it.
+    static constexpr double kProgressSeconds = 10.0;
 
     BoilingIngridients* plates = nullptr;
     ProgressOfMakingPotine* brew = nullptr;
@@ -70,6 +74,8 @@ class CauldronKeeper : public ComponentOf<CauldronKeeper> {
     void OnSaving();
 
     std::string lastKept_;
+    // Real time of the last staging, for the pace of the boil's progress.
+    double lastStagedAt_ = 0.0;
     bool restoring_ = false;
     bool subscribed_ = false;
 };
