@@ -13,6 +13,7 @@
 #include "core/Item.h"
 #include "platform/Label.h"
 #include "support/Harness.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron::testing {
 namespace {
@@ -159,6 +160,21 @@ TEST(CauldronKeeper, AFileThatCannotBeUsedWholeLosesNothing) {
         }
         h.Frames(1);
     }
+}
+
+// The tour lays its own ingredients and waits for their brew: a tap on a plate takes nothing
+// back while it runs, and after it the same tap does.
+TEST(PlateTakeBack, WaitsForTheTourToEnd) {
+    Harness h;
+    Lay(h, "Toad Eye");
+    Tutorial::InTutorial = true;
+    h.Tap("Canvas/Brewing/Plates/Plate1_1");
+    EXPECT_EQ(Laid(h), "Toad Eye");
+    Tutorial::InTutorial = false;
+    h.Tap("Canvas/Brewing/Plates/Plate1_1");
+    EXPECT_EQ(Laid(h), "");
+    EXPECT_EQ(h.Get<Label>("Canvas/Ingredients/List/Content/Toad Eye/Count").text, "1");
+    EXPECT_TRUE(h.Find<ProgressOfMakingPotine>().NameOfIngridients.empty());
 }
 
 }  // namespace
