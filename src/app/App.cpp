@@ -170,6 +170,10 @@ int AppRun::Prepare() {
 
     try {
         session_ = start_();
+        if (session_->LockedOut()) {
+            std::cerr << "cauldron: This workshop is already open in another window ("
+                      << so_.dataFolder.string() << "); this one writes nothing\n";
+        }
         const Clock::time_point sessionReady = Clock::now();
         if (options.startupTimes) {
             session_->Frame(ScriptRunner::kFrameSeconds, true);

@@ -15,9 +15,15 @@
 #include "core/UI_Settings.h"
 #include "core/WorkshopMusic.h"
 #include "persistence/SaveLoadManager.h"
+#include "persistence/WorkshopLockedNotice.h"
+#include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/DataFolder.h"
+#include "platform/Label.h"
+#include "platform/Node.h"
 #include "platform/Scene.h"
+#include "scene/SceneBlueprint.h"
+#include "scene/SceneLookup.h"
 
 namespace cauldron {
 
@@ -56,6 +62,18 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     platform_.dataFolder = options_.dataFolder;
     platform_.assetsFolder = options_.assetsFolder;
     platform_.contentFolder = options_.contentFolder;
+    platform_.dates = options_.dates != nullptr ? options_.dates : &dates_;
+    platform_.audio = &backend_.Audio();
+    platform_.canvas = backend_.GetCanvas();
+    // Two copies of the game on one folder would each write their own state over the other's.
+    lock_ = std::make_unique<FolderLock>(options_.dataFolder);
+    if (lock_->GetState() == FolderLock::State::HeldElsewhere) {
+        StartLockedOut();
+        startTimes_.start = Lap(mark);
+        return;
+    }
+    if (lock_->GetState() == FolderLock::State::Unlocked)
+        platform_.log.Log("The data folder is not locked (" + lock_->Problem() + ")");
     // Before anything reads the files: a save cut off by a crash is finished first.
     std::vector<CommitJournal::Entry> unapplied;
     FileCommit::Recover(options_.dataFolder, &platform_.log, &unapplied);
@@ -68,9 +86,6 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     prefs_ = std::make_unique<PreferenceStore>(options_.dataFolder / "prefs.json", &platform_.log,
                                                commit_.get());
     platform_.prefs = prefs_.get();
-    platform_.dates = options_.dates != nullptr ? options_.dates : &dates_;
-    platform_.audio = &backend_.Audio();
-    platform_.canvas = backend_.GetCanvas();
 
     startTimes_.files = Lap(mark);
     // The scene's layout is read beside the content, which it does not need: a few
@@ -118,6 +133,33 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     // What the start-up changed (counters, a new game's first save) is kept from the start.
     CommitChanges();
     startTimes_.start = Lap(mark);
+}
+
+void GameSession::StartLockedOut() {
+    lockedOut_ = true;
+    platform_.log.Log(std::string(WorkshopLockedNotice::kText) + " (" + lock_->Problem() +
+                      "); this run reads and writes nothing in " + options_.dataFolder.string());
+    const SceneLayout layout =
+        SceneLayoutReader::Load(options_.contentFolder / "scene", options_.assetsFolder);
+    scene_ = std::make_unique<Scene>(platform_);
+    SceneBlueprint::Build(*scene_, layout);
+    const SceneLookup nodes(scene_->Root());
+    Node& holder = nodes.At("Canvas/WorkshopLocked");
+    // The workshop stays in view behind the notice, but none of its numbers and panels: they
+    // would show a new game's, not the player's.
+    Node& canvas = nodes.At("Canvas");
+    for (std::size_t i = 0; i < canvas.ChildCount(); ++i) {
+        if (Node* child = canvas.Child(i); child != &holder)
+            child->SetActive(false);
+    }
+    auto& notice = holder.AddComponent<WorkshopLockedNotice>();
+    Node& window = SceneLookup::Below(holder, "Window");
+    notice.window = &window;
+    notice.message = &SceneLookup::Get<Label>(window, "Panel/Message");
+    SceneLookup::Get<Button>(window, "Panel/Quit").AddListener([&notice] {
+        notice.OnQuitButtonClick();
+    });
+    scene_->Start();
 }
 
 GameSession::~GameSession() {

@@ -10,6 +10,7 @@
 #include "content/GameContent.h"
 #include "platform/Backend.h"
 #include "platform/FileCommit.h"
+#include "platform/FolderLock.h"
 #include "platform/InputRouter.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
@@ -38,7 +39,9 @@ struct SessionStartTimes {
 class GameSession {
   public:
     // Loads the content and builds and starts the scene. Throws ContentError for bad content
-    // and std::runtime_error when the data folder cannot be used.
+    // and std::runtime_error when the data folder cannot be used. When another copy of the game
+    // holds the data folder, the session touches none of its files: it shows only that the
+    // workshop is open elsewhere and offers to quit (LockedOut).
     GameSession(Backend& backend, const SessionOptions& options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -54,6 +57,8 @@ class GameSession {
     // Draws the current state and writes it as a PNG.
     bool Screenshot(const std::string& path, std::string& error);
     bool QuitRequested() const { return quit_; }
+    // Another copy of the game has this data folder: this run reads and writes none of it.
+    bool LockedOut() const { return lockedOut_; }
     // Ends the run after this frame. The game is saved once more on the way out, so that what
     // changed since the last save (a recipe revealed by a failed brew) is not lost; leaving the
     // session any other way counts as quitting too.
@@ -76,6 +81,9 @@ class GameSession {
     // Whether a newer release wrote the files, which this run then leaves alone (kept past
     // the scene, for the commit at the end).
     bool FilesHeld();
+    // The run of a copy of the game that found the folder held by another: the workshop's
+    // look, no game, and the notice.
+    void StartLockedOut();
     // Follows the player's fullscreen setting where the backend has a window for it.
     void ApplyFullscreen();
 
@@ -83,6 +91,9 @@ class GameSession {
     SessionOptions options_;
     Platform platform_;
     std::ofstream logFile_;
+    // Held from before the first file is touched until after the last commit (members go in
+    // the reverse order of these lines).
+    std::unique_ptr<FolderLock> lock_;
     std::unique_ptr<FileCommit> commit_;
     std::unique_ptr<PreferenceStore> prefs_;
     SystemDateTimeSource dates_;
@@ -98,6 +109,7 @@ class GameSession {
     SaveLoadManager* saveLoadManager_ = nullptr;
     bool filesHeld_ = false;
     bool quit_ = false;
+    bool lockedOut_ = false;
     bool fullscreen_ = false;
     SessionStartTimes startTimes_;
 };

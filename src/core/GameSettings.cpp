@@ -45,7 +45,7 @@ void GameSettings::Load() {
         contents.status = OutsideFile::Status::Read;
         contents.bytes = *pending;
     } else {
-        contents = OutsideFile::Read(path, kLargestFile);
+        contents = OutsideFile::Read(path, kLargestFile, OutsideFile::Links::Refuse);
         if (contents.status == OutsideFile::Status::Missing)
             return;
     }

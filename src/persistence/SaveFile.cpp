@@ -25,7 +25,7 @@ std::string Pad(int value, int width) {
 }  // namespace
 
 SaveFile::Contents SaveFile::Read(const std::filesystem::path& path) {
-    OutsideFile::Contents file = OutsideFile::Read(path, kLargestFile);
+    OutsideFile::Contents file = OutsideFile::Read(path, kLargestFile, OutsideFile::Links::Refuse);
     Contents out;
     switch (file.status) {
         case OutsideFile::Status::Missing:

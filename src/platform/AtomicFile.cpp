@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include "platform/FileFaults.h"
@@ -27,24 +30,33 @@ int Injected(FileStep step, const std::filesystem::path& path) {
 }
 
 constexpr std::string_view kTempMark = ".tmp";
+constexpr std::size_t kRandomDigits = 16;
 
-// The process id in "<name>.tmp.<digits>"; 0 for "<name>.tmp"; -1 when the name is not a
-// temporary file's.
+bool AllOf(std::string_view text, std::string_view allowed) {
+    return text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+// The process id in "<name>.tmp.<digits>" and "<name>.tmp.<digits>.<16 hex digits>"; 0 for
+// "<name>.tmp"; -1 when the name is not a temporary file's.
 long TemporaryOwner(const std::string& name) {
     const std::size_t mark = name.rfind(kTempMark);
     if (mark == std::string::npos || mark == 0)
         return -1;
-    const std::string rest = name.substr(mark + kTempMark.size());
+    std::string_view rest = std::string_view(name).substr(mark + kTempMark.size());
     if (rest.empty())
         return 0;
-    if (rest[0] != '.' || rest.size() < 2 || rest.size() > 11)
+    if (rest[0] != '.')
         return -1;
-    long pid = 0;
-    for (std::size_t i = 1; i < rest.size(); ++i) {
-        if (rest[i] < '0' || rest[i] > '9')
+    rest.remove_prefix(1);
+    if (const std::size_t dot = rest.find('.'); dot != std::string_view::npos) {
+        const std::string_view random = rest.substr(dot + 1);
+        if (random.size() != kRandomDigits || !AllOf(random, "0123456789abcdef"))
             return -1;
-        pid = pid * 10 + (rest[i] - '0');
+        rest = rest.substr(0, dot);
     }
+    if (rest.empty() || rest.size() > 10 || !AllOf(rest, "0123456789"))
+        return -1;
+    const long pid = std::stol(std::string(rest));
     return pid > 0 ? pid : -1;
 }
 
@@ -52,11 +64,28 @@ bool ProcessIsGone(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// Random bits from the kernel, for names nobody can guess; the clock and a counter where the
+// kernel will not give them (they still differ between calls, which O_EXCL needs).
+std::uint64_t Unpredictable() {
+    std::uint64_t bits = 0;
+    if (::getentropy(&bits, sizeof bits) == 0)
+        return bits;
+    static std::uint64_t counter = 0;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return (static_cast<std::uint64_t>(now.tv_nsec) << 20) ^
+           static_cast<std::uint64_t>(now.tv_sec) ^ (++counter * 0x9E3779B97F4A7C15ull);
+}
+
 }  // namespace
 
 std::filesystem::path AtomicFile::TemporaryPath(const std::filesystem::path& path) {
+    char random[kRandomDigits + 1];
+    std::snprintf(random, sizeof random, "%016llx",
+                  static_cast<unsigned long long>(Unpredictable()));
     std::filesystem::path temp = path;
-    temp += std::string(kTempMark) + "." + std::to_string(static_cast<long>(::getpid()));
+    temp +=
+        std::string(kTempMark) + "." + std::to_string(static_cast<long>(::getpid())) + "." + random;
     return temp;
 }
 
@@ -71,10 +100,20 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, FileError& error,
                        bool flushFolder) {
-    const std::filesystem::path temp = TemporaryPath(path);
+    std::filesystem::path temp = TemporaryPath(path);
     int fault = Injected(FileStep::Create, temp);
-    const int fd =
-        fault != 0 ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = -1;
+    if (fault == 0) {
+        // A fresh file of our own or nothing: never one that is there already, never through
+        // a link. A name taken (by chance, or by someone who guessed) gets a new one.
+        constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            fd = ::open(temp.c_str(), kFlags, 0644);
+            if (fd >= 0 || errno != EEXIST)
+                break;
+            temp = TemporaryPath(path);
+        }
+    }
     if (fd < 0)
         return Fail(error, fault != 0 ? fault : errno, "cannot create", temp);
     const auto giveUp = [&](int code, const char* what) {
@@ -131,10 +170,14 @@ int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& folder) {
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         const long owner = TemporaryOwner(it->path().filename().string());
-        if (owner < 0 || (owner > 0 && !ProcessIsGone(owner)))
+        if (owner < 0)
             continue;
         std::error_code kind;
-        if (!it->is_regular_file(kind) && !it->is_symlink(kind))
+        const std::filesystem::file_status status = it->symlink_status(kind);
+        if (kind || std::filesystem::is_directory(status))
+            continue;
+        // Ours are regular files; anything else at such a name (a link) was planted.
+        if (std::filesystem::is_regular_file(status) && owner > 0 && !ProcessIsGone(owner))
             continue;
         std::error_code gone;
         if (std::filesystem::remove(it->path(), gone))

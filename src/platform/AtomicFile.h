@@ -30,13 +30,16 @@ class AtomicFile {
     // Makes the renames done in a folder durable. Best effort: some file systems cannot.
     static void FlushFolder(const std::filesystem::path& folder);
 
-    // The temporary name this process uses while writing `path`: "<name>.tmp.<process id>", so
-    // two programs writing the same file at once (the game and the save tool) never write
-    // into each other's temporary file.
+    // A fresh temporary name for writing `path`: "<name>.tmp.<process id>.<16 random hex
+    // digits>". The process id tells a later start whose it was; the random part keeps anyone
+    // from guessing it beforehand, and the file is made with O_EXCL and O_NOFOLLOW, so nothing
+    // planted at a name (a link out of the folder, say) is ever written through.
     static std::filesystem::path TemporaryPath(const std::filesystem::path& path);
     // Removes the temporary files in `folder` that a process which is gone left behind (a
-    // crash between creating one and renaming it), and those of the older "<name>.tmp" form.
-    // Files of a process still running are left alone. Answers how many were removed.
+    // crash between creating one and renaming it), those of the older "<name>.tmp" and
+    // "<name>.tmp.<process id>" forms, and anything at a temporary's name that is not a
+    // regular file (never one of ours). Files of a process still running are left alone.
+    // Answers how many were removed.
     static int RemoveStaleTemporaries(const std::filesystem::path& folder);
 };
 

@@ -30,13 +30,21 @@ class Descriptor {
 
 }  // namespace
 
-OutsideFile::Contents OutsideFile::Read(const std::filesystem::path& path, std::uintmax_t limit) {
+OutsideFile::Contents OutsideFile::Read(const std::filesystem::path& path, std::uintmax_t limit,
+                                        Links links) {
     Contents out;
     // O_NONBLOCK: opening a FIFO with no writer, or a terminal, returns at once.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    const Descriptor fd(
+        ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow));
     if (fd.Get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return out;
+        if (errno == ELOOP && links == Links::Refuse) {
+            out.status = Status::Failed;
+            out.error = "it is a link, and the game never reads its own files through one";
+            return out;
+        }
         out.status = Status::Failed;
         out.error = std::string("cannot open it: ") + std::strerror(errno);
         return out;

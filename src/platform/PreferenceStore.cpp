@@ -33,7 +33,7 @@ void PreferenceStore::Load() {
         file.status = OutsideFile::Status::Read;
         file.bytes = *pending;
     } else {
-        file = OutsideFile::Read(file_, kLargestFile);
+        file = OutsideFile::Read(file_, kLargestFile, OutsideFile::Links::Refuse);
         if (file.status == OutsideFile::Status::Missing)
             return;
     }

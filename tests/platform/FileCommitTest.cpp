@@ -120,20 +120,32 @@ TEST(FileCommitRecovery, AWholeJournalIsRolledForwardAndATornOneIgnored) {
 }
 
 // Temporary files of a run that was killed go at the next start; those of a program still
-// writing (the save tool beside the game) stay.
+// writing (the save tool beside the game) stay. A link at a temporary's name is never one of
+// ours, whoever's process id it bears: it goes, and what it points at stays as it was.
 TEST(FileCommitRecovery, RemovesOnlyTheTemporariesOfProcessesThatAreGone) {
     const fs::path dir = FreshFolder("stale");
+    const fs::path outside = FreshFolder("stale-outside");
+    WriteAll(outside / "victim", "victim");
     WriteAll(dir / "save.gamesave", "save");
     const std::string live = AtomicFile::TemporaryPath(dir / "save.gamesave").filename().string();
-    EXPECT_EQ(live, "save.gamesave.tmp." + std::to_string(::getpid()));
+    const std::string prefix = "save.gamesave.tmp." + std::to_string(::getpid()) + ".";
+    ASSERT_TRUE(live.starts_with(prefix)) << live;
+    EXPECT_EQ(live.size(), prefix.size() + 16);
+    EXPECT_NE(AtomicFile::TemporaryPath(dir / "save.gamesave").filename().string(), live)
+        << "a name nobody can guess is a new one each time";
     WriteAll(dir / live, "being written");
     // Far above any process id the system hands out.
     WriteAll(dir / "save.gamesave.tmp.99999999", "left by a crash");
+    WriteAll(dir / "save.gamesave.tmp.99999999.0123456789abcdef", "left by a crash");
     WriteAll(dir / "prefs.json.tmp", "older form");
     WriteAll(dir / "notes.tmp.x", "not ours");
+    fs::create_symlink(outside / "victim", dir / ("prefs.json.tmp." + std::to_string(::getpid())));
+    fs::create_symlink(outside / "victim", dir / (prefix + "fedcba9876543210"));
     FileCommit::Recover(dir, nullptr);
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"notes.tmp.x", "save.gamesave", live}));
+    EXPECT_EQ(ReadAll(outside / "victim"), "victim");
     fs::remove_all(dir);
+    fs::remove_all(outside);
 }
 
 // Every step of a commit failing in every way a disk can: the files stay what they were (as

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/DateTime.h"
+#include "platform/FileFaults.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RandomSource.h"
 
@@ -61,14 +63,16 @@ TEST(PreferenceStore, AFailedWriteLeavesTheOldFileWhole) {
     PreferenceStore prefs(dir / "prefs.json", &log);
     prefs.SetInt("Coins", 10);
     const std::string before = ReadAll(dir / "prefs.json");
-    // The temporary file cannot be made while a folder stands in its place.
-    fs::create_directory(AtomicFile::TemporaryPath(dir / "prefs.json"));
-    prefs.SetInt("Coins", 20);
+    {
+        // The temporary file cannot be made, as in a folder that turned read-only.
+        FileFaults::Scope readOnly(
+            [](FileStep step, const fs::path&) { return step == FileStep::Create ? EROFS : 0; });
+        prefs.SetInt("Coins", 20);
+    }
     EXPECT_EQ(ReadAll(dir / "prefs.json"), before);
     ASSERT_FALSE(log.Lines().empty());
     EXPECT_NE(log.Lines().back().find("Settings not saved"), std::string::npos);
     EXPECT_EQ(prefs.GetInt("Coins"), 20);  // kept in memory for the next write
-    fs::remove(AtomicFile::TemporaryPath(dir / "prefs.json"));
     EXPECT_TRUE(prefs.Save());
     PreferenceStore reread(dir / "prefs.json", &log);
     EXPECT_EQ(reread.GetInt("Coins"), 20);

@@ -18,6 +18,7 @@
 #include "nrbf/SaveCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/CommitJournal.h"
+#include "platform/FolderLock.h"
 #include "platform/OutsideFile.h"
 
 namespace {
@@ -74,6 +75,22 @@ int Write(const std::string& dumpPath, const std::string& path) {
     const auto encoded = SaveCodec::Encode(std::get<Save>(parsed));
     if (const auto* error = std::get_if<EncodeError>(&encoded)) {
         std::cerr << "cauldron-save: " << dumpPath << ": " << error->message << "\n";
+        return 1;
+    }
+    // A game playing on this folder would write its own state over this file at its next
+    // save; the lock also keeps one from starting until the file is written. A folder no game
+    // has played on has no lock file, and gets none.
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code lockError;
+    std::optional<cauldron::FolderLock> lock;
+    if (std::filesystem::exists(
+            std::filesystem::symlink_status(folder / cauldron::FolderLock::kFileName, lockError)))
+        lock.emplace(folder);
+    if (lock && lock->GetState() == cauldron::FolderLock::State::HeldElsewhere) {
+        std::cerr << "cauldron-save: the game has this workshop open (" << lock->Problem()
+                  << "); quit it, then write again\n";
         return 1;
     }
     // A journal there means the game was stopped in the middle of a save: its next start

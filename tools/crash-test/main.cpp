@@ -144,7 +144,9 @@ bool Restart(const Settings& s, const fs::path& folder, std::string& problem) {
     }
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
-        if (name != "prefs.json" && name != "save.gamesave" && name != "cauldron.json") {
+        // The lock file stays: it is the folder's, not a commit's.
+        if (name != "prefs.json" && name != "save.gamesave" && name != "cauldron.json" &&
+            name != "workshop.lock") {
             problem = "left behind after a start: " + name;
             return false;
         }
