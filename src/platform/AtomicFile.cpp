@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -98,8 +99,9 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     return false;
 }
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, FileError& error,
-                       bool flushFolder) {
+std::optional<std::filesystem::path> AtomicFile::WriteTemporary(const std::filesystem::path& path,
+                                                                std::string_view bytes,
+                                                                FileError& error) {
     std::filesystem::path temp = TemporaryPath(path);
     int fault = Injected(FileStep::Create, temp);
     int fd = -1;
@@ -114,12 +116,15 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
             temp = TemporaryPath(path);
         }
     }
-    if (fd < 0)
-        return Fail(error, fault != 0 ? fault : errno, "cannot create", temp);
-    const auto giveUp = [&](int code, const char* what) {
+    if (fd < 0) {
+        Fail(error, fault != 0 ? fault : errno, "cannot create", temp);
+        return std::nullopt;
+    }
+    const auto giveUp = [&](int code, const char* what) -> std::optional<std::filesystem::path> {
         ::close(fd);
         ::unlink(temp.c_str());
-        return Fail(error, code, what, temp);
+        Fail(error, code, what, temp);
+        return std::nullopt;
     };
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -142,13 +147,28 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
         fault = errno;
     if (fault != 0) {
         ::unlink(temp.c_str());
-        return Fail(error, fault, "cannot close", temp);
+        Fail(error, fault, "cannot close", temp);
+        return std::nullopt;
     }
-    fault = Injected(FileStep::Rename, path);
-    if (fault != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-        const int code = fault != 0 ? fault : errno;
-        ::unlink(temp.c_str());
-        return Fail(error, code, "cannot replace", path);
+    return temp;
+}
+
+bool AtomicFile::Rename(const std::filesystem::path& temp, const std::filesystem::path& path,
+                        FileError& error) {
+    const int fault = Injected(FileStep::Rename, path);
+    if (fault != 0 || std::rename(temp.c_str(), path.c_str()) != 0)
+        return Fail(error, fault != 0 ? fault : errno, "cannot replace", path);
+    return true;
+}
+
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, FileError& error,
+                       bool flushFolder) {
+    const std::optional<std::filesystem::path> temp = WriteTemporary(path, bytes, error);
+    if (!temp)
+        return false;
+    if (!Rename(*temp, path, error)) {
+        ::unlink(temp->c_str());
+        return false;
     }
     if (flushFolder)
         FlushFolder(path.parent_path());
@@ -164,13 +184,15 @@ void AtomicFile::FlushFolder(const std::filesystem::path& folder) {
     }
 }
 
-int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& folder) {
+int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                       const std::set<std::string>& keep) {
     int removed = 0;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        const long owner = TemporaryOwner(it->path().filename().string());
-        if (owner < 0)
+        const std::string name = it->path().filename().string();
+        const long owner = TemporaryOwner(name);
+        if (owner < 0 || keep.contains(name))
             continue;
         std::error_code kind;
         const std::filesystem::file_status status = it->symlink_status(kind);

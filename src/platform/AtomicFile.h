@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,14 @@ class AtomicFile {
     // caller that replaces several files and flushes the folder once after them.
     static bool Write(const std::filesystem::path& path, std::string_view bytes, FileError& error,
                       bool flushFolder = true);
+    // The first half of Write: the contents in a fresh temporary file beside `path`, flushed
+    // and closed. Its path, or nothing with the reason in `error` (nothing is then left).
+    static std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& path,
+                                                               std::string_view bytes,
+                                                               FileError& error);
+    // The second half: the temporary renamed over `path` (the folder left unflushed).
+    static bool Rename(const std::filesystem::path& temp, const std::filesystem::path& path,
+                       FileError& error);
     // Makes the renames done in a folder durable. Best effort: some file systems cannot.
     static void FlushFolder(const std::filesystem::path& folder);
 
@@ -40,7 +50,10 @@ class AtomicFile {
     // "<name>.tmp.<process id>" forms, and anything at a temporary's name that is not a
     // regular file (never one of ours). Files of a process still running are left alone.
     // Answers how many were removed.
-    static int RemoveStaleTemporaries(const std::filesystem::path& folder);
+    // Those named in `keep` stay whatever their owner (the temporaries of a commit that a
+    // start could not finish yet).
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                      const std::set<std::string>& keep = {});
 };
 
 }  // namespace cauldron

@@ -14,10 +14,13 @@ namespace cauldron {
 // Puts the new contents of several files of one folder on disk as one change, so that what one
 // player action changes in the settings and in the save arrives together or not at all.
 //
-// The files' owners stage their new contents; Commit writes them all: first the journal beside
-// them (both contents and a checksum, flushed), then each file through a temporary and a
-// rename, then a flush of the files and the folder, and last the journal goes. A commit cut off
-// anywhere after the journal is rolled forward by Recover at the next start.
+// The files' owners stage their new contents; Commit writes them all: first each file's new
+// contents to a temporary beside it, flushed; then the journal, which names those temporaries
+// and their checksums (some hundred bytes, written in place over the finished journal of the
+// last commit, and flushed); then the renames, one flush of the folder, and last the journal
+// is marked finished. A commit cut off anywhere after the journal is finished by Recover at the
+// next start. Beside a plain write of the same files it costs one small flush more and one flush of
+// the folder less, whatever the size of the files.
 //
 // A commit that fails keeps what it could not write staged: the next Commit (and the one at
 // quit) tries it again together with whatever changed meanwhile, and Failing() stays true
@@ -30,6 +33,8 @@ class FileCommit {
         RolledForward,  // a whole journal: its files were written again from it
         TornIgnored,    // a journal cut off before any file was touched: removed
         Failed,         // a whole journal that could not be applied: left for the next start
+        KeptAside,      // a journal of a version this game does not know: kept under a name
+                        // of its own, the files as they are
     };
 
     FileCommit(std::filesystem::path folder, DebugLog* log);
@@ -66,14 +71,23 @@ class FileCommit {
 
   private:
     bool Write(FileError& error);
+    // The journal's new contents on disk and flushed, in place over an empty journal, or
+    // whole through a temporary over one a failed commit left (a crash midway through writing
+    // it in place would lose the record that finishes that commit).
+    bool WriteJournal(const std::string& bytes, FileError& error);
+    void EmptyJournal();
     void Log(const std::string& line) const;
 
     std::filesystem::path folder_;
     DebugLog* log_;
     std::map<std::string, std::string> pending_;
     bool changed_ = false;
-    // A journal is on disk (one that could not be removed, or one a start could not apply).
+    // A journal that is not empty is on disk (a failed commit's, one that could not be
+    // emptied, or one a start could not apply).
     bool journalLeft_ = false;
+    // Temporaries of failed commits that the journal on disk may still name: they go once a
+    // later commit has gone through.
+    std::vector<std::filesystem::path> leftTemporaries_;
     bool failing_ = false;
     int failureRuns_ = 0;
     FileError lastError_;

@@ -56,8 +56,8 @@ TEST(PlantedLinks, NothingIsReadOrWrittenThroughThem) {
     EXPECT_EQ(again.Ingredient("Bat Wing").Quantity, 1);
     EXPECT_TRUE(again.h.Find<GameSettings>().relaxedBubbles);
     EXPECT_EQ(Contents(outside.path), before);
-    for (const std::string file : {"save.gamesave", "prefs.json", GameSettings::kFileName,
-                                   FolderLock::kFileName}) {
+    for (const std::string file :
+         {"save.gamesave", "prefs.json", GameSettings::kFileName, FolderLock::kFileName}) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path / file))) << file;
     }
 }

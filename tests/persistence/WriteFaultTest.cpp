@@ -177,7 +177,9 @@ TEST(WriteFaults, AJournalTheDiskWillNotTakeYetIsWhatTheRunStartsFrom) {
     WriteBytes(folder.SaveFile(), Encoded(before));
     const std::vector<std::uint8_t> afterBytes = Encoded(after);
     WriteBytes(folder.path / CommitJournal::kFileName, [&] {
-        const std::string journal = CommitJournal::Encode(
+        // As an earlier version of the game wrote it, with the contents: putting them in place
+        // needs room on the disk.
+        const std::string journal = CommitJournal::EncodeWithContents(
             {{"prefs.json", "{\"Coins\": 480}\n"},
              {"save.gamesave", std::string(afterBytes.begin(), afterBytes.end())}});
         return std::vector<std::uint8_t>(journal.begin(), journal.end());
@@ -193,7 +195,11 @@ TEST(WriteFaults, AJournalTheDiskWillNotTakeYetIsWhatTheRunStartsFrom) {
         // Quitting tries once more, and by then the disk has room.
         FileFaults::Clear();
     }
-    EXPECT_FALSE(fs::exists(folder.path / CommitJournal::kFileName));
+    // Nothing is left for a start to finish.
+    EXPECT_FALSE(CommitJournal::HoldsACommit([&] {
+        const auto bytes = FileBytes(folder.path / CommitJournal::kFileName);
+        return std::string(bytes.begin(), bytes.end());
+    }()));
     const OnDisk left = Read(folder.path);
     EXPECT_EQ(left.coins, 480);
     EXPECT_EQ(left.items, (std::vector<nrbf::ItemsSaveData>{{1, "Toad Eye"}}));

@@ -117,7 +117,9 @@ TEST(PreferenceStore, ALinkToADeviceOrAFifoStartsWithDefaultsAndIsKeptAside) {
         PreferenceStore prefs(dir / "prefs.json", &log);
         EXPECT_EQ(prefs.GetInt("Coins", 500), 500);
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_NE(log.Lines()[0].find("it is not a regular file"), std::string::npos)
+        // A link at the settings' name is never followed, wherever it leads.
+        EXPECT_NE(log.Lines()[0].find(fifo ? "it is not a regular file" : "it is a link"),
+                  std::string::npos)
             << log.Lines()[0];
         EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "prefs.json")));
         prefs.SetInt("Coins", 7);

@@ -61,6 +61,9 @@ int Dump(const std::string& path) {
     return std::cout ? 0 : 1;
 }
 
+// The largest journal the game writes, with the contents of an earlier version's inside.
+constexpr std::uintmax_t kLargestJournal = 160u * 1024u * 1024u;
+
 int Write(const std::string& dumpPath, const std::string& path) {
     const auto text = ReadFile(dumpPath, kLargestDump);
     if (!text) {
@@ -97,8 +100,12 @@ int Write(const std::string& dumpPath, const std::string& path) {
     // writes the journal's contents over whatever is there, this file included.
     const std::filesystem::path journal =
         std::filesystem::path(path).parent_path() / cauldron::CommitJournal::kFileName;
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(journal, ec))) {
+    // (One the game marked finished after its last commit has nothing left to do.)
+    const auto journalFile =
+        cauldron::OutsideFile::Read(journal, kLargestJournal, cauldron::OutsideFile::Links::Refuse);
+    if (journalFile.status == cauldron::OutsideFile::Status::Failed ||
+        (journalFile.status == cauldron::OutsideFile::Status::Read &&
+         cauldron::CommitJournal::HoldsACommit(journalFile.bytes))) {
         std::cerr << "cauldron-save: " << journal.string()
                   << " holds a save the game has not finished (it was stopped in the middle of "
                      "one); start the game once so that it finishes it, then write again\n";

@@ -30,6 +30,7 @@
 #include "app/GameSession.h"
 #include "app/ScriptClock.h"
 #include "app/ScriptRunner.h"
+#include "platform/CommitJournal.h"
 #include "platform/SystemDateTimeSource.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -144,9 +145,17 @@ bool Restart(const Settings& s, const fs::path& folder, std::string& problem) {
     }
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
-        // The lock file stays: it is the folder's, not a commit's.
+        // The lock file stays, and the journal, marked finished for the next commit.
+        bool emptyJournal = false;
+        if (name == "commit.journal") {
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string head(16, '\0');
+            in.read(head.data(), 16);
+            head.resize(static_cast<std::size_t>(in.gcount()));
+            emptyJournal = !CommitJournal::HoldsACommit(head);
+        }
         if (name != "prefs.json" && name != "save.gamesave" && name != "cauldron.json" &&
-            name != "workshop.lock") {
+            name != "workshop.lock" && !emptyJournal) {
             problem = "left behind after a start: " + name;
             return false;
         }
