@@ -1,6 +1,7 @@
 #include "persistence/SaveLoadManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <span>
 #include <system_error>
@@ -107,6 +108,28 @@ bool SaveLoadManager::SaveGame(const std::string&) {
         return false;
     }
     const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
+    // Whatever the game writes, it must read at its next start: the reader's own rule (its
+    // size, and the memory its size allows for decoding it) is put to the bytes before they
+    // may replace a save that reads.
+    std::string unreadable;
+    if (bytes.size() > nrbf::SaveCodec::kLargestFile) {
+        unreadable = "it would be " + std::to_string(bytes.size()) + " bytes, more than the " +
+                     std::to_string(nrbf::SaveCodec::kLargestFile) + " a save can be";
+    } else if (const auto reread = nrbf::SaveCodec::Decode(bytes);
+               const auto* error = std::get_if<nrbf::DecodeError>(&reread)) {
+        unreadable = error->Describe();
+    }
+    if (!unreadable.empty()) {
+        const std::string line =
+            "Save not written: the workshop has grown past what a save "
+            "file can hold, and the next start could not read it (" +
+            unreadable + "); the files on disk are kept as they were";
+        Log(line);
+        // The settings the same action changed must not reach the disk without it either.
+        if (FileCommit* commit = GetPlatform().commit)
+            commit->Refuse(filePath, FileError{EFBIG, line});
+        return false;
+    }
     // The settings name the release whose format the save is in; they go out in the same commit.
     if (PreferenceStore* prefs = GetPlatform().prefs)
         prefs->SetInt(SaveRelease::kKey, SaveRelease::kCurrent);

@@ -25,6 +25,11 @@ std::string UnsavedProgressNotice::Text(int errorCode) {
         case EIO:
             why = "the disk reported an error";
             break;
+        case EFBIG:
+            why =
+                "your workshop holds more than a save file can keep; selling potions makes "
+                "room";
+            break;
         default:
             why = errorCode != 0 ? std::strerror(errorCode) : "the files could not be written";
             break;

@@ -163,16 +163,25 @@ void FileCommit::Log(const std::string& line) const {
 }
 
 void FileCommit::Stage(const std::filesystem::path& file, std::string bytes) {
+    refused_.erase(file.filename().string());
     pending_[file.filename().string()] = std::move(bytes);
+    changed_ = true;
+}
+
+void FileCommit::Refuse(const std::filesystem::path& file, FileError why) {
+    refused_[file.filename().string()] = std::move(why);
     changed_ = true;
 }
 
 bool FileCommit::Commit() {
     changed_ = false;
-    if (pending_.empty())
+    if (pending_.empty() && refused_.empty())
         return true;
     FileError error;
-    if (Write(error)) {
+    const bool refused = !refused_.empty();
+    if (refused)
+        error = refused_.begin()->second;
+    if (!refused && Write(error)) {
         pending_.clear();
         if (failing_)
             Log("Progress saved again: the settings and the save file are up to date");

@@ -43,6 +43,10 @@ class FileCommit {
     // commit, replacing anything staged for it before.
     void Stage(const std::filesystem::path& file, std::string bytes);
     bool HasPending() const { return !pending_.empty(); }
+    // The owner of `file` could not make contents for it that may be written (the save grew
+    // past what a save file can hold): until it stages new ones, every commit fails with `why`
+    // and writes nothing, so that the other files never run ahead of it on disk.
+    void Refuse(const std::filesystem::path& file, FileError why);
     // What is staged for the file of this name and not yet on disk, or null.
     const std::string* Pending(const std::string& name) const;
     // Something was staged since the last commit was tried.
@@ -81,6 +85,7 @@ class FileCommit {
     std::filesystem::path folder_;
     DebugLog* log_;
     std::map<std::string, std::string> pending_;
+    std::map<std::string, FileError> refused_;
     bool changed_ = false;
     // A journal that is not empty is on disk (a failed commit's, one that could not be
     // emptied, or one a start could not apply).
