@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <set>
 #include <span>
+#include <string_view>
 #include <system_error>
 
+#include "core/Achivement.h"
 #include "core/GameCurrency.h"
 #include "nrbf/SaveCodec.h"
 #include "persistence/NewerSaveNotice.h"
@@ -42,6 +45,31 @@ void ApplyList(const std::shared_ptr<SavedRecordList<T>>& to,
                const std::optional<std::vector<T>>& from) {
     if (to != nullptr)
         to->Apply(ElementsOf(from));
+}
+
+// A list whose names the game writes once each, with any later element of a name already seen
+// left out and said: applied, a second "Zombie" at its first task would undo the first's
+// progress without a word.
+template <typename T>
+std::optional<std::vector<T>> FirstOfEachName(const std::optional<std::vector<T>>& list,
+                                              const char* member, DebugLog& log) {
+    if (!list)
+        return list;
+    std::set<std::string_view> seen;
+    std::optional<std::vector<T>> kept;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const T& e = (*list)[i];
+        if (!e.Name || seen.insert(*e.Name).second) {
+            if (kept)
+                kept->push_back(e);
+            continue;
+        }
+        if (!kept)
+            kept.emplace(list->begin(), list->begin() + static_cast<long>(i));
+        log.Log("Save file: " + std::string(member) + "[" + std::to_string(i) + "] names \"" +
+                *e.Name + "\" again; the first is kept and this one left out");
+    }
+    return kept ? kept : list;
 }
 
 }  // namespace
@@ -171,7 +199,11 @@ std::optional<nrbf::Save> SaveLoadManager::ReadSave() {
     SaveFile::Contents contents = SaveFile::Read(filePath);
     switch (contents.status) {
         case SaveFile::Status::Missing:
+            return std::nullopt;
         case SaveFile::Status::Empty:
+            // The game never writes an empty save: one means the progress was lost on the
+            // way (a disk or a tool that cut it off), and the player must hear of it.
+            SetAsideUnreadable("it is empty (0 bytes)");
             return std::nullopt;
         case SaveFile::Status::Failed:
             if (!newerRelease_)
@@ -243,23 +275,50 @@ const nrbf::Save* SaveLoadManager::LoadedSave() {
 
 void SaveLoadManager::LoadGame(const std::string& typeLoad) {
     const nrbf::Save* save = LoadedSave();
-    if (save == nullptr)
+    if (save == nullptr) {
+        // The rewards marked taken in the preference store count with no save at all, or one
+        // that could not be read (see Achivement).
+        if (typeLoad == "Achivements")
+            ApplyRewardMarks();
         return;
+    }
+    DebugLog& log = GetPlatform().log;
+    // Potions are the one list whose names repeat: two of one recipe are two potions.
     if (typeLoad == "Potion") {
         ApplyList(potionsSave, save->PotioneData);
     } else if (typeLoad == "PotionInventory") {
-        ApplyList(recipesSave, save->PotioneInventoryData);
+        ApplyList(recipesSave,
+                  FirstOfEachName(save->PotioneInventoryData, "PotioneInventoryData", log));
     } else if (typeLoad == "Item") {
         // A file without the member keeps the ingredients as they are.
         if (save->ItemsData)
-            ApplyList(itemsSave, save->ItemsData);
+            ApplyList(itemsSave, FirstOfEachName(save->ItemsData, "ItemsData", log));
     } else if (typeLoad == "Character") {
-        ApplyList(charactersSave, save->CharacterData);
+        ApplyList(charactersSave, FirstOfEachName(save->CharacterData, "CharacterData", log));
     } else if (typeLoad == "Achivements") {
-        ApplyList(achivementsSave, save->AchivementsData);
+        ApplyList(achivementsSave, FirstOfEachName(save->AchivementsData, "AchivementsData", log));
+        ApplyRewardMarks();
     } else if (typeLoad == "ItemsCap") {
-        ApplyList(itemsCapSave, save->ItemsCapData);
+        ApplyList(itemsCapSave, FirstOfEachName(save->ItemsCapData, "ItemsCapData", log));
     }
+}
+
+void SaveLoadManager::ApplyRewardMarks() {
+    const PreferenceStore* prefs = GetPlatform().prefs;
+    if (prefs == nullptr || achivementsSave == nullptr)
+        return;
+    const std::string marks = prefs->GetString(Achivement::kRewardedKey);
+    std::vector<nrbf::AchivementsSaveData> taken;
+    for (std::size_t from = 0; from < marks.size();) {
+        std::size_t to = marks.find('\n', from);
+        if (to == std::string::npos)
+            to = marks.size();
+        if (to > from)
+            taken.emplace_back(marks.substr(from, to - from), true);
+        from = to + 1;
+    }
+    if (!taken.empty())
+        achivementsSave->Apply(taken);
 }
 
 void SaveLoadManager::ClearAllSavedData() {
@@ -271,6 +330,10 @@ void SaveLoadManager::ClearAllSavedData() {
         if (list != nullptr)
             list->Clear();
     }
+    // The rewards' taken marks are the achievements' own, kept beside the coins: a new game's
+    // achievements have none. Nothing else of the preference store changes.
+    if (PreferenceStore* prefs = GetPlatform().prefs)
+        prefs->DeleteKey(Achivement::kRewardedKey);
     SaveGame("Clear");
 }
 

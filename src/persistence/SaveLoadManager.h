@@ -97,6 +97,8 @@ class SaveLoadManager : public ComponentOf<SaveLoadManager> {
     const nrbf::Save* LoadedSave();
     void SetAsideUnreadable(const std::string& reason);
     void HoldForNewerRelease(const std::string& why);
+    // Marks the achievements whose rewards the preference store says were taken.
+    void ApplyRewardMarks();
 
     void PollDeveloperKeys();
     void TakeScreenshot();

@@ -20,6 +20,7 @@
 #include "platform/LayoutGroup.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "trade/UI_Inventory.h"
@@ -315,6 +316,12 @@ void Achivements_UI::TakeReward(int index) {
     }
     GiveReward(index);
     a.IsRewarded = true;
+    // In the same commit as the coins the reward paid (see Achivement).
+    if (PreferenceStore* prefs = GetPlatform().prefs) {
+        std::string marks = prefs->GetString(Achivement::kRewardedKey);
+        marks += (marks.empty() ? "" : "\n") + a.AchivementName;
+        prefs->SetString(Achivement::kRewardedKey, marks);
+    }
     saveLoadManager.SaveGame();
     if (Node* take = TakeButton(achivementsUI[i]))
         take->SetActive(false);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "PersistenceFixture.h"
+#include "core/Character.h"
+#include "quests/CharacterScrollSelect.h"
 
 namespace cauldron::testing {
 namespace {
@@ -80,7 +83,10 @@ TEST(Loading, AFileWithoutOwnedIngredientsStillLoadsTheRest) {
     EXPECT_TRUE(w.Recipe("Swamp Tonic").IsDiscovered);
 }
 
-TEST(Loading, NoFileOrAnEmptyOneStartsANewGame) {
+// No file is a new workshop. A file of no bytes is not one the game wrote (it writes a save
+// whole or not at all): something emptied it, and the progress it held is gone, so it is
+// kept aside and said like any save that cannot be read, never taken silently for no save.
+TEST(Loading, NoFileStartsANewGameAndAnEmptyOneIsKeptAsideAndSaid) {
     for (const bool empty : {false, true}) {
         SCOPED_TRACE(empty ? "empty file" : "no file");
         DataFolder folder;
@@ -90,9 +96,9 @@ TEST(Loading, NoFileOrAnEmptyOneStartsANewGame) {
         EXPECT_TRUE(w.Potions().existingPotions.empty());
         EXPECT_TRUE(w.Ingredients().existingInventoryItems.empty());
         EXPECT_TRUE(w.Prices().itemsBuyedTimes.empty());
-        EXPECT_FALSE(w.h.Shown("Canvas/SaveNotice/Window"));
-        EXPECT_TRUE(KeptFiles(folder.path).empty());
-        EXPECT_EQ(std::filesystem::exists(folder.SaveFile()), empty);
+        EXPECT_EQ(w.h.Shown("Canvas/SaveNotice/Window"), empty);
+        EXPECT_EQ(KeptFiles(folder.path).size(), empty ? 1u : 0u);
+        EXPECT_FALSE(std::filesystem::exists(folder.SaveFile()));
     }
 }
 
@@ -125,6 +131,42 @@ TEST(Loading, EachWordAppliesItsOwnPart) {
         EXPECT_EQ(w.Prices().itemsBuyedTimes.size(), static_cast<std::size_t>(c.caps));
         EXPECT_EQ(w.Recipe("Swamp Tonic").IsDiscovered, c.recipe);
     }
+}
+
+}  // namespace
+}  // namespace cauldron::testing
+
+namespace cauldron::testing {
+namespace {
+
+// A file that names a character, a recipe or an achievement twice (written by hand, or by
+// another tool) keeps the first and says so; the later one, at its first task, would otherwise
+// undo the quest progress of the first without a word.
+TEST(Loading, ANameWrittenTwiceKeepsTheFirstAndSaysSo) {
+    DataFolder folder;
+    nrbf::Save save = MixedFile();
+    save.CharacterData = {{3, "", "Zombie", "InProgress", true},
+                          {1, "", "Zombie", "AtStart", true}};
+    save.PotioneInventoryData = {{"Swamp Tonic", true, true, true, false, false, true},
+                                 {"Swamp Tonic", false, false, false, false, false, false}};
+    WriteBytes(folder.SaveFile(), Encoded(save));
+    Workshop w(folder.Run());
+    const auto& roster = w.h.Find<CharacterScrollSelect>().allCharacters;
+    const auto zombie = std::find_if(roster.begin(), roster.end(), [](const Character* c) {
+        return c != nullptr && c->CharacterName == "Zombie";
+    });
+    ASSERT_NE(zombie, roster.end());
+    EXPECT_EQ((*zombie)->TaskID, 3);
+    EXPECT_EQ((*zombie)->TaskState, "InProgress");
+    EXPECT_TRUE(w.Recipe("Swamp Tonic").IsDiscovered);
+    const auto said = [&w](const std::string& part) {
+        return std::any_of(w.h.Log().begin(), w.h.Log().end(), [&part](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(said("CharacterData[1] names \"Zombie\" again; the first is kept"));
+    EXPECT_TRUE(said("PotioneInventoryData[1] names \"Swamp Tonic\" again"));
+    EXPECT_TRUE(said("ItemsData[3] names \"Toad Eye\" again"));
 }
 
 }  // namespace

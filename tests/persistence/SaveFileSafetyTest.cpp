@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PersistenceFixture.h"
+#include "core/GameCurrency.h"
 #include "persistence/SaveNotice.h"
 #include "platform/Label.h"
 
@@ -131,6 +132,41 @@ TEST(UnreadableSave, OneThatCannotBeMovedAsideIsNeverOverwritten) {
         EXPECT_EQ(FileBytes(folder.SaveFile()), bad);
     }
     EXPECT_EQ(FileBytes(folder.SaveFile()), bad) << "quitting must not write it either";
+}
+
+}  // namespace
+}  // namespace cauldron::testing
+
+namespace cauldron::testing {
+namespace {
+
+// The coins a reward paid live in the settings, beside a mark that it was taken; a save lost
+// or unreadable (a new game begins, the coins stay) must not let the same reward be taken again.
+TEST(UnreadableSave, DoesNotHandOutARewardTwice) {
+    const std::string welcome =
+        "Canvas/Achievements/Window/Panel/List/Content/Apprentice's Welcome";
+    DataFolder folder;
+    {
+        Workshop w(folder.Run());
+        w.h.Tap("Canvas/Menu/Achievements");
+        w.h.Frames(60);
+        w.h.Tap(welcome + "/Reward/Take");
+        EXPECT_EQ(GameCurrency::Instance->Coins, 600);
+    }
+    for (const std::vector<std::uint8_t>& bad :
+         {std::vector<std::uint8_t>{'n', 'o', 't'}, std::vector<std::uint8_t>{}}) {
+        SCOPED_TRACE(bad.size());
+        WriteBytes(folder.SaveFile(), bad);
+        Workshop w(folder.Run());
+        EXPECT_TRUE(w.h.Shown(kNotice)) << "a new game, and the player told why";
+        w.h.Tap(kNotice + "/Panel/OK");
+        EXPECT_EQ(GameCurrency::Instance->Coins, 600);
+        w.h.Tap("Canvas/Menu/Achievements");
+        w.h.Frames(60);
+        ASSERT_TRUE(w.h.Shown(welcome + "/Reward"));
+        EXPECT_FALSE(w.h.Shown(welcome + "/Reward/Take"));
+        EXPECT_TRUE(w.h.Shown(welcome + "/Reward/Taken"));
+    }
 }
 
 }  // namespace
