@@ -7,6 +7,7 @@
 #include "nrbf/SampleSaves.h"
 #include "persistence/NewerSaveNotice.h"
 #include "persistence/SaveLoadManager.h"
+#include "platform/FolderLock.h"
 #include "support/Harness.h"
 
 namespace cauldron::nrbf {
@@ -151,8 +152,11 @@ TEST_F(MonoPeer, TheGameLeavesALaterReleasesWorkshopUntouched) {
     EXPECT_EQ(testing::ReadFile((data / "save.gamesave").string()), save);
     EXPECT_EQ(testing::ReadFile((data / "prefs.json").string()), prefs);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(data))
-        names.push_back(entry.path().filename().string());
+    // (The lock file is the folder's, held while a game runs, and holds nothing.)
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        if (entry.path().filename() != FolderLock::kFileName)
+            names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"prefs.json", "save.gamesave"}));
 }
