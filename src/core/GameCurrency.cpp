@@ -31,11 +31,29 @@ GameCurrency::~GameCurrency() {
 void GameCurrency::Awake() {
     if (Instance == nullptr)
         Instance = this;
-    PreferenceStore* prefs = GetPlatform().prefs;
-    Coins = prefs != nullptr ? prefs->GetInt("Coins", 500) : 500;
-    BoilParts = prefs != nullptr ? prefs->GetInt("BoilParts", 0) : 0;
+    Coins = StoredCount("Coins", 500);
+    BoilParts = StoredCount("BoilParts", 0);
     // Shown from the very first picture, before any frame has run.
     Update();
+}
+
+std::int32_t GameCurrency::StoredCount(const std::string& key, std::int32_t defaultValue) {
+    const PreferenceStore* prefs = GetPlatform().prefs;
+    if (prefs == nullptr)
+        return defaultValue;
+    if (prefs->HoldsText(key)) {
+        GetPlatform().log.Log("Settings: \"" + key + "\" holds the text \"" +
+                              prefs->GetString(key) + "\", not a number; it counts as " +
+                              std::to_string(defaultValue));
+        return defaultValue;
+    }
+    const std::int32_t value = prefs->GetInt(key, defaultValue);
+    if (value < 0) {
+        GetPlatform().log.Log("Settings: \"" + key + "\" is " + std::to_string(value) +
+                              ", and a wallet holds no debt; it counts as 0");
+        return 0;
+    }
+    return value;
 }
 
 void GameCurrency::OnDestroy() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -64,6 +65,9 @@ class GameCurrency : public ComponentOf<GameCurrency> {
 
   private:
     void StoreCoins();
+    // A count the preference store holds: its default, said in the log, when the key holds
+    // a text; 0, said, when it is below 0.
+    std::int32_t StoredCount(const std::string& key, std::int32_t defaultValue);
     void StoreBoilParts();
 };
 

@@ -43,21 +43,32 @@ void UnsavedProgressNotice::Update() {
     if (commit == nullptr)
         return;
     if (commit->Failing()) {
-        if (shownFor_ != commit->FailureRuns()) {
+        const bool newRun = shownFor_ != commit->FailureRuns();
+        const bool remind = !IsShown() && commit->FailedCommits() > failedAtClose_ &&
+                            GetPlatform().clock.RealTime() - closedAt_ >= kRemindAfter;
+        if (newRun || remind) {
             shownFor_ = commit->FailureRuns();
-            if (message != nullptr)
-                message->text = Text(commit->LastError().code);
-            if (window != nullptr)
-                window->SetActive(true);
+            Open(commit->LastError().code);
         }
     } else if (IsShown()) {
-        Close();
+        if (window != nullptr)
+            window->SetActive(false);
     }
+}
+
+void UnsavedProgressNotice::Open(int errorCode) {
+    if (message != nullptr)
+        message->text = Text(errorCode);
+    if (window != nullptr)
+        window->SetActive(true);
 }
 
 void UnsavedProgressNotice::Close() {
     if (window != nullptr)
         window->SetActive(false);
+    closedAt_ = GetPlatform().clock.RealTime();
+    if (const FileCommit* commit = GetPlatform().commit)
+        failedAtClose_ = commit->FailedCommits();
 }
 
 bool UnsavedProgressNotice::IsShown() const {

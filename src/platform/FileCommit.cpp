@@ -189,6 +189,7 @@ bool FileCommit::Commit() {
         return true;
     }
     lastError_ = error;
+    ++failedCommits_;
     if (!failing_)
         ++failureRuns_;
     failing_ = true;

@@ -60,6 +60,8 @@ class FileCommit {
     bool Failing() const { return failing_; }
     // How many runs of failures there have been (a run ends with a commit that succeeds).
     int FailureRuns() const { return failureRuns_; }
+    // How many commits have failed in all.
+    int FailedCommits() const { return failedCommits_; }
     const FileError& LastError() const { return lastError_; }
 
     const std::filesystem::path& Folder() const { return folder_; }
@@ -95,6 +97,7 @@ class FileCommit {
     std::vector<std::filesystem::path> leftTemporaries_;
     bool failing_ = false;
     int failureRuns_ = 0;
+    int failedCommits_ = 0;
     FileError lastError_;
 };
 

@@ -38,32 +38,8 @@ void PreferenceStore::Load() {
             return;
     }
     std::string problem = file.error;
-    try {
-        if (!problem.empty()) {
-            // Not read: kept aside below like a file that does not parse.
-        } else if (const nlohmann::json doc = nlohmann::json::parse(file.bytes); !doc.is_object()) {
-            problem = "not a JSON object";
-        } else {
-            for (const auto& [key, value] : doc.items()) {
-                if (value.is_number_integer()) {
-                    const auto n = value.get<long long>();
-                    if (n < std::numeric_limits<int>::min() ||
-                        n > std::numeric_limits<int>::max()) {
-                        problem = "\"" + key + "\" is out of range";
-                        break;
-                    }
-                    values_[key] = static_cast<int>(n);
-                } else if (value.is_string()) {
-                    values_[key] = value.get<std::string>();
-                } else {
-                    problem = "\"" + key + "\" is neither a whole number nor a text";
-                    break;
-                }
-            }
-        }
-    } catch (const nlohmann::json::exception& e) {
-        problem = e.what();
-    }
+    if (problem.empty())
+        problem = Parse(file.bytes);
     if (problem.empty())
         return;
     values_.clear();
@@ -80,6 +56,102 @@ void PreferenceStore::Load() {
         log_->Log("Settings file " + file_.string() + " is unreadable (" + problem +
                   ") and could not be kept aside (" + error + "); starting with defaults");
     }
+}
+
+namespace {
+
+// Reads the one flat object a settings file is, straight into the store's values, as the
+// parser meets them: nothing is built that the store does not keep, and the first thing that
+// is not a key with a whole number or a text (a nested array, say) ends the reading there.
+class FlatObject : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    FlatObject(std::map<std::string, std::variant<int, std::string>>& values, std::size_t mostKeys)
+        : values_(values), mostKeys_(mostKeys) {}
+
+    const std::string& Problem() const { return problem_; }
+
+    bool start_object(std::size_t) override {
+        if (depth_++ == 0)
+            return true;
+        return Refuse();
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (values_.size() >= mostKeys_ && !values_.contains(name)) {
+            problem_ = "more than the " + std::to_string(mostKeys_) + " keys a settings file holds";
+            return false;
+        }
+        key_ = name;
+        return true;
+    }
+    bool number_integer(number_integer_t n) override {
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            return OutOfRange();
+        return Take(static_cast<int>(n));
+    }
+    bool number_unsigned(number_unsigned_t n) override {
+        if (n > static_cast<number_unsigned_t>(std::numeric_limits<int>::max()))
+            return OutOfRange();
+        return Take(static_cast<int>(n));
+    }
+    bool string(string_t& text) override {
+        if (depth_ != 1)
+            return Refuse();
+        values_[key_] = std::move(text);
+        return true;
+    }
+    bool null() override { return Refuse(); }
+    bool boolean(bool) override { return Refuse(); }
+    bool number_float(number_float_t, const string_t&) override { return Refuse(); }
+    bool binary(binary_t&) override { return Refuse(); }
+    bool start_array(std::size_t) override { return Refuse(); }
+    bool end_array() override { return Refuse(); }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        problem_ = e.what();
+        return false;
+    }
+
+  private:
+    bool Take(int n) {
+        if (depth_ != 1)
+            return Refuse();
+        values_[key_] = n;
+        return true;
+    }
+    bool Refuse() {
+        problem_ = depth_ == 0 ? "not a JSON object"
+                               : "\"" + key_ + "\" is neither a whole number nor a text";
+        return false;
+    }
+    bool OutOfRange() {
+        problem_ = "\"" + key_ + "\" is out of range";
+        return false;
+    }
+
+    std::map<std::string, std::variant<int, std::string>>& values_;
+    std::size_t mostKeys_;
+    std::string key_;
+    int depth_ = 0;
+    std::string problem_;
+};
+
+}  // namespace
+
+std::string PreferenceStore::Parse(const std::string& bytes) {
+    FlatObject reader(values_, kMostKeys);
+    const bool whole = nlohmann::json::sax_parse(bytes, &reader);
+    if (whole && reader.Problem().empty())
+        return {};
+    return reader.Problem().empty() ? "not a JSON object" : reader.Problem();
+}
+
+bool PreferenceStore::HoldsText(const std::string& key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {

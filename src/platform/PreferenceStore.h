@@ -21,6 +21,9 @@ class PreferenceStore {
   public:
     // A settings file holds a handful of keys; anything this large is not ours and is not read.
     static constexpr std::uintmax_t kLargestFile = 1024u * 1024u;
+    // Nor are more keys than this. Reading holds the keys and values themselves and nothing
+    // else, so it takes at most about twice the file and a small constant.
+    static constexpr std::size_t kMostKeys = 4096;
 
     // Reads the file when there is one. An unreadable file is moved aside (the log says where)
     // and the store starts empty rather than losing it on the next write.
@@ -33,6 +36,8 @@ class PreferenceStore {
     void SetInt(const std::string& key, int value);
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const { return values_.contains(key); }
+    // The key is there and holds a text (so GetInt answers its default for it).
+    bool HoldsText(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
@@ -53,6 +58,8 @@ class PreferenceStore {
 
   private:
     void Load();
+    // The file's keys into the values; why it is not a settings file, or empty.
+    std::string Parse(const std::string& bytes);
     void Changed();
 
     std::filesystem::path file_;

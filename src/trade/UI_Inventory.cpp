@@ -1,5 +1,6 @@
 #include "trade/UI_Inventory.h"
 
+#include <limits>
 #include <string>
 
 #include "brewing/ProgressOfMakingPotine.h"
@@ -70,6 +71,10 @@ Node& UI_Inventory::MakeEntry(Item& item) {
     return *g;
 }
 
+std::int32_t UI_Inventory::OneMore(std::int32_t quantity) {
+    return quantity < std::numeric_limits<std::int32_t>::max() ? quantity + 1 : quantity;
+}
+
 void UI_Inventory::AddItem(Item& item) {
     if (InventoryScrollView == nullptr)
         return;
@@ -77,7 +82,7 @@ void UI_Inventory::AddItem(Item& item) {
     if (ItemTemplate == nullptr)
         return;
     ItemTemplate->SetActive(true);
-    item.Quantity += 1;
+    item.Quantity = OneMore(item.Quantity);
     item.isItemInInventory = true;
     item.isBoilMenuListenerAdded = false;
     existingInventoryItems.push_back(&item);
@@ -90,7 +95,7 @@ void UI_Inventory::AddCurrentItemToInventory(Item& item) {
         Item* owned = existingInventoryItems[k];
         if (owned == nullptr || owned->Name != item.Name)
             continue;
-        owned->Quantity += 1;
+        owned->Quantity = OneMore(owned->Quantity);
         Node* entry = k < UIInventoryItems.size() ? UIInventoryItems[k] : nullptr;
         if (auto* count = Node::ChildComponent<Label>(entry, 1))
             count->text = std::to_string(owned->Quantity);

@@ -54,6 +54,9 @@ class UI_Inventory : public ComponentOf<UI_Inventory> {
     void AddItem(Item& item);
     // One more unit of an ingredient that has an entry.
     void AddCurrentItemToInventory(Item& item);
+    // One unit more, unless the count is already the largest an owned count can be: it stays
+    // there (a reward past it gives nothing more; the shop sells none).
+    static std::int32_t OneMore(std::int32_t quantity);
     // Removes the entry at a position (not an id).
     void RemoveItemIfZero(int itemIndex);
 

@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "trade/ItemPriceChanges.h"
+#include "trade/UI_Inventory.h"
 
 namespace cauldron {
 
@@ -195,6 +196,12 @@ void UI_Shop::OnBuyButtonPressed(int index) {
             notice->Show(kNotEnoughCoinsText, "NotEnough");
         if (ItemDetailedMenu != nullptr)
             ItemDetailedMenu->SetActive(false);
+        return;
+    }
+    if (UI_Inventory::OneMore(item.Quantity) == item.Quantity) {
+        // No room for one more in the count: nothing is paid for nothing.
+        if (notice != nullptr)
+            notice->Show("You cannot carry any more " + item.Name + ".");
         return;
     }
     PlayCue(audioManager, "BuyItem");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "brewing/ProgressOfMakingPotine.h"
 #include "core/AudioManager.h"
@@ -61,7 +62,8 @@ void Tutorial::Start() {
     PreferenceStore* prefs = GetPlatform().prefs;
     AmountOfOpensGame = prefs != nullptr ? prefs->GetInt(kOpensKey, 1) : 1;
     // Counted before the tour begins: leaving the game halfway skips it next time.
-    if (prefs != nullptr)
+    // Stops at the largest count rather than wrap (a settings file that says 2147483647).
+    if (prefs != nullptr && AmountOfOpensGame < std::numeric_limits<std::int32_t>::max())
         prefs->SetInt(kOpensKey, AmountOfOpensGame + 1);
     MenuOpenPermission = MenuOpenPermissions::None;
 

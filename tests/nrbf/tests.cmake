@@ -46,4 +46,10 @@ if(TARGET cauldron_tests_nrbf)
       -DSECONDS=20
       -P ${CMAKE_SOURCE_DIR}/fuzz/RunShort.cmake)
   set_tests_properties(nrbf_fuzz_short PROPERTIES TIMEOUT 600 LABELS fuzz)
+
+  # scripts/fuzz's count of executions, on the logs of a job that finished (its final stats,
+  # then the recommended dictionary's "######" lines) and of one stopped before its stats.
+  add_test(NAME nrbf_fuzz_count_runs
+    COMMAND sh -c "test \"$(\"$0\"/fuzz/count-runs \"$0\"/tests/nrbf/fuzz-logs/finished.log \"$0\"/tests/nrbf/fuzz-logs/stopped.log)\" = 159322"
+            ${CMAKE_SOURCE_DIR})
 endif()

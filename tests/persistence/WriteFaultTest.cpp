@@ -112,11 +112,22 @@ TEST(WriteFaults, ThePlayerIsToldAndNothingIsLostOrTorn) {
                 EXPECT_EQ(seen.items.size(), 2u);
             }
 
-            // Closed, it stays closed while the same run of failures goes on.
+            // Closed, it stays closed for a while as the same run of failures goes on, and
+            // opens again a minute after if a move went unsaved meanwhile: nobody plays on for
+            // long believing their progress kept.
             w.h.Tap(kBanner + "/OK");
+            w.h.Frames(static_cast<int>(UnsavedProgressNotice::kRemindAfter * 60));
+            EXPECT_FALSE(w.h.Shown(kBanner)) << "nothing went unsaved since it was closed";
             w.Buy({"Troll Moss"});
             w.h.Frames(1);
+            EXPECT_TRUE(w.h.Shown(kBanner));
+            w.h.Tap(kBanner + "/OK");
+            w.Buy({"Bat Wing"});
+            w.h.Frames(static_cast<int>(UnsavedProgressNotice::kRemindAfter * 60) - 10);
             EXPECT_FALSE(w.h.Shown(kBanner));
+            w.h.Frames(20);
+            EXPECT_TRUE(w.h.Shown(kBanner));
+            w.h.Tap(kBanner + "/OK");
         }
         w.Buy({"Toad Eye"});
         w.h.Frames(1);

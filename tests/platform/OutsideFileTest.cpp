@@ -127,5 +127,38 @@ TEST(PreferenceStore, ALinkToADeviceOrAFifoStartsWithDefaultsAndIsKeptAside) {
     }
 }
 
+// The most memory the process has held so far, in bytes (its peak resident set).
+std::size_t PeakResident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(6))) * 1024;
+    }
+    return 0;
+}
+
+// A settings file is one flat object: a megabyte of nested arrays under a key is refused at the
+// first of them, having taken little more than the file itself, instead of a tree of a million
+// values (48 MB) built first and refused after.
+TEST(PreferenceStore, NestedValuesAreRefusedWithoutBuildingThem) {
+    const fs::path dir = FreshFolder("prefs-nested");
+    {
+        std::ofstream out(dir / "prefs.json");
+        out << "{\"Coins\": " << std::string(PreferenceStore::kLargestFile - 16, '[');
+    }
+    const std::size_t before = PeakResident();
+    DebugLog log;
+    PreferenceStore prefs(dir / "prefs.json", &log);
+    const std::size_t grown = PeakResident() - before;
+    EXPECT_EQ(prefs.GetInt("Coins", 500), 500);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("\"Coins\" is neither a whole number nor a text"),
+              std::string::npos)
+        << log.Lines()[0];
+    // The file read whole, twice its size for the reading, and room for the sanitizers.
+    EXPECT_LT(grown, 2 * PreferenceStore::kLargestFile + (8u << 20)) << grown;
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace cauldron

@@ -1,7 +1,11 @@
 // The small pieces under the SDL backend that carry logic of their own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +48,19 @@ TEST(SvgLibrary, ColourSwaps) {
             EXPECT_EQ(*out, k.expected);
         }
     }
+}
+
+// A picture file far larger than any picture (a 1 GiB sparse file given through --resources)
+// is refused by its size before anything of it is read, and said once.
+TEST(SvgLibrary, AFileLargerThanAnyPictureIsNotRead) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("cauldron-svg-large-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    { std::ofstream(dir / "big.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\">"; }
+    std::filesystem::resize_file(dir / "big.svg", std::uintmax_t{1} << 30);
+    SvgLibrary library(dir);
+    EXPECT_EQ(library.Source(Picture{"big.svg"}), nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AssetPath, StaysInsideItsFolder) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/OutsideFile.h"
 #include "platform/sdl/AssetPath.h"
 
 namespace cauldron::sdl {
@@ -111,13 +112,13 @@ SvgLibrary::Entry* SvgLibrary::Load(const Picture& picture) {
     if (!path) {
         log_.Warn("picture \"" + picture.key + "\" names no file under the sprites folder");
     } else {
-        std::ifstream in(*path, std::ios::binary);
-        if (!in) {
+        OutsideFile::Contents file = OutsideFile::Read(*path, kLargestFile);
+        if (file.status == OutsideFile::Status::Missing) {
             log_.Warn("picture file missing: " + path->string());
+        } else if (file.status == OutsideFile::Status::Failed) {
+            log_.Warn("picture file not read: " + path->string() + ": " + file.error);
         } else {
-            std::ostringstream buffer;
-            buffer << in.rdbuf();
-            text = buffer.str();
+            text = std::move(file.bytes);
         }
     }
     if (!text.empty()) {

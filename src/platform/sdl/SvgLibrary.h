@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@ namespace cauldron::sdl {
 // and rasterises the result through SDL_image at whatever pixel size is asked for.
 class SvgLibrary {
   public:
+    // The game's largest picture is some 50 KB; a file past this is not one of its pictures
+    // and is not read (a picture folder given with --resources holds whatever it holds).
+    static constexpr std::uintmax_t kLargestFile = 4u * 1024u * 1024u;
+
     explicit SvgLibrary(std::filesystem::path spritesFolder);
 
     // The SVG text of the picture with its colours swapped; null when the file is missing, is
