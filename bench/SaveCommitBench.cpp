@@ -123,9 +123,11 @@ void BM_CommitBesidePlainWrite(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             break;
         }
-        const auto between = Clock::now();
+        // What the game stages it has made anyway, plain write or commit: only the commit is
+        // timed, beside the plain write of the same bytes.
         commit.Stage("prefs.json", files.prefs);
         commit.Stage("save.gamesave", files.save);
+        const auto between = Clock::now();
         if (!commit.Commit()) {
             state.SkipWithError(commit.LastError().message.c_str());
             break;
