@@ -227,7 +227,7 @@ bool AppRun::Finish(int code) {
 // A frame of play in the window. A long stall (a suspended laptop, a slow disk, a tab in the
 // background) counts as one short frame rather than a burst of catch-up frames.
 bool AppRun::StepPlay() {
-    constexpr double kLongestFrame = 0.1;
+    constexpr double kLongestFrame = ScriptRunner::kLongestFrame;
     if (session_->QuitRequested())
         return Finish(0);
     const double now = backend_->Seconds();

@@ -398,7 +398,11 @@ class ScriptRunner::Play::Impl {
     // Runs one command but for the frames of a wait, which it leaves in `pendingFrames_`.
     // `stepped`: the command took a frame of its own.
     bool Execute(const ScriptCommand& c, std::string& error, bool& quit, bool& stepped);
-    void StepFrame();
+    // One frame of 1/60 s; in real time only the last of a step's frames is drawn and ends the
+    // step (the window waits for the display there).
+    void StepFrame(bool last = true);
+    // In real time, adds the time since the last step to what the game owes the wall's clock.
+    void Accrue();
     bool Finish(int code) {
         done_ = true;
         exitCode_ = code;
@@ -415,16 +419,30 @@ class ScriptRunner::Play::Impl {
     std::ostream& err_;
     std::size_t next_ = 0;
     long pendingFrames_ = 0;
+    // Real time not yet played, and when the last step began (negative before the first).
+    double owed_ = 0.0;
+    double lastStepAt_ = -1.0;
     bool done_ = false;
     int exitCode_ = 0;
 };
 
-void ScriptRunner::Play::Impl::StepFrame() {
+void ScriptRunner::Play::Impl::StepFrame(bool last) {
     const bool realTime = S().GetBackend().RealTime();
-    S().Frame(ScriptRunner::kFrameSeconds, realTime);
-    S().GetBackend().EndFrame(ScriptRunner::kFrameSeconds);
+    S().Frame(ScriptRunner::kFrameSeconds, realTime && last);
+    if (!realTime || last)
+        S().GetBackend().EndFrame(ScriptRunner::kFrameSeconds);
     if (clock_ != nullptr)
         clock_->Step(ScriptRunner::kFrameSeconds);
+    owed_ = std::max(owed_ - ScriptRunner::kFrameSeconds, 0.0);
+}
+
+void ScriptRunner::Play::Impl::Accrue() {
+    const double now = S().GetBackend().Seconds();
+    const double since = lastStepAt_ < 0.0 ? ScriptRunner::kFrameSeconds : now - lastStepAt_;
+    lastStepAt_ = now;
+    // A long stall (a suspended machine, a hidden tab) counts as a short one, as in play.
+    owed_ = std::min(owed_ + std::clamp(since, 0.0, ScriptRunner::kLongestFrame),
+                     ScriptRunner::kLongestFrame);
 }
 
 bool ScriptRunner::Play::Impl::Drag(const ScriptCommand& c, std::string& error) {
@@ -488,10 +506,29 @@ bool ScriptRunner::Play::Impl::Drag(const ScriptCommand& c, std::string& error) 
 bool ScriptRunner::Play::Impl::Step() {
     if (done_)
         return false;
+    // In a window or a page, the frames of a wait keep pace with the wall's clock: a step plays
+    // as many frames of 1/60 s as the real time since the last one holds (none on a display
+    // faster than 60 Hz, several on a busy machine), so that a wait of S seconds lasts S seconds
+    // there, with the same frames as headless.
+    const bool realTime = S().GetBackend().RealTime();
+    if (realTime)
+        Accrue();
     for (;;) {
         if (pendingFrames_ > 0 && !S().QuitRequested()) {
-            StepFrame();
-            --pendingFrames_;
+            long frames = 1;
+            if (realTime) {
+                const auto due =
+                    static_cast<long>(std::floor(owed_ / ScriptRunner::kFrameSeconds + 1e-6));
+                frames = std::min(pendingFrames_, due);
+                if (frames <= 0) {
+                    // Nothing due yet: the window waits for its display rather than spin.
+                    S().GetBackend().EndFrame(0.0);
+                    return true;
+                }
+            }
+            for (long i = 0; i < frames && !S().QuitRequested(); ++i)
+                StepFrame(i + 1 == frames);
+            pendingFrames_ -= frames;
             if (pendingFrames_ > 0 && !S().QuitRequested())
                 return true;
             // The wait is over: a quit during it ends the script, as after any command.

@@ -16,7 +16,8 @@ class ScriptClock;
 
 // Plays a scenario, one command a line:
 //   tap PATH     a tap released on that node (a button's click, or a tappable sprite)
-//   wait S       let S seconds of game time pass, in frames of 1/60 s
+//   wait S       let S seconds of game time pass, in frames of 1/60 s (in a window or a page
+//                paced by the wall's clock: S seconds there too, however busy the machine)
 //   frames N     run N frames
 //   key NAME     hold a key for one frame
 //   shot FILE    write a screenshot as PNG
@@ -34,6 +35,10 @@ class ScriptClock;
 class ScriptRunner {
   public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    // The longest stretch of real time one frame (or, in a script, one step) makes up for: a
+    // stall beyond it (a suspended machine, a hidden tab) counts as this much rather than a
+    // burst of catch-up.
+    static constexpr double kLongestFrame = 0.1;
     // Starts the game anew on the same data folder and options.
     using Starter = std::function<std::unique_ptr<GameSession>()>;
 

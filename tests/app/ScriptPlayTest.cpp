@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -14,10 +16,23 @@
 namespace cauldron::testing {
 namespace {
 
+// A window or a page on a busy machine: every frame takes `frameSeconds` of real time.
+class SlowWindow : public HeadlessBackend {
+  public:
+    double frameSeconds = ScriptRunner::kFrameSeconds;
+    double Seconds() override { return now_; }
+    void EndFrame(double) override { now_ += frameSeconds; }
+    bool RealTime() const override { return true; }
+
+  private:
+    double now_ = 0.0;
+};
+
 // A script played one frame at a time, as a browser's animation frames play it.
+template <typename BackendType = HeadlessBackend>
 struct Stepped {
     std::filesystem::path folder = FreshTempFolder("script-play");
-    HeadlessBackend backend;
+    BackendType backend;
     SessionOptions so;
     int commits = 0;
     std::unique_ptr<GameSession> session;
@@ -26,7 +41,9 @@ struct Stepped {
     std::ostringstream out;
     std::ostringstream err;
 
-    explicit Stepped(const std::string& script) {
+    explicit Stepped(const std::string& script, double frameSeconds = 0.0) {
+        if constexpr (std::is_same_v<BackendType, SlowWindow>)
+            backend.frameSeconds = frameSeconds;
         so.dataFolder = folder;
         so.contentFolder = std::filesystem::path(CAULDRON_SOURCE_DIR) / "data";
         so.assetsFolder = std::filesystem::path(CAULDRON_SOURCE_DIR) / "assets";
@@ -73,7 +90,7 @@ TEST(ScriptPlay, EachStepIsOneFrameAndChecksTakeNone) {
         {"", 0, 0, ""},
     };
     for (const Case& c : cases) {
-        Stepped run(c.script);
+        Stepped<> run(c.script);
         int exitCode = -1;
         EXPECT_EQ(run.Play(exitCode), c.steps) << c.script;
         EXPECT_EQ(exitCode, c.exitCode) << c.script;
@@ -84,7 +101,7 @@ TEST(ScriptPlay, EachStepIsOneFrameAndChecksTakeNone) {
 // The browser persists its storage after each commit: the start's own, the purchase's within
 // its frame and the save on the way out of a restart.
 TEST(ScriptPlay, EveryCommitIsFollowedByTheHook) {
-    Stepped run(
+    Stepped<> run(
         "tap Canvas/Menu/Shop\n"
         "tap Canvas/IngredientShop/Window/Panel/List/Content/Toad Eye/Button\n"
         "tap Canvas/IngredientShop/Window/Panel/Detail/Buttons/Buy\n"
@@ -96,6 +113,27 @@ TEST(ScriptPlay, EveryCommitIsFollowedByTheHook) {
     run.Play(exitCode);
     EXPECT_EQ(exitCode, 0) << run.err.str();
     EXPECT_GE(run.commits, 3);
+}
+
+// In real time a wait keeps pace with the wall's clock: a busy browser's frames of 50 ms must
+// not stretch `wait 1` to three seconds while the game sees one, nor a 120 Hz display halve it.
+// Its frames stay those of a headless run, 60 of 1/60 s; a stall beyond a tenth of a second
+// counts as a tenth.
+TEST(ScriptPlay, AWaitInRealTimeKeepsPaceWithTheWallsClock) {
+    struct Case {
+        double frameSeconds;
+        int steps;
+    };
+    for (const Case c :
+         {Case{1.0 / 60.0, 60}, Case{0.05, 20}, Case{0.4, 10}, Case{1.0 / 120.0, 120}}) {
+        Stepped<SlowWindow> run("frames 1\nwait 1\n", c.frameSeconds);
+        const Platform& platform = run.session->GetPlatform();
+        const std::int64_t frameBefore = platform.clock.Frame();
+        int exitCode = -1;
+        EXPECT_EQ(run.Play(exitCode), 1 + c.steps) << c.frameSeconds;
+        EXPECT_EQ(exitCode, 0) << run.err.str();
+        EXPECT_EQ(platform.clock.Frame() - frameBefore, 61) << c.frameSeconds;
+    }
 }
 
 }  // namespace
