@@ -2,6 +2,7 @@
 
 #ifdef __EMSCRIPTEN__
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <cstdio>
@@ -91,6 +92,27 @@ void AppendJsonString(std::string& out, const std::string& text) {
 }
 
 }  // namespace
+
+// The page's answer to a fullscreen request, and the player leaving fullscreen through the
+// browser's own controls (web/shell.html).
+extern "C" EMSCRIPTEN_KEEPALIVE void cauldron_fullscreen_shown(int on) {
+    cauldron::AppRun* run = cauldron::BrowserPage::current;
+    if (cauldron::GameSession* session = run != nullptr ? run->Session() : nullptr)
+        session->FullscreenShown(on != 0);
+}
+
+// A phone's back gesture, caught by the page in its history (web/shell.html): the game hears
+// it as a back key, which does what Escape does on a desktop, in its next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void cauldron_back() {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = SDLK_AC_BACK;
+        event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        SDL_PushEvent(&event);
+    }
+}
 
 // The browser test's eyes: where a node is on the game's reference canvas, whether it is shown
 // and what its label reads, as JSON ("null" when there is no such node). The test then touches

@@ -129,6 +129,11 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     if (refs_.settingsMenu != nullptr)
         refs_.settingsMenu->fullscreenAvailable = backend_.CanFullscreen();
     scene_->Start();
+    // A page starts in its tab whatever the last run left on; only a tap may make it fill the
+    // screen again.
+    if (refs_.settings != nullptr && backend_.CanFullscreen() &&
+        !backend_.FullscreenFollowsSetting())
+        refs_.settings->SetFullscreen(false);
     ApplyFullscreen();
     // What the start-up changed (counters, a new game's first save) is kept from the start.
     CommitChanges();
@@ -221,6 +226,15 @@ void GameSession::ApplyFullscreen() {
         return;
     fullscreen_ = refs_.settings->fullscreen;
     backend_.SetFullscreen(fullscreen_);
+}
+
+void GameSession::FullscreenShown(bool on) {
+    fullscreen_ = on;
+    if (refs_.settings == nullptr || refs_.settings->fullscreen == on)
+        return;
+    refs_.settings->SetFullscreen(on);
+    if (refs_.settingsMenu != nullptr)
+        refs_.settingsMenu->Refresh();
 }
 
 void GameSession::Frame(double seconds, bool draw) {

@@ -66,6 +66,11 @@ class GameSession {
     // Writes what is staged for the settings and the save as one commit, when anything is.
     void CommitChanges();
 
+    // What the screen's owner reports of fullscreen where the setting follows it (a browser
+    // page: a request granted or refused, the player leaving through the browser's controls);
+    // the setting and the settings window then read the same.
+    void FullscreenShown(bool on);
+
     Scene& GetScene() { return *scene_; }
     Platform& GetPlatform() { return platform_; }
     const GameContent& Content() const { return content_; }

@@ -32,6 +32,11 @@ class Backend {
     // True once after the display refused a fullscreen asked for; the window is then back as
     // it was.
     virtual bool TakeFullscreenRefusal() { return false; }
+    // True where the player's setting decides whether the game fills the screen, from one start
+    // to the next. A browser page goes fullscreen only from a tap, is left through the browser's
+    // own controls, and starts in its tab after a reload: there the setting follows what the
+    // page reports (GameSession::FullscreenShown) and a saved "on" is not applied at start.
+    virtual bool FullscreenFollowsSetting() const { return true; }
 };
 
 }  // namespace cauldron

@@ -8,6 +8,13 @@
 #include "platform/sdl/SvgLibrary.h"
 #include "platform/sdl/WindowGeometry.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// EM_ASM's JavaScript names its arguments $0, $1...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+#endif
+
 namespace cauldron::sdl {
 
 namespace {
@@ -140,6 +147,12 @@ bool DrawableDirectly(const SDL_Surface* screen, int w, int h) {
 }  // namespace
 
 void SdlWindowBackend::PixelSize(int& w, int& h) const {
+#ifdef __EMSCRIPTEN__
+    // In a browser, the page's canvas's backing size (its CSS box times the device pixels to
+    // one), which SDL keeps as the window's.
+    if (PageCanvas::BackingSize(w, h))
+        return;
+#endif
     if (fullscreenChange_ && WindowGeometry::Query(window_.get(), w, h))
         return;
     SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
@@ -156,10 +169,16 @@ bool SdlWindowBackend::MakeBitmap() {
     // bitmap of our own copied over keeps one screenful less (8 MB at 1080x1920) and saves the
     // copy. Asking for the window's pixels replaces what SDL held before, so this runs only
     // when there is nothing left to keep on them.
-    SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
     SurfacePtr bitmap;
     RendererPtr renderer;
     bool onScreen = false;
+#ifdef __EMSCRIPTEN__
+    // The page's canvas takes the bitmap itself (PageCanvas); SDL's window surface would only
+    // be a second, smaller copy of it.
+    SDL_Surface* screen = nullptr;
+#else
+    SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
+#endif
     if (DrawableDirectly(screen, w, h)) {
         bitmap.reset(SDL_CreateRGBSurfaceWithFormatFrom(screen->pixels, w, h, 32, screen->pitch,
                                                         SDL_PIXELFORMAT_ARGB8888));
@@ -203,6 +222,9 @@ void SdlWindowBackend::FitBitmap() {
 }
 
 void SdlWindowBackend::PresentBitmap() {
+#ifdef __EMSCRIPTEN__
+    page_.Show(*bitmap_);
+#else
     if (!onScreen_) {
         SDL_Surface* screen = SDL_GetWindowSurface(window_.get());
         if (screen == nullptr) {
@@ -218,6 +240,7 @@ void SdlWindowBackend::PresentBitmap() {
         screenStale_ = true;
         FitBitmap();
     }
+#endif
 }
 
 void SdlWindowBackend::SetIcon(const std::filesystem::path& assets) {
@@ -291,7 +314,30 @@ Vector2 SdlWindowBackend::FromTouch(float x, float y) const {
     return {x * static_cast<float>(pw), y * static_cast<float>(ph)};
 }
 
+bool SdlWindowBackend::CanFullscreen() const {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({
+               return Module.cauldronFullscreenAvailable && Module.cauldronFullscreenAvailable()
+                          ? 1
+                          : 0;
+           }) != 0;
+#else
+    return true;
+#endif
+}
+
 void SdlWindowBackend::SetFullscreen(bool on) {
+#ifdef __EMSCRIPTEN__
+    // SDL's own request waits for the next touch and restyles the canvas; the page's (web/
+    // shell.html) asks right away, the tap that asked being still fresh, and makes the whole
+    // page fullscreen, whose layout then fits the canvas as on any resize.
+    EM_ASM(
+        {
+            if (Module.cauldronSetFullscreen)
+                Module.cauldronSetFullscreen(!!$0);
+        },
+        on ? 1 : 0);
+#else
     if (window_ == nullptr)
         return;
     int w = 0;
@@ -306,6 +352,15 @@ void SdlWindowBackend::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     fullscreenChange_ = FullscreenChange{on, Seconds(), w, h};
     FitBitmap();
+#endif
+}
+
+bool SdlWindowBackend::FullscreenFollowsSetting() const {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
 }
 
 bool SdlWindowBackend::TakeFullscreenRefusal() {

@@ -11,6 +11,7 @@
 #include "platform/Backend.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/OnceLog.h"
+#include "platform/sdl/PageCanvas.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlCanvas.h"
 #include "platform/sdl/SdlDeleter.h"
@@ -65,13 +66,17 @@ class SdlWindowBackend : public Backend {
     // nothing on the screen changes sleeps until input comes or a while has passed.
     void EndFrame(double frameSeconds) override;
     bool RealTime() const override { return true; }
-    bool CanFullscreen() const override { return true; }
+    // In a browser only where the page may fill the screen (not in an iPhone's Safari, nor in
+    // a frame that is not allowed to).
+    bool CanFullscreen() const override;
     // Borderless over the whole desktop, so the display's mode never changes under the player.
     // Until the display has done what was asked, the game lays itself out for the size the
     // window really has; a fullscreen not granted within kGrantWait is taken back.
     void SetFullscreen(bool on) override;
     bool TakeFullscreenRefusal() override;
     static constexpr double kGrantWait = 1.0;
+    // False in a browser, where the page asks for fullscreen itself and reports what it got.
+    bool FullscreenFollowsSetting() const override;
 
     SDL_Window* Window() const { return window_.get(); }
     SdlCanvas& WindowCanvas() { return *canvas_; }
@@ -114,6 +119,9 @@ class SdlWindowBackend : public Backend {
     // The window changed size, so SDL no longer stands behind the pixels bitmap_ views.
     bool screenStale_ = false;
     std::unique_ptr<SdlCanvas> canvas_;
+#ifdef __EMSCRIPTEN__
+    PageCanvas page_;
+#endif
     std::unique_ptr<SdlAudio> audio_;
     FramePacer pacer_;
     Uint64 start_ = 0;
