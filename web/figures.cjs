@@ -1,5 +1,5 @@
 // The browser build's figures in headless Chromium (scripts/web-figures starts it):
-//   node web/figures.cjs BASE_URL [RUNS]   (playwright-core on NODE_PATH)
+//   node web/figures.cjs BASE_URL [RUNS [PHONE ...]]   (playwright-core on NODE_PATH)
 // time from navigation to the first frame over fresh loads, and the frame times of a boil.
 const { chromium } = require('playwright-core');
 
@@ -35,14 +35,21 @@ for (let i = 0; i < runs; i++) {
   await context.close();
 }
 const f = stats(first);
-console.log(`first frame from navigation: median ${ms(f.median)}, slowest ${ms(f.max)} over ${f.n} fresh loads (${(bytes / 1e6).toFixed(2)} MB transferred, uncompressed server)`);
+console.log(`first frame from navigation: median ${ms(f.median)}, slowest ${ms(f.max)} over ${f.n} fresh loads (${(bytes / 1e6).toFixed(2)} MB transferred, gzipped by scripts/web-serve)`);
 
-// A boil at the phone's CSS pixels, at 1.5 device pixels to one (540x960, the desktop's
-// default window) and at 2 (the page's most): the game's own frame (Module.cauldronFrames, the time inside the frame) and
-// the browser's frame intervals (requestAnimationFrame), from "measure-start" to "measure-end".
+// A boil on each phone asked for (WIDTHxHEIGHT@RATIO: the viewport in CSS pixels and the
+// device pixels to one): the game's own frame (Module.cauldronFrames, the time inside the
+// frame) and the browser's frame intervals (requestAnimationFrame), from "measure-start" to
+// "measure-end".
+const phones = (process.argv.slice(4).length ? process.argv.slice(4)
+  : ['360x740@1', '360x740@2', '360x740@3', '412x915@2.625']).map((p) => {
+  const m = /^(\d+)x(\d+)@(\d+(?:\.\d+)?)$/.exec(p);
+  if (!m) throw new Error('a phone is WIDTHxHEIGHT@RATIO, not ' + p);
+  return { name: p, viewport: { width: Number(m[1]), height: Number(m[2]) }, scale: Number(m[3]) };
+});
 let failed = false;
-for (const scale of [1, 1.5, 2]) {
-  const context = await browser.newContext({ ...phone, deviceScaleFactor: scale });
+for (const p of phones) {
+  const context = await browser.newContext({ ...phone, viewport: p.viewport, deviceScaleFactor: p.scale });
   const page = await context.newPage();
   const marks = [];
   page.on('console', (m) => {
@@ -51,7 +58,7 @@ for (const scale of [1, 1.5, 2]) {
   });
   await page.goto(`${base}/?data=figures-boil-${Date.now()}&seed=1&skip-tutorial&script=boil.script`);
   await page.waitForFunction(() => window.cauldronFirstFrameAt !== undefined, null, { timeout: 60000 });
-  const pixels = await page.evaluate(() => `${Module.canvas.width}x${Module.canvas.height} pixels`);
+  const pixels = p.name + ', ' + await page.evaluate(() => `${Module.canvas.width}x${Module.canvas.height} pixels`);
   while (!marks.includes('measure-start')) await page.waitForTimeout(20);
   await page.evaluate(() => {
     Module.cauldronFrames = null;
