@@ -1,21 +1,26 @@
 #!/usr/bin/env node
 // The web build played in Debian's Chromium as on a phone: a 360x740 touch viewport, the page
 // served from this machine, a first game played by touch (buy, lay, brew, take, sell), then a
-// reload that must find the progress still there; screenshots checked for what a player must
-// see; and desktop scenario scripts played through the page's ?script= parameter.
+// reload that must find the progress still there; the workshop, the shop, a visitor, the
+// settings and a boil at device pixel ratios 1, 2, 2.625 and 3, each compared with the desktop
+// build's own headless screenshot of the same screen at the same size; the back gesture, a
+// browser without IndexedDB, a write the storage refuses, a phone held sideways, fullscreen,
+// two tabs on one workshop; and desktop scenario scripts played through the page's ?script=.
 //
-//   node tests/web/browser_test.js [--scripts-only] WEB_DIR OUT_DIR [SCRIPT ...]
+//   node tests/web/browser_test.js [--scripts-only] [--only CASES] [--game GAME] WEB_DIR OUT_DIR [SCRIPT ...]
 //
 // WEB_DIR is the built page (build/web), OUT_DIR receives the screenshots and figures, each
-// SCRIPT is a path under tests/ to play through the page. CAULDRON_CHROMIUM names the browser
-// (else `chromium` on PATH); CAULDRON_WEB_UPDATE_REFERENCE=1 rewrites the committed reference
-// pictures from this run instead of comparing with them.
+// SCRIPT is a path under tests/ to play through the page (and the only ones served). GAME is
+// the desktop build, whose screenshots the page's are compared with (the comparisons are left
+// out without it). CAULDRON_CHROMIUM names the browser (else `chromium` on PATH);
+// CAULDRON_WEB_UPDATE_REFERENCE=1 rewrites the committed reference pictures from this run
+// instead of comparing with them.
 'use strict';
 
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const { execFile, execFileSync } = require('child_process');
 
 const here = __dirname;
 const root = path.resolve(here, '..', '..');
@@ -35,13 +40,25 @@ try {
 
 const argv = process.argv.slice(2);
 // --scripts-only: the scenarios alone, without the touch game (a quicker look at one script).
-const scriptsOnly = argv[0] === '--scripts-only';
-if (scriptsOnly) argv.shift();
+let scriptsOnly = false;
+let game = null;
+// --only CASE,...: those cases alone (first-game, screens, back, no-indexeddb, failing-put,
+// landscape, fullscreen, two-tabs, stores, scripts), while working on one of them.
+let only = null;
+while (argv.length && argv[0].startsWith('--')) {
+  const flag = argv.shift();
+  if (flag === '--scripts-only') scriptsOnly = true;
+  else if (flag === '--game') game = argv.shift();
+  else if (flag === '--only') only = new Set(argv.shift().split(','));
+  else fail('unknown option ' + flag);
+}
 const [webDir, outDir, ...scripts] = argv;
-if (!webDir || !outDir) fail('usage: browser_test.js WEB_DIR OUT_DIR [SCRIPT ...]');
-for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
+if (!webDir || !outDir) fail('usage: browser_test.js [--scripts-only] [--game GAME] WEB_DIR OUT_DIR [SCRIPT ...]');
+const kPageFiles = ['index.html', 'index.js', 'index.wasm', 'index.data'];
+for (const f of kPageFiles) {
   if (!fs.existsSync(path.join(webDir, f))) fail(path.join(webDir, f) + ' is missing: build the page with scripts/web --build-only');
 }
+if (game && !fs.existsSync(game)) fail('no desktop game at ' + game);
 fs.mkdirSync(outDir, { recursive: true });
 
 const kViewport = { width: 360, height: 740 };
@@ -49,46 +66,46 @@ const kAspect = 540 / 960;
 const updateReference = process.env.CAULDRON_WEB_UPDATE_REFERENCE === '1';
 
 // ---------------------------------------------------------------------------------------------
-// The page's server: build/web at the root, the repository's tests/ under /tests/ for ?script=.
+// The page's server: the page's four files at the root and, under /tests/, the scenarios this
+// run plays and nothing else of the repository.
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.script': 'text/plain; charset=utf-8', '.png': 'image/png',
+  '.data': 'application/octet-stream', '.script': 'text/plain; charset=utf-8',
 };
 function serve() {
-  const roots = [['/tests/', path.join(root, 'tests')], ['/', path.resolve(webDir)]];
+  const files = new Map();
+  for (const f of kPageFiles) files.set('/' + f, path.join(path.resolve(webDir), f));
+  files.set('/', files.get('/index.html'));
+  for (const s of scripts) {
+    const name = s.replace(/^tests\//, '');
+    files.set('/tests/' + name, path.join(root, 'tests', name));
+  }
   const server = http.createServer((req, res) => {
     let pathname;
     try {
-      pathname = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+      pathname = new URL(req.url, 'http://127.0.0.1').pathname;
     } catch (e) {
       res.writeHead(400).end();
       return;
     }
-    if (pathname === '/') pathname = '/index.html';
     // The page names no icon; the browser asks for one all the same.
     if (pathname === '/favicon.ico') {
       res.writeHead(204).end();
       return;
     }
-    for (const [prefix, dir] of roots) {
-      if (!pathname.startsWith(prefix)) continue;
-      const file = path.resolve(dir, '.' + pathname.slice(prefix.length - 1));
-      // Nothing outside the served folders, whatever the request's dots and slashes say.
-      if (file !== dir && !file.startsWith(dir + path.sep)) break;
-      fs.readFile(file, (err, body) => {
-        if (err) {
-          res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
-          return;
-        }
-        res.writeHead(200, {
-          'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-          'Cache-Control': 'no-store',
-        });
-        res.end(body);
-      });
+    const file = files.get(decodeURIComponent(pathname));
+    if (!file) {
+      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
     }
-    res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+    fs.readFile(file, (err, body) => {
+      if (err) {
+        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+        return;
+      }
+      res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+      res.end(body);
+    });
   });
   return new Promise((resolve, reject) => {
     server.on('error', reject);
@@ -127,9 +144,21 @@ async function waitFor(what, probe, timeoutMs) {
 // not, its label's text.
 async function node(page, nodePath) {
   return page.evaluate((p) => {
-    if (!window.Module || !Module.ccall || !Module.calledRun) return null;
+    if (!window.Module || !Module.ccall || !Module.calledRun || !Module.cauldronRunning) return null;
     return JSON.parse(Module.ccall('cauldron_node', 'string', ['string'], [p]));
   }, nodePath);
+}
+
+async function shown(page, nodePath) {
+  const n = await node(page, nodePath);
+  return !!(n && n.shown);
+}
+
+async function canvasBox(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
 }
 
 // A finger on the middle of a node, where the player sees it: the game letterboxes its
@@ -145,10 +174,7 @@ async function tap(page, nodePath, timeoutMs = 10000) {
     // It has only just come (the result of a brew): a player sees it before the finger lands.
     await sleep(350);
   }
-  const box = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { x: r.left, y: r.top, w: r.width, h: r.height };
-  });
+  const box = await canvasBox(page);
   const scale = Math.min(box.w / n.canvasW, box.h / n.canvasH);
   const ox = box.x + (box.w - n.canvasW * scale) / 2;
   const oy = box.y + (box.h - n.canvasH * scale) / 2;
@@ -199,8 +225,91 @@ async function settled(page) {
   }, 20000);
 }
 
+// The names of this origin's IndexedDB databases (a store is '/cauldron-NAME').
+async function databases(page) {
+  return page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name).sort());
+}
+
+// A page's console errors and failed requests, for a check at the end of a case.
+function watchErrors(page) {
+  const errors = [];
+  page.on('console', (m) => {
+    // A failed download is reported with its address below.
+    if (m.type() === 'error' && !m.text().startsWith('Failed to load resource')) errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('response', (r) => {
+    if (r.status() >= 400) errors.push(r.status() + ' for ' + r.url());
+  });
+  return errors;
+}
+
+async function phoneContext(browser, viewport = kViewport, ratio = 1) {
+  return browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: ratio });
+}
+
+// Runs one case on a context of its own; what went wrong is a problem of the run, and what the
+// player saw then is kept beside the screenshots.
+async function inContext(browser, name, problems, body, viewport, ratio) {
+  const context = await phoneContext(browser, viewport, ratio);
+  const started = Date.now();
+  try {
+    await body(context);
+  } catch (e) {
+    problems.push(name + ': ' + String(e && e.stack || e));
+    for (const [i, page] of context.pages().entries()) {
+      await page.screenshot({ path: path.join(outDir, 'failure-' + name + '-' + i + '.png') }).catch(() => {});
+    }
+  } finally {
+    await context.close().catch(() => {});
+    console.log('browser test: ' + name + ' in ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pictures: decoded by the browser itself (a blank page's 2D canvas), so no image library.
+
+// The picture, or the part of it in `clip` (image pixels), shrunk to `cols` x `rows` cells of
+// mean colour, computed in the browser so that a large picture never crosses over whole.
+async function cells(browser, png, cols, rows, clip) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async ({ b64, cols, rows, clip }) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const r = clip || { x: 0, y: 0, w: img.width, h: img.height };
+      const c = document.createElement('canvas');
+      c.width = r.w;
+      c.height = r.h;
+      const g = c.getContext('2d');
+      g.drawImage(img, -r.x, -r.y);
+      const data = g.getImageData(0, 0, r.w, r.h).data;
+      const out = [];
+      for (let gy = 0; gy < rows; gy++) {
+        for (let gx = 0; gx < cols; gx++) {
+          const x0 = Math.floor(gx * r.w / cols), x1 = Math.floor((gx + 1) * r.w / cols);
+          const y0 = Math.floor(gy * r.h / rows), y1 = Math.floor((gy + 1) * r.h / rows);
+          const sum = [0, 0, 0];
+          let n = 0;
+          for (let y = y0; y < y1; y++) {
+            for (let x = x0; x < x1; x++) {
+              const i = (y * r.w + x) * 4;
+              sum[0] += data[i];
+              sum[1] += data[i + 1];
+              sum[2] += data[i + 2];
+              n++;
+            }
+          }
+          out.push(sum.map((s) => s / Math.max(1, n)));
+        }
+      }
+      return { width: img.width, height: img.height, cells: out };
+    }, { b64: png.toString('base64'), cols, rows, clip });
+  } finally {
+    await page.close();
+  }
+}
 
 async function pixels(browser, png) {
   const page = await browser.newPage();
@@ -281,10 +390,7 @@ async function checkScreen(browser, page, name, probes, problems) {
     problems.push(name + ': the screenshot is ' + img.width + 'x' + img.height);
     return null;
   }
-  const box = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { x: r.left, y: r.top, w: r.width, h: r.height };
-  });
+  const box = await canvasBox(page);
   const wantH = Math.floor(kViewport.width / kAspect);
   const wantY = (kViewport.height - wantH) / 2;
   if (Math.abs(box.x) > 0.5 || Math.abs(box.w - kViewport.width) > 0.5 || Math.abs(box.h - wantH) > 1 || Math.abs(box.y - wantY) > 1) {
@@ -319,10 +425,10 @@ async function checkScreen(browser, page, name, probes, problems) {
 const kCols = 18, kRows = 32;
 function compareWithReference(inside, name, problems) {
   const file = path.join(here, 'reference', name + '.json');
-  const cells = grid(inside, kCols, kRows).map((c) => c.map(Math.round));
+  const cellsNow = grid(inside, kCols, kRows).map((c) => c.map(Math.round));
   if (updateReference) {
     fs.mkdirSync(path.dirname(file), { recursive: true });
-    fs.writeFileSync(file, JSON.stringify({ cols: kCols, rows: kRows, cells }) + '\n');
+    fs.writeFileSync(file, JSON.stringify({ cols: kCols, rows: kRows, cells: cellsNow }) + '\n');
     console.log('browser test: wrote ' + path.relative(root, file));
     return;
   }
@@ -333,15 +439,15 @@ function compareWithReference(inside, name, problems) {
   const ref = JSON.parse(fs.readFileSync(file, 'utf8'));
   let total = 0;
   const off = [];
-  for (let i = 0; i < cells.length; i++) {
-    const d = Math.max(...cells[i].map((v, k) => Math.abs(v - ref.cells[i][k])));
+  for (let i = 0; i < cellsNow.length; i++) {
+    const d = Math.max(...cellsNow[i].map((v, k) => Math.abs(v - ref.cells[i][k])));
     total += d;
     if (d > 60) off.push((i % kCols) + ',' + Math.floor(i / kCols));
   }
-  const mean = total / cells.length;
+  const mean = total / cellsNow.length;
   console.log('browser test: ' + name + ' differs from its reference by ' + mean.toFixed(1) + ' on average, ' + off.length + ' cells far off');
   // A moved panel or a missing layer shows as many far cells; bubbles and particles as a few.
-  if (mean > 14 || off.length > cells.length / 20) {
+  if (mean > 14 || off.length > cellsNow.length / 20) {
     problems.push(name + ': looks unlike its reference (mean difference ' + mean.toFixed(1) + ', ' + off.length + ' cells far off: ' + off.slice(0, 12).join(' ') + '); if the change is meant, CAULDRON_WEB_UPDATE_REFERENCE=1 rewrites it');
   }
 }
@@ -351,20 +457,25 @@ function compareWithReference(inside, name, problems) {
 const shop = 'Canvas/IngredientShop/Window/Panel';
 const sell = 'Canvas/SellShop/Window/Panel';
 const ingredients = 'Canvas/Ingredients/List/Content';
+const quests = 'Canvas/Quests/Window/Panel';
+const settingsPanel = 'Canvas/SettingsMenu/Window/Panel';
+const quitBox = 'Canvas/QuitBox/Window/Panel';
 
 async function firstGame(browser, base, figures, problems) {
-  const context = await browser.newContext({ viewport: kViewport, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('console', (m) => {
-    // A failed download is reported with its address below.
-    if (m.type() === 'error' && !m.text().startsWith('Failed to load resource')) errors.push(m.text());
-  });
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('response', (r) => {
-    if (r.status() >= 400) errors.push(r.status() + ' for ' + r.url());
-  });
-  try {
+  await inContext(browser, 'first-game', problems, async (context) => {
+    // Whether the page asks the browser to keep its storage (navigator.storage.persist).
+    await context.addInitScript(() => {
+      window.cauldronAskedToKeep = 0;
+      if (navigator.storage && navigator.storage.persist) {
+        const ask = navigator.storage.persist.bind(navigator.storage);
+        navigator.storage.persist = () => {
+          window.cauldronAskedToKeep++;
+          return ask();
+        };
+      }
+    });
+    const page = await context.newPage();
+    const errors = watchErrors(page);
     const url = base + '/?skip-tutorial&ads=off&seed=1&data=browser-test';
     figures.firstFrameMs = await open(page, url);
     await sleep(500);
@@ -404,10 +515,7 @@ async function firstGame(browser, base, figures, problems) {
     await checkScreen(browser, page, 'sell-shop', kPanel, problems);
     await tap(page, sell + '/List/Content/Swamp Tonic/Button');
     await tap(page, sell + '/List/Content/Swamp Tonic/SellMenu/Sell');
-    await waitFor('the tonic to be sold', async () => {
-      const sold = await node(page, sell + '/List/Content/Swamp Tonic/Sold');
-      return sold && sold.shown;
-    }, 5000);
+    await waitFor('the tonic to be sold', () => shown(page, sell + '/List/Content/Swamp Tonic/Sold'), 5000);
     const coins = await text(page, 'Canvas/TopBar/Coins/Amount');
     const bought = Number(afterBuying);
     if (!(Number(coins) > bought)) problems.push('selling: the coins read ' + coins + ', not more than ' + afterBuying);
@@ -419,6 +527,9 @@ async function firstGame(browser, base, figures, problems) {
     figures.busiestFrameMs = await page.evaluate(() => Module.cauldronFrames.busiest);
     figures.frames = await page.evaluate(() => Module.cauldronFrames.count);
     figures.meanFrameMs = await page.evaluate(() => Module.cauldronFrames.total / Module.cauldronFrames.count);
+    // Once played on, the workshop is worth keeping: the page asked the browser once.
+    const asked = await page.evaluate(() => window.cauldronAskedToKeep);
+    if (asked !== 1) problems.push('the page asked the browser to keep its storage ' + asked + ' times, not once');
 
     // The progress is the browser's now: a reload starts from it.
     figures.reloadFirstFrameMs = await open(page, url);
@@ -428,46 +539,405 @@ async function firstGame(browser, base, figures, problems) {
     await expectText(page, 'Canvas/TopBar/Coins/Amount', coins);
     const keptOver = await ingredientCount(page, 'Toad Eye');
     if (keptOver !== '1') problems.push('after the reload the Toad Eye count reads ' + JSON.stringify(keptOver) + ', not 1');
-    if (await node(page, ingredients + '/Troll Moss') && (await node(page, ingredients + '/Troll Moss')).shown)
+    if (await shown(page, ingredients + '/Troll Moss'))
       problems.push('after the reload the spent Troll Moss is back in the ingredients');
     await tap(page, 'Canvas/Menu/Sell');
-    const tonic = await node(page, sell + '/List/Content/Swamp Tonic');
-    if (tonic && tonic.shown) problems.push('after the reload the sold Swamp Tonic is for sale again');
+    if (await shown(page, sell + '/List/Content/Swamp Tonic')) problems.push('after the reload the sold Swamp Tonic is for sale again');
     await tap(page, sell + '/Close');
     if (errors.length) problems.push('the page reported errors: ' + errors.slice(0, 5).join(' | '));
-  } catch (e) {
-    // What the player would have seen when it went wrong.
-    await page.screenshot({ path: path.join(outDir, 'failure.png') }).catch(() => {});
-    throw e;
-  } finally {
-    await context.close();
-  }
+  });
 }
 
 async function ingredientCount(page, name) {
   return text(page, ingredients + '/' + name + '/Count');
 }
 
-// A desktop scenario through ?script=: its expect lines are the checks, the page's title says
-// how it ended.
-async function scenario(browser, base, script, problems) {
-  const context = await browser.newContext({ viewport: kViewport, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
-  const page = await context.newPage();
+// ---------------------------------------------------------------------------------------------
+// The same screens on phones of every device pixel ratio, against the desktop build's own
+// headless screenshots at the canvas's backing size: a picture cut to a part of the canvas,
+// shifted or scaled wrongly differs in most cells.
+
+const kPhones = [
+  { name: '360x740@1', viewport: { width: 360, height: 740 }, ratio: 1 },
+  { name: '360x740@2', viewport: { width: 360, height: 740 }, ratio: 2 },
+  { name: '412x915@2.625', viewport: { width: 412, height: 915 }, ratio: 2.625 },
+  { name: '360x740@3', viewport: { width: 360, height: 740 }, ratio: 3 },
+];
+// The page draws at two device pixels to a CSS pixel at most (web/shell.html).
+const kMostDevicePixels = 2;
+function backingSize(phone) {
+  const w = Math.floor(Math.min(phone.viewport.width, phone.viewport.height * kAspect));
+  const h = Math.floor(w / kAspect);
+  const r = Math.min(phone.ratio, kMostDevicePixels);
+  return { box: { w, h }, w: Math.floor(w * r), h: Math.floor(h * r) };
+}
+
+// The screens, in the order played, with the steps that lead to each: taps, and pauses that
+// both sides take (the page in real time, the desktop in its script's game time).
+const kScreens = [
+  { name: 'workshop', steps: [['wait', 1]] },
+  { name: 'shop', steps: [['tap', 'Canvas/Menu/Shop'], ['wait', 0.6]] },
+  {
+    name: 'visitor',
+    steps: [
+      ['tap', shop + '/List/Content/Toad Eye/Button'], ['tap', shop + '/Detail/Buttons/Buy'],
+      ['tap', shop + '/List/Content/Troll Moss/Button'], ['tap', shop + '/Detail/Buttons/Buy'],
+      ['tap', shop + '/Close'], ['tap', 'Canvas/Menu/Quests'], ['wait', 0.5],
+      // A tap shows the visitor's typed line whole.
+      ['tap', quests + '/Views/Zombie/Dialogue/Button'], ['wait', 0.6],
+    ],
+  },
+  // The desktop's headless run has no window to fill the screen with, and so no switch for it.
+  { name: 'settings', steps: [['tap', quests + '/Close'], ['tap', 'Canvas/TopBar/Settings'], ['wait', 0.6]],
+    pageOnly: [settingsPanel + '/Fullscreen'] },
+  {
+    name: 'boil',
+    steps: [
+      ['tap', settingsPanel + '/Close'],
+      ['tap', ingredients + '/Toad Eye/Button'], ['tap', ingredients + '/Toad Eye/Menu/ToCauldron'], ['wait', 1],
+      ['tap', ingredients + '/Troll Moss/Button'], ['tap', ingredients + '/Troll Moss/Menu/ToCauldron'], ['wait', 3],
+    ],
+  },
+];
+
+// The desktop's shots of every screen at `size`, by a headless run of the same steps.
+function desktopShots(size) {
+  const dir = path.join(outDir, 'desktop-' + size.w + 'x' + size.h);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(path.join(dir, 'data'), { recursive: true });
   const lines = [];
-  page.on('console', (m) => lines.push(m.text()));
-  const started = Date.now();
-  try {
+  for (const screen of kScreens) {
+    for (const [kind, arg] of screen.steps) lines.push(kind + ' ' + arg);
+    lines.push('shot ' + path.join(dir, screen.name + '.png'));
+  }
+  fs.writeFileSync(path.join(dir, 'screens.script'), lines.join('\n') + '\n');
+  return new Promise((resolve, reject) => {
+    execFile(game, ['--headless', '--seed', '1', '--skip-tutorial', '--ads', 'off', '--size', size.w + 'x' + size.h,
+                    '--data-dir', path.join(dir, 'data'), '--script', path.join(dir, 'screens.script')],
+    { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } }, (err, stdout, stderr) => {
+      if (err) reject(new Error('the desktop game failed at ' + size.w + 'x' + size.h + ': ' + stderr.trim()));
+      else resolve(dir);
+    });
+  });
+}
+
+// How near the page's picture must be to the desktop's: both shrunk to cells of 8x8 CSS pixels
+// (45x80 on a 360-wide phone), the largest difference of a channel in a cell averaged over all
+// cells, and the share of cells more than 48 apart. Bubbles, embers, steam and candle flames
+// move between the two runs; a cut, a shift by a cell or a wrong scale changes most cells.
+const kCellCss = 8;
+const kTolerance = { mean: 6, farShare: 0.04, far: 48 };
+function difference(a, b, cols, rows, skip, shiftX = 0) {
+  let total = 0;
+  let far = 0;
+  let n = 0;
+  for (let y = 0; y < rows; y++) {
+    for (let x = 0; x < cols; x++) {
+      const xb = x + shiftX;
+      if (xb < 0 || xb >= cols || skip.has(y * cols + x)) continue;
+      const ca = a[y * cols + x], cb = b[y * cols + xb];
+      const d = Math.max(Math.abs(ca[0] - cb[0]), Math.abs(ca[1] - cb[1]), Math.abs(ca[2] - cb[2]));
+      total += d;
+      if (d > kTolerance.far) far++;
+      n++;
+    }
+  }
+  return { mean: total / n, farShare: far / n };
+}
+const within = (d) => d.mean <= kTolerance.mean && d.farShare <= kTolerance.farShare;
+
+async function phoneScreens(browser, base, phone, desktopDir, figures, problems) {
+  await inContext(browser, 'screens-' + phone.name, problems, async (context) => {
+    const page = await context.newPage();
+    const errors = watchErrors(page);
+    await open(page, base + '/?skip-tutorial&ads=off&seed=1&data=screens');
+    const size = backingSize(phone);
+    const backing = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    if (backing[0] !== size.w || backing[1] !== size.h)
+      problems.push(phone.name + ': the canvas is backed by ' + backing.join('x') + ' pixels, not ' + size.w + 'x' + size.h);
+    const cols = Math.round(size.box.w / kCellCss), rows = Math.round(size.box.h / kCellCss);
+    const results = {};
+    for (const screen of kScreens) {
+      for (const [kind, arg] of screen.steps) {
+        if (kind === 'tap') await tap(page, arg);
+        else await sleep(arg * 1000);
+      }
+      const box = await canvasBox(page);
+      const fills = Math.abs(box.w - size.box.w) <= 0.5 && Math.abs(box.h - size.box.h) <= 0.5 &&
+                    Math.abs(box.x - (phone.viewport.width - size.box.w) / 2) <= 0.5 &&
+                    Math.abs(box.y - (phone.viewport.height - size.box.h) / 2) <= 0.5;
+      if (!fills) problems.push(phone.name + ' ' + screen.name + ': the canvas is at ' + JSON.stringify(box) + ', not ' + size.box.w + 'x' + size.box.h + ' centred');
+      const png = await page.screenshot();
+      fs.writeFileSync(path.join(outDir, phone.name + '-' + screen.name + '.png'), png);
+      if (!desktopDir) continue;
+      const r = phone.ratio;
+      const clip = { x: Math.round(box.x * r), y: Math.round(box.y * r), w: Math.round(box.w * r), h: Math.round(box.h * r) };
+      const shownCells = (await cells(browser, png, cols, rows, clip)).cells;
+      const desktopPng = fs.readFileSync(path.join(desktopDir, screen.name + '.png'));
+      const desktop = await cells(browser, desktopPng, cols, rows);
+      if (desktop.width !== size.w || desktop.height !== size.h)
+        problems.push(phone.name + ' ' + screen.name + ': the desktop shot is ' + desktop.width + 'x' + desktop.height);
+      // What only the page shows is left out: the cells under those nodes.
+      const skip = new Set();
+      for (const nodePath of screen.pageOnly || []) {
+        const n = await node(page, nodePath);
+        if (!n || !n.shown) {
+          problems.push(phone.name + ' ' + screen.name + ': the page does not show ' + nodePath);
+          continue;
+        }
+        const scale = Math.min(box.w / n.canvasW, box.h / n.canvasH);
+        const ox = (box.w - n.canvasW * scale) / 2, oy = (box.h - n.canvasH * scale) / 2;
+        const cw = box.w / cols, ch = box.h / rows;
+        for (let y = Math.floor((oy + n.y * scale) / ch); y <= Math.floor((oy + (n.y + n.h) * scale) / ch); y++) {
+          for (let x = Math.floor((ox + n.x * scale) / cw); x <= Math.floor((ox + (n.x + n.w) * scale) / cw); x++) skip.add(y * cols + x);
+        }
+      }
+      const d = difference(shownCells, desktop.cells, cols, rows, skip);
+      // The tolerance must be tight enough to see the picture moved by one cell.
+      const moved = difference(shownCells, desktop.cells, cols, rows, skip, 1);
+      results[screen.name] = { mean: +d.mean.toFixed(2), farShare: +d.farShare.toFixed(3), movedByACell: +moved.mean.toFixed(2) };
+      if (!within(d)) {
+        problems.push(phone.name + ' ' + screen.name + ': the page shows something else than the desktop draws (mean difference ' +
+          d.mean.toFixed(1) + ', ' + (100 * d.farShare).toFixed(1) + ' % of the cells far off; allowed ' + kTolerance.mean + ' and ' +
+          100 * kTolerance.farShare + ' %)');
+      }
+      if (within(moved)) problems.push(phone.name + ' ' + screen.name + ': the comparison would not see the picture moved by a cell (' + moved.mean.toFixed(1) + ')');
+    }
+    figures['screens ' + phone.name] = results;
+    console.log('browser test: ' + phone.name + ' against the desktop: ' + JSON.stringify(results));
+    if (errors.length) problems.push(phone.name + ': the page reported errors: ' + errors.slice(0, 5).join(' | '));
+  }, phone.viewport, phone.ratio);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A phone's back gesture goes through the page's history entry to the game, as Escape: it closes
+// the open menu, then asks whether to quit; Quit ends the game and the next back leaves.
+async function backGesture(browser, base, problems) {
+  await inContext(browser, 'back', problems, async (context) => {
+    const page = await context.newPage();
+    const errors = watchErrors(page);
+    const url = base + '/?skip-tutorial&ads=off&seed=1&data=back';
+    await open(page, url);
+    await tap(page, 'Canvas/Menu/Shop');
+    await page.goBack();
+    await waitFor('back to close the shop', async () => !(await shown(page, shop)), 5000);
+    if (page.url() !== url) problems.push('back: the page left for ' + page.url() + ' with the shop open');
+    await page.goBack();
+    await waitFor('back to ask whether to quit', () => shown(page, quitBox), 5000);
+    await page.goBack();
+    await waitFor('back again to stay', async () => !(await shown(page, quitBox)), 5000);
+    await page.goBack();
+    await waitFor('back to ask again', () => shown(page, quitBox), 5000);
+    // A player reads the question before the finger lands; the game takes no tap on what has
+    // only just opened.
+    await sleep(400);
+    await tap(page, quitBox + '/Quit');
+    await waitFor('the game to end', () => page.evaluate(() => window.cauldronStatus === 'done'), 10000);
+    if (page.url() !== url) problems.push('back: after Quit the page is ' + page.url());
+    await page.goBack();
+    await waitFor('back to leave the ended game', () => page.url() === 'about:blank', 5000);
+    if (errors.length) problems.push('back: the page reported errors: ' + errors.slice(0, 5).join(' | '));
+  });
+}
+
+// The notice of the page lies outside the canvas, where it covers neither coins nor gear.
+async function noticeClearOfTheGame(page, what, problems) {
+  const placed = await page.evaluate(() => {
+    const n = document.getElementById('notice');
+    const r = n.getBoundingClientRect(), c = document.getElementById('canvas').getBoundingClientRect();
+    return { text: n.textContent, shown: getComputedStyle(n).display !== 'none', notice: [r.top, r.bottom], canvas: [c.top, c.bottom] };
+  });
+  if (!placed.shown || !placed.text.includes(what)) problems.push('the notice reads ' + JSON.stringify(placed.shown ? placed.text : null) + ', not "' + what + '…"');
+  else if (placed.notice[1] > placed.canvas[0] + 0.5 && placed.notice[0] < placed.canvas[1] - 0.5)
+    problems.push('the notice (' + placed.notice.map(Math.round) + ') lies over the canvas (' + placed.canvas.map(Math.round) + ')');
+}
+
+// A browser without IndexedDB still plays, from memory, and says so beside the game.
+async function withoutIndexedDb(browser, base, problems) {
+  await inContext(browser, 'no-indexeddb', problems, async (context) => {
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+    });
+    const page = await context.newPage();
+    await open(page, base + '/?skip-tutorial&ads=off&seed=1');
+    await noticeClearOfTheGame(page, 'This browser refused to keep data', problems);
+    await page.screenshot({ path: path.join(outDir, 'no-indexeddb.png') });
+    await tap(page, 'Canvas/Menu/Shop');
+    await tap(page, shop + '/List/Content/Toad Eye/Button');
+    await tap(page, shop + '/Detail/Buttons/Buy');
+    await expectText(page, 'Canvas/TopBar/Coins/Amount', '480');
+    const status = await page.evaluate(() => window.cauldronStatus);
+    if (status !== 'Cauldron') problems.push('without IndexedDB the page says ' + JSON.stringify(status));
+  });
+}
+
+// A write that the storage refuses inside a transaction (as a quota error can come) is said,
+// and keeps nothing of that commit, so the stored workshop stays whole; the next commit after
+// the storage takes writes again stores everything since.
+async function failingPut(browser, base, problems) {
+  await inContext(browser, 'failing-put', problems, async (context) => {
+    // While window.cauldronFailPuts is set, the save's put becomes an add of a key already
+    // there: a request that fails on its own, after the transaction began.
+    await context.addInitScript(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (value, key) {
+        if (window.cauldronFailPuts && String(key).endsWith('/save.gamesave')) return this.add(value, key);
+        return put.call(this, value, key);
+      };
+    });
+    const page = await context.newPage();
+    const url = base + '/?skip-tutorial&ads=off&seed=1&data=failing-put';
+    await open(page, url);
+    await settled(page);
+    const buy = async () => {
+      await tap(page, 'Canvas/Menu/Shop');
+      await tap(page, shop + '/List/Content/Toad Eye/Button');
+      await tap(page, shop + '/Detail/Buttons/Buy');
+      await tap(page, shop + '/Close');
+    };
+    // A first purchase stores the save; from then on its put can be an add that fails.
+    await buy();
+    await expectText(page, 'Canvas/TopBar/Coins/Amount', '480');
+    await settled(page);
+    await page.evaluate(() => { window.cauldronFailPuts = true; });
+    await buy();
+    await waitFor('the failed write to be told', () => page.evaluate(() => Module.cauldronPersistFailures > 0), 10000);
+    await noticeClearOfTheGame(page, 'This browser stopped keeping your progress', problems);
+    await page.screenshot({ path: path.join(outDir, 'failing-put.png') });
+    // What the storage holds is the workshop before that purchase, both files alike.
+    await open(page, url);
+    await expectText(page, 'Canvas/TopBar/Coins/Amount', '480');
+    await expectText(page, ingredients + '/Toad Eye/Count', '1');
+    // Once the storage takes writes again, the next commit stores what the failed one held.
+    await page.evaluate(() => { window.cauldronFailPuts = true; });
+    await buy();
+    await waitFor('the failed write to be told', () => page.evaluate(() => Module.cauldronPersistFailures > 0), 10000);
+    await page.evaluate(() => { window.cauldronFailPuts = false; });
+    await tap(page, 'Canvas/TopBar/Settings');
+    await tap(page, settingsPanel + '/Mute');
+    await tap(page, settingsPanel + '/Close');
+    await waitFor('the notice to go once writes succeed', () => page.evaluate(() => getComputedStyle(document.getElementById('notice')).display === 'none'), 10000);
+    await settled(page);
+    await open(page, url);
+    await expectText(page, 'Canvas/TopBar/Coins/Amount', '460');
+    await expectText(page, ingredients + '/Toad Eye/Count', '2');
+  });
+}
+
+// Held sideways, the phone is asked to be turned, and the game waits; upright, it plays on.
+async function landscape(browser, base, problems) {
+  await inContext(browser, 'landscape', problems, async (context) => {
+    const page = await context.newPage();
+    await open(page, base + '/?skip-tutorial&ads=off&seed=1&data=landscape');
+    await page.setViewportSize({ width: 740, height: 360 });
+    await sleep(300);
+    const turned = await page.evaluate(() => {
+      const t = document.getElementById('turn');
+      return { shown: getComputedStyle(t).display !== 'none', text: t.textContent, frames: Module.cauldronFrames.count };
+    });
+    if (!turned.shown || !turned.text.includes('Turn your phone upright')) problems.push('landscape: no word to turn the phone (' + JSON.stringify(turned) + ')');
+    await page.screenshot({ path: path.join(outDir, 'landscape.png') });
+    await sleep(500);
+    const still = await page.evaluate(() => Module.cauldronFrames.count);
+    if (still !== turned.frames) problems.push('landscape: the game ran ' + (still - turned.frames) + ' frames while turned away');
+    await page.setViewportSize(kViewport);
+    await sleep(500);
+    const back = await page.evaluate(() => ({ shown: getComputedStyle(document.getElementById('turn')).display !== 'none', frames: Module.cauldronFrames.count }));
+    if (back.shown || back.frames <= still) problems.push('landscape: upright again the game does not play on (' + JSON.stringify(back) + ')');
+    const box = await canvasBox(page);
+    if (Math.abs(box.w - kViewport.width) > 0.5) problems.push('landscape: upright again the canvas is ' + JSON.stringify(box));
+    await tap(page, 'Canvas/Menu/Shop');
+  });
+}
+
+// The page's fullscreen switch asks at once, from the tap, and the switch reads what the
+// browser did; a reload starts in the tab, the switch off, the picture where it was.
+async function fullscreen(browser, base, problems) {
+  await inContext(browser, 'fullscreen', problems, async (context) => {
+    const page = await context.newPage();
+    const url = base + '/?skip-tutorial&ads=off&seed=1&data=fullscreen';
+    await open(page, url);
+    const before = await canvasBox(page);
+    await tap(page, 'Canvas/TopBar/Settings');
+    await tap(page, settingsPanel + '/Fullscreen');
+    await waitFor('the page to be fullscreen', () => page.evaluate(() => !!document.fullscreenElement), 5000);
+    await expectText(page, settingsPanel + '/Fullscreen/Label', 'Fullscreen: on');
+    // Left through the browser (its Escape, a swipe): the switch follows.
+    await page.evaluate(() => document.exitFullscreen());
+    await expectText(page, settingsPanel + '/Fullscreen/Label', 'Fullscreen: off');
+    await tap(page, settingsPanel + '/Fullscreen');
+    await waitFor('the page to be fullscreen again', () => page.evaluate(() => !!document.fullscreenElement), 5000);
+    await settled(page);
+    await open(page, url);
+    const after = await canvasBox(page);
+    if (JSON.stringify(after) !== JSON.stringify(before)) problems.push('fullscreen: after a reload the canvas is at ' + JSON.stringify(after) + ', not ' + JSON.stringify(before));
+    await tap(page, 'Canvas/TopBar/Settings');
+    await expectText(page, settingsPanel + '/Fullscreen/Label', 'Fullscreen: off');
+    if (await page.evaluate(() => !!document.fullscreenElement)) problems.push('fullscreen: the reloaded page went fullscreen by itself');
+  });
+}
+
+// Two tabs on one workshop: the second says so and writes nothing while the first plays on;
+// once the first is gone (here it crashes), the second opens the workshop as the first left it.
+async function twoTabs(browser, base, problems) {
+  await inContext(browser, 'two-tabs', problems, async (context) => {
+    const url = base + '/?skip-tutorial&ads=off&seed=1&data=two-tabs';
+    const first = await context.newPage();
+    await open(first, url);
+    await settled(first);
+    const second = await context.newPage();
+    await second.goto(url);
+    await waitFor('the second tab to say the workshop is open elsewhere', () => second.evaluate(() => window.cauldronStatus && window.cauldronStatus.startsWith('busy')), 30000);
+    const said = await second.evaluate(() => document.getElementById('message').textContent);
+    if (!said.includes('This workshop is already open in another tab.')) problems.push('two tabs: the second tab says ' + JSON.stringify(said));
+    await first.bringToFront();
+    await tap(first, 'Canvas/Menu/Shop');
+    await tap(first, shop + '/List/Content/Toad Eye/Button');
+    await tap(first, shop + '/Detail/Buttons/Buy');
+    await expectText(first, 'Canvas/TopBar/Coins/Amount', '480');
+    await settled(first);
+    const idle = await second.evaluate(() => ({ started: window.cauldronFirstFrameAt !== undefined, writes: Module.cauldronPersisted || 0, dir: (() => { try { return FS.readdir(Module.cauldronDataDir).length; } catch (e) { return -1; } })() }));
+    if (idle.started || idle.writes) problems.push('two tabs: the second tab played or wrote while the first held the workshop (' + JSON.stringify(idle) + ')');
+    // A crashed tab's lock goes with it.
+    const cdp = await context.newCDPSession(first);
+    // The answer never comes from a tab that crashed.
+    cdp.send('Page.crash').catch(() => {});
+    await waitFor('the second tab to open the workshop', () => second.evaluate(() => window.cauldronFirstFrameAt !== undefined), 30000);
+    await expectText(second, 'Canvas/TopBar/Coins/Amount', '480');
+  });
+}
+
+// A scenario without a store of its own plays on a scratch store that leaves nothing behind;
+// a store named wrongly is refused, never swapped for the player's.
+async function scratchAndBadNames(browser, base, problems) {
+  await inContext(browser, 'stores', problems, async (context) => {
+    const page = await context.newPage();
+    await page.goto(base + '/?data=..%2Fmain');
+    await waitFor('a wrong store name to be refused', () => page.evaluate(() => window.cauldronStatus && window.cauldronStatus.startsWith('failed')), 10000);
+    const refused = await page.evaluate(() => ({ status: window.cauldronStatus, text: document.getElementById('message').textContent }));
+    if (refused.status !== 'failed: invalid data name' || !refused.text.includes('cannot be')) problems.push('a wrong store name: ' + JSON.stringify(refused));
+    const left = await databases(page);
+    if (left.length) problems.push('a wrong store name left databases behind: ' + left.join(', '));
+  });
+}
+
+// A desktop scenario through ?script=: its expect lines are the checks, the page's title says
+// how it ended; it plays on a scratch store, so the browser keeps no database of it.
+async function scenario(browser, base, script, problems) {
+  await inContext(browser, 'script ' + script, problems, async (context) => {
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
     const name = script.replace(/^tests\//, '');
-    await page.goto(base + '/?skip-tutorial&seed=1&data=scenario&script=' + encodeURIComponent('tests/' + name));
+    await page.goto(base + '/?skip-tutorial&seed=1&script=' + encodeURIComponent('tests/' + name));
     const status = await waitFor('the script to end', () => page.evaluate(() => {
       const s = window.cauldronStatus;
       return s === 'done' || (s && s.startsWith('failed')) ? s : null;
     }), 180000);
-    console.log('browser test: ' + script + ': ' + status + ' in ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
     if (status !== 'done') problems.push(script + ' in the browser: ' + status + '\n    ' + lines.slice(-8).join('\n    '));
-  } finally {
-    await context.close();
-  }
+    const left = await databases(page);
+    if (left.length) problems.push(script + ' left databases behind: ' + left.join(', '));
+  });
 }
 
 async function main() {
@@ -481,8 +951,45 @@ async function main() {
   const problems = [];
   const figures = {};
   try {
-    if (!scriptsOnly) await firstGame(browser, base, figures, problems);
-    for (const s of scripts) await scenario(browser, base, s, problems);
+    const wanted = (name) => (only ? only.has(name) : !scriptsOnly);
+    // The desktop's shots are made meanwhile, one run a size.
+    const shots = new Map();
+    if (wanted('screens')) {
+      if (!game) console.log('browser test: no desktop game given (--game): the screens are not compared with its screenshots');
+      for (const phone of kPhones) {
+        const s = backingSize(phone);
+        const key = s.w + 'x' + s.h;
+        if (game && !shots.has(key)) shots.set(key, desktopShots(s).catch((e) => { problems.push(e.message); return null; }));
+      }
+    }
+    // Three lanes at once (the long first game, the scenarios, the short cases), then the
+    // phones two at a time: the page's frames are cheap beside the waits for real time.
+    await Promise.all([
+      (async () => {
+        if (wanted('first-game')) await firstGame(browser, base, figures, problems);
+      })(),
+      (async () => {
+        if (!only || only.has('scripts')) for (const s of scripts) await scenario(browser, base, s, problems);
+      })(),
+      (async () => {
+        if (wanted('back')) await backGesture(browser, base, problems);
+        if (wanted('no-indexeddb')) await withoutIndexedDb(browser, base, problems);
+        if (wanted('failing-put')) await failingPut(browser, base, problems);
+        if (wanted('landscape')) await landscape(browser, base, problems);
+        if (wanted('fullscreen')) await fullscreen(browser, base, problems);
+        if (wanted('two-tabs')) await twoTabs(browser, base, problems);
+        if (wanted('stores')) await scratchAndBadNames(browser, base, problems);
+      })(),
+    ]);
+    if (wanted('screens')) {
+      for (let i = 0; i < kPhones.length; i += 2) {
+        await Promise.all(kPhones.slice(i, i + 2).map(async (phone) => {
+          const s = backingSize(phone);
+          const dir = shots.has(s.w + 'x' + s.h) ? await shots.get(s.w + 'x' + s.h) : null;
+          await phoneScreens(browser, base, phone, dir, figures, problems);
+        }));
+      }
+    }
   } catch (e) {
     problems.push(String(e && e.stack || e));
   } finally {
@@ -490,7 +997,7 @@ async function main() {
     server.close();
   }
   fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
-  if (!scriptsOnly) console.log('browser test: first frame ' + Math.round(figures.firstFrameMs) + ' ms after navigation (' +
+  if (figures.firstFrameMs !== undefined) console.log('browser test: first frame ' + Math.round(figures.firstFrameMs) + ' ms after navigation (' +
     Math.round(figures.reloadFirstFrameMs) + ' ms on the reload), busiest frame ' +
     (figures.busiestFrameMs || 0).toFixed(1) + ' ms of ' + figures.frames + ', mean ' + (figures.meanFrameMs || 0).toFixed(2) + ' ms; screenshots in ' + outDir);
   if (problems.length) {
