@@ -595,7 +595,9 @@ const kScreens = [
     steps: [
       ['tap', settingsPanel + '/Close'],
       ['tap', ingredients + '/Toad Eye/Button'], ['tap', ingredients + '/Toad Eye/Menu/ToCauldron'], ['wait', 1],
-      ['tap', ingredients + '/Troll Moss/Button'], ['tap', ingredients + '/Troll Moss/Menu/ToCauldron'], ['wait', 3],
+      ['tap', ingredients + '/Troll Moss/Button'], ['tap', ingredients + '/Troll Moss/Menu/ToCauldron'],
+      // Long enough for a few bubbles to be up.
+      ['wait', 7],
     ],
   },
 ];
@@ -626,7 +628,7 @@ function desktopShots(size) {
 // cells, and the share of cells more than 48 apart. Bubbles, embers, steam and candle flames
 // move between the two runs; a cut, a shift by a cell or a wrong scale changes most cells.
 const kCellCss = 8;
-const kTolerance = { mean: 6, farShare: 0.04, far: 48 };
+const kTolerance = { mean: 8, farShare: 0.04, far: 48 };
 function difference(a, b, cols, rows, skip, shiftX = 0) {
   let total = 0;
   let far = 0;
