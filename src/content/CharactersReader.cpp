@@ -32,13 +32,6 @@ bool IsKind(std::string_view kind) {
                      kind) != std::end(QuestGiverContent::kKinds);
 }
 
-std::string KindList() {
-    std::string list;
-    for (const char* kind : QuestGiverContent::kKinds)
-        list += (list.empty() ? "" : ", ") + std::string(kind);
-    return list;
-}
-
 // A list of lines, each a non-empty text; an absent field is an empty list.
 std::vector<std::string> Lines(const JsonEntry& entry, std::string_view field) {
     std::vector<std::string> lines;
@@ -157,10 +150,9 @@ void ReadCharacter(const JsonEntry& entry, const AssetFiles& assets, GameContent
     character.IsDiscovered = character.CharacterName == kFirstCharacter;
 
     QuestGiverContent giver;
-    giver.kind = entry.Text("QuestGiver");
-    if (!IsKind(giver.kind))
-        entry.Fail("QuestGiver", Quoted(giver.kind) + " is none of " + KindList());
-    if (!kinds.insert(giver.kind).second)
+    // A kind with no class of its own (or none given) is played by the base quest giver.
+    giver.kind = entry.Has("QuestGiver") ? entry.Text("QuestGiver") : std::string();
+    if (IsKind(giver.kind) && !kinds.insert(giver.kind).second)
         entry.Fail("QuestGiver", Quoted(giver.kind) + " already plays another character");
     if ((giver.kind == kFirstCharacter) != (character.CharacterName == kFirstCharacter)) {
         entry.Fail("QuestGiver",

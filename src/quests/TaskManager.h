@@ -31,8 +31,8 @@ class UI_PotionInventory;
 // One visiting character's quest giver: shows the character's view when the roster picks it,
 // types the character's lines, moves the current task through its stages, counts down the wait
 // before the next task, checks the potion panel against the task, and pays the reward. The five
-// characters are subclasses that differ only in their start-up (Zombie also loads the save's
-// characters).
+// characters of the first release are subclasses that differ only in their start-up (Zombie also
+// loads the save's characters); a visitor added since is played by this base itself.
 class TaskManager : public Component {
   public:
     using TaskStages = Character::TaskStages;
@@ -40,6 +40,9 @@ class TaskManager : public Component {
     TaskManager() = default;
     // A copy shares no routines, bindings or line queues.
     TaskManager(const TaskManager& other);
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<TaskManager>(*this);
+    }
 
     UI_PotionInventory* potionInventory = nullptr;
     UI_Inventory* itemInventory = nullptr;

@@ -1,6 +1,8 @@
 #include "scene/QuestsSceneBuilder.h"
 
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "content/GameContent.h"
@@ -31,16 +33,22 @@ namespace {
 constexpr const char* kHolder = "Canvas/Quests";
 constexpr const char* kPanel = "Canvas/Quests/Window/Panel";
 
+// The quest givers with a class of their own, by kind; every other kind is the base's.
+template <typename T>
+TaskManager& Add(Node& node) {
+    return node.AddComponent<T>();
+}
+constexpr std::pair<std::string_view, TaskManager& (*)(Node&)> kQuestGivers[] = {
+    {"Knight", &Add<Knight>},   {"Mage", &Add<Mage>},     {"Necromancer", &Add<Necromancer>},
+    {"Warrior", &Add<Warrior>}, {"Zombie", &Add<Zombie>},
+};
+
 TaskManager& AddQuestGiver(Node& node, const std::string& kind) {
-    if (kind == "Knight")
-        return node.AddComponent<Knight>();
-    if (kind == "Mage")
-        return node.AddComponent<Mage>();
-    if (kind == "Necromancer")
-        return node.AddComponent<Necromancer>();
-    if (kind == "Warrior")
-        return node.AddComponent<Warrior>();
-    return node.AddComponent<Zombie>();
+    for (const auto& [name, add] : kQuestGivers) {
+        if (name == kind)
+            return add(node);
+    }
+    return node.AddComponent<TaskManager>();
 }
 
 void CheckPanelParts(const Node& view) {

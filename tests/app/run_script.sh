@@ -7,6 +7,9 @@
 # A NAME.setup beside it is run instead as `NAME.setup GAME DATA-FOLDER` to write such contents
 # when they are too large to keep (a save of thousands of potions). A NAME.args beside it holds
 # further options for the game, one a line (`--ads house`, for a script that plays the ads).
+# A NAME.resources beside it is run as `bash NAME.resources DIR` on a copy of the game's data/
+# and assets/ in DIR, which the game then plays instead (--resources): content of the tests'
+# own, such as a visitor the game does not ship.
 set -euo pipefail
 game=$1
 save_tool=$2
@@ -29,6 +32,14 @@ set +e
 skip=(--skip-tutorial)
 case "$script" in */tutorial/*) skip=() ;; esac
 extra=()
+resources="${script%.script}.resources"
+if [ -f "$resources" ]; then
+  root="$(cd "$(dirname "$0")/../.." && pwd)"
+  mkdir -p "$work/resources"
+  cp -R "$root/data" "$root/assets" "$work/resources/"
+  bash "$resources" "$work/resources"
+  extra+=(--resources "$work/resources")
+fi
 args="${script%.script}.args"
 if [ -f "$args" ]; then
   while IFS= read -r line || [ -n "$line" ]; do

@@ -345,10 +345,6 @@ const FaultCase kFaults[] = {
      [](ContentFolder& f) { Visitor(f, 0)["tasks"][0]["CharacterToOpen"] = "Knigt"; },
      "character \"Zombie\": task \"Cold Feet\": field \"CharacterToOpen\": \"Knigt\" names no "
      "character"},
-    {"UnknownQuestGiver", "characters.json",
-     [](ContentFolder& f) { Visitor(f, 1)["QuestGiver"] = "Paladin"; },
-     "character \"Knight\": field \"QuestGiver\": \"Paladin\" is none of Knight, Mage, "
-     "Necromancer, Warrior, Zombie"},
     {"QuestGiverTwice", "characters.json",
      [](ContentFolder& f) {
          json copy = Visitor(f, 1);
