@@ -12,6 +12,7 @@
 #include "scene/AdsSceneBuilder.h"
 #include "scene/AlchemistSceneBuilder.h"
 #include "scene/BrewingSceneBuilder.h"
+#include "scene/ChildOrder.h"
 #include "scene/EffectsSceneBuilder.h"
 #include "scene/FeedbackSceneBuilder.h"
 #include "scene/PersistenceSceneBuilder.h"
@@ -62,6 +63,9 @@ void BuildSystems(SceneContext& ctx, const SceneLookup& nodes) {
 WorkshopScene::Refs WorkshopScene::Build(Scene& scene, const GameContent& content,
                                          const SceneLayout& layout, bool skipTutorial) {
     SceneBlueprint::Build(scene, layout);
+    // The nodes the components reach by their place are where the code expects them, before
+    // anything is wired to them.
+    ChildOrder::Check(scene.Root(), layout);
     const SceneLookup nodes(scene.Root());
     SceneContext ctx;
     ctx.scene = &scene;
