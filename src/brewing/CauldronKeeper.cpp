@@ -221,6 +221,14 @@ FinalResultFormula* CauldronKeeper::FindRecipe(const std::string& name) const {
 
 void CauldronKeeper::SetAside(const std::string& reason) {
     const auto path = GetPlatform().dataFolder / kFileName;
+    // A newer release's file is its own to read: it stays where it is, untouched.
+    if (saveLoad != nullptr && saveLoad->NewerRelease()) {
+        GetPlatform().log.Log("Cauldron file " + path.string() +
+                              " of a newer release does not "
+                              "read here (" +
+                              reason + ")");
+        return;
+    }
     std::string error;
     if (auto kept = KeepAside::Move(path, KeepAside::StampNow(), error)) {
         GetPlatform().log.Log("Cauldron file " + path.string() + " could not be read (" + reason +

@@ -1,5 +1,5 @@
 // The settings name the release whose save format the files are in; a run of an older release
-// writes neither file, moves nothing aside and says why on screen.
+// writes none of the files, moves nothing aside and says why on screen.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -40,7 +40,10 @@ TEST(NewerRelease, ItsFilesAreLeftAsTheyAre) {
         {
             Workshop first(folder.Run());
             first.Buy({"Toad Eye", "Troll Moss"});
+            first.SendToCauldron("Toad Eye");
         }
+        const auto cauldron = FileBytes(folder.path / "cauldron.json");
+        ASSERT_FALSE(cauldron.empty());
         if (!c.readableSave)
             WriteText(folder.SaveFile(), "not a save of any release we know");
         WriteText(folder.path / "prefs.json",
@@ -63,6 +66,7 @@ TEST(NewerRelease, ItsFilesAreLeftAsTheyAre) {
         }
         EXPECT_EQ(FileBytes(folder.SaveFile()), save);
         EXPECT_EQ(FileBytes(folder.path / "prefs.json"), prefs);
+        EXPECT_EQ(FileBytes(folder.path / "cauldron.json"), cauldron);
         EXPECT_TRUE(KeptFiles(folder.path).empty());
     }
 }

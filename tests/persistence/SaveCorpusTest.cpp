@@ -1,21 +1,25 @@
 // The saves of every release that changed the format, as that release wrote them
 // (tests/persistence/saves/release-N/, one data folder each), must load in this build to the
 // state they held: the wallet and the cauldron, the roster and each visitor's stage, and the
-// six lists as the game would write them back. A change that cannot load one fails here.
+// six lists as the game would write them back. A change that cannot load one fails here; a
+// release that adds content (whose lines an older state lacks) does not.
 //
 // The corpus only ever grows. A release that changes what the save holds adds its own set with
 // make_saves.py and writes their states once with CAULDRON_WRITE_SAVE_STATES=1; the states of
 // earlier sets are never rewritten.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "brewing/BoilingIngridients.h"
+#include "brewing/CauldronKeeper.h"
 #include "core/Character.h"
 #include "core/GameCurrency.h"
 #include "nrbf/CanonicalText.h"
@@ -50,20 +54,53 @@ const char* StageName(Character::TaskStages stage) {
     return "?";
 }
 
-// What a run holds once it has started on a folder, as text.
+std::string Text(const std::optional<std::string>& text) {
+    if (!text)
+        return "null";
+    std::string out;
+    nrbf::CanonicalText::AppendQuoted(out, *text);
+    return out;
+}
+
+const char* Flag(bool value) {
+    return value ? "true" : "false";
+}
+
+// A JSON value as one line a leaf ("Cauldron.Plates[0].Ingredient=\"Toad Eye\""), so that a
+// key added to the file later adds lines and changes none.
+void Flatten(const std::string& at, const nlohmann::json& value, std::string& out) {
+    if (value.is_object()) {
+        for (const auto& [key, item] : value.items())
+            Flatten(at + "." + key, item, out);
+    } else if (value.is_array()) {
+        out += at + ".Count=" + std::to_string(value.size()) + "\n";
+        for (std::size_t i = 0; i < value.size(); ++i)
+            Flatten(at + "[" + std::to_string(i) + "]", value[i], out);
+    } else {
+        out += at + "=" + value.dump() + "\n";
+    }
+}
+
+// What a run holds once it has started on a folder, one fact a line: what lies on the plates
+// and boils, the wallet and the cauldron's level, the roster, then every character, achievement and
+// recipe by its name, and the lists only a save fills (ingredients owned, potions owned, purchase
+// counts) in their order.
 std::string LoadedState(Harness& h) {
     const auto& wallet = h.Find<GameCurrency>();
     const auto& plates = h.Find<BoilingIngridients>();
     const auto& roster = h.Find<CharacterScrollSelect>();
     const auto& manager = h.Find<SaveLoadManager>();
-    std::string text = "Coins=" + std::to_string(wallet.Coins) +
-                       "\nBoilParts=" + std::to_string(wallet.BoilParts) +
-                       "\nBoilLvlStage=" + plates.boilLvlStage + "\nRoster=";
+    const auto& cauldron = h.Find<CauldronKeeper>();
+    std::string text;
+    Flatten("Cauldron", nlohmann::json::parse(cauldron.Text()), text);
+    text += "Coins=" + std::to_string(wallet.Coins) +
+            "\nBoilParts=" + std::to_string(wallet.BoilParts) +
+            "\nBoilLvlStage=" + plates.boilLvlStage + "\nRoster=";
     for (const Character* c : roster.discoveredCharacters)
         text += c->CharacterName + ";";
     text += "\n";
     for (const Character* c : roster.allCharacters)
-        text += "Stage[" + c->CharacterName + "]=" + StageName(c->taskStages) + "\n";
+        text += "Character[" + c->CharacterName + "].Stage=" + StageName(c->taskStages) + "\n";
     nrbf::Save save;
     WriteInto(manager.itemsCapSave, save.ItemsCapData);
     WriteInto(manager.achivementsSave, save.AchivementsData);
@@ -71,7 +108,54 @@ std::string LoadedState(Harness& h) {
     WriteInto(manager.itemsSave, save.ItemsData);
     WriteInto(manager.potionsSave, save.PotioneData);
     WriteInto(manager.recipesSave, save.PotioneInventoryData);
-    return text + nrbf::CanonicalText::Print(save);
+    for (const nrbf::CharacterSaveData& c : *save.CharacterData) {
+        const std::string at = "Character[" + c.Name.value_or("") + "].";
+        text += at + "IsDiscovered=" + Flag(c.IsDiscovered) + "\n" + at +
+                "TaskDelay=" + Text(c.TaskDelay) + "\n" + at +
+                "TaskID=" + std::to_string(c.TaskID) + "\n" + at +
+                "TaskState=" + Text(c.TaskState) + "\n";
+    }
+    for (const nrbf::AchivementsSaveData& a : *save.AchivementsData)
+        text += "Achievement[" + a.Name.value_or("") + "].IsRewarded=" + Flag(a.IsRewarded) + "\n";
+    for (const nrbf::PotioneInventorySaveData& r : *save.PotioneInventoryData) {
+        const std::string at = "Recipe[" + r.Name.value_or("") + "].";
+        text += at + "IsDiscovered=" + Flag(r.IsDiscovered) + "\n" + at +
+                "FristItemDiscovered=" + Flag(r.FristItemDiscovered) + "\n" + at +
+                "SecondItemDiscovered=" + Flag(r.SecondItemDiscovered) + "\n" + at +
+                "ThirdItemDiscovered=" + Flag(r.ThirdItemDiscovered) + "\n" + at +
+                "ForthItemDiscovered=" + Flag(r.ForthItemDiscovered) + "\n" + at +
+                "OneIngridientDiscovered=" + Flag(r.OneIngridientDiscovered) + "\n";
+    }
+    nrbf::Save owned;
+    owned.ItemsCapData = std::move(save.ItemsCapData);
+    owned.ItemsData = std::move(save.ItemsData);
+    owned.PotioneData = std::move(save.PotioneData);
+    owned.AchivementsData.reset();
+    owned.CharacterData.reset();
+    owned.PotioneInventoryData.reset();
+    std::string lists = nrbf::CanonicalText::Print(owned);
+    // The lists of the content are told above by name.
+    for (const char* member :
+         {"AchivementsData=null\n", "CharacterData=null\n", "PotioneInventoryData=null\n"}) {
+        lists.erase(lists.find(member), std::string(member).size());
+    }
+    return text + lists;
+}
+
+// The lines of `expected` that `loaded` lacks. A release may add content (a recipe, a visitor,
+// an achievement), whose lines a state from before it does not have; it may lose none.
+std::vector<std::string> Missing(const std::string& expected, const std::string& loaded) {
+    std::set<std::string> have;
+    std::istringstream in(loaded);
+    for (std::string line; std::getline(in, line);)
+        have.insert(line);
+    std::vector<std::string> missing;
+    std::istringstream want(expected);
+    for (std::string line; std::getline(want, line);) {
+        if (!have.contains(line))
+            missing.push_back(line);
+    }
+    return missing;
 }
 
 std::string ReadText(const fs::path& file) {
@@ -117,7 +201,9 @@ TEST(SaveCorpus, EveryReleasesSavesLoadToTheStateTheyHeld) {
             std::ofstream(fixture / "state.txt", std::ios::binary) << loaded;
             continue;
         }
-        EXPECT_EQ(loaded, ReadText(fixture / "state.txt"));
+        EXPECT_EQ(Missing(ReadText(fixture / "state.txt"), loaded), std::vector<std::string>{})
+            << "loaded:\n"
+            << loaded;
     }
 }
 
@@ -146,7 +232,9 @@ TEST(SaveCorpus, ALargeInventoryLoadsWhole) {
     const std::string empty = "PotioneData.Count=0\n";
     const std::size_t at = workshop.find(empty);
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(loaded, workshop.substr(0, at) + potions + workshop.substr(at + empty.size()));
+    EXPECT_EQ(
+        Missing(workshop.substr(0, at) + potions + workshop.substr(at + empty.size()), loaded),
+        std::vector<std::string>{});
 }
 
 }  // namespace

@@ -58,6 +58,25 @@ tap Canvas/Menu/Quests
 tap Canvas/Quests/Window/Panel/Views/Zombie/Complete
 wait 15
 tap Canvas/Quests/Window/Panel/Close
+tap Canvas/Ingredients/List/Content/Bat Wing/Button
+tap Canvas/Ingredients/List/Content/Bat Wing/Menu/ToCauldron
+wait 1
+quit
+"""
+
+BOILING = """
+tap Canvas/Menu/Shop
+tap Canvas/IngredientShop/Window/Panel/List/Content/Toad Eye/Button
+tap Canvas/IngredientShop/Window/Panel/Detail/Buttons/Buy
+tap Canvas/IngredientShop/Window/Panel/List/Content/Troll Moss/Button
+tap Canvas/IngredientShop/Window/Panel/Detail/Buttons/Buy
+tap Canvas/IngredientShop/Window/Panel/Close
+tap Canvas/Ingredients/List/Content/Toad Eye/Button
+tap Canvas/Ingredients/List/Content/Toad Eye/Menu/ToCauldron
+wait 1
+tap Canvas/Ingredients/List/Content/Troll Moss/Button
+tap Canvas/Ingredients/List/Content/Troll Moss/Menu/ToCauldron
+wait 8
 quit
 """
 
@@ -153,9 +172,17 @@ def main():
     play(hour, FIRST_HOUR, "--skip-tutorial")
     settle(hour)
 
-    # A late game: every list holds something, every recipe known in part or whole.
+    # A boil under way when the game was closed: it goes on from there.
+    boiling = fixture("boiling")
+    play(boiling, BOILING, "--skip-tutorial")
+    settle(boiling)
+
+    # A late game: every list holds something, every recipe known in part or whole. Its
+    # elements copy those of the first hour's file, so that a field added since keeps the value
+    # the game wrote for it.
     late = fixture("late-game")
     lists = parse(dump(new))
+    templates = {name: elements[0] for name, elements in parse(dump(hour)).items() if elements}
     recipes = [e["Name"] for e in lists["PotioneInventoryData"]]
     for i, e in enumerate(lists["PotioneInventoryData"]):
         for k, field in enumerate(["FristItemDiscovered", "SecondItemDiscovered",
@@ -170,13 +197,15 @@ def main():
                  TaskDelay=q(f"12/2{i}/2026 09:30:00"))
     ingredients = ["Toad Eye", "Troll Moss", "Bat Wing", "Honeycomb", "Glowcap",
                    "Mandrake Root"]
-    lists["ItemsCapData"] = [{"Name": q(n), "Cap": str(1 + i)} for i, n in
-                             enumerate(ingredients)]
-    lists["ItemsData"] = [{"Name": q(n), "Quantity": str(2 * i + 1)} for i, n in
-                          enumerate(ingredients)]
+    def like(name, **fields):
+        return {**templates[name], **fields}
+    lists["ItemsCapData"] = [like("ItemsCapData", Name=q(n), Cap=str(1 + i))
+                             for i, n in enumerate(ingredients)]
+    lists["ItemsData"] = [like("ItemsData", Name=q(n), Quantity=str(2 * i + 1))
+                          for i, n in enumerate(ingredients)]
     potions = [r for r in recipes if r.strip('"') != "Failed Brew"][:12]
-    lists["PotioneData"] = [{"Name": p, "Price": str(40 + 7 * i), "QualityLvl": str(1 + i % 4)}
-                            for i, p in enumerate(potions)]
+    lists["PotioneData"] = [like("PotioneData", Name=p, Price=str(40 + 7 * i),
+                                 QualityLvl=str(1 + i % 4)) for i, p in enumerate(potions)]
     shutil.copy(os.path.join(new, "prefs.json"), late)
     write(late, lists)
     settle(late, Coins=18250, BoilParts=13, BoilLvlStage="Three")
