@@ -155,9 +155,10 @@ TEST_F(ShippedContent, EveryPictureNamesADrawnFile) {
     }
 }
 
-TEST_F(ShippedContent, FiveVisitorsEachWithTheirOwnVoiceAndQuestLine) {
+// The game ships five visitors with classes of their own, and any more as data.
+TEST_F(ShippedContent, VisitorsEachWithTheirOwnVoiceAndQuestLine) {
     const auto& givers = content_->QuestGivers();
-    ASSERT_EQ(givers.size(), 5u);
+    ASSERT_GE(givers.size(), 5u);
     EXPECT_EQ(content_->Characters().front()->CharacterName, "Zombie");
     std::set<std::string> kinds;
     std::set<float> pitches;
@@ -195,8 +196,9 @@ TEST_F(ShippedContent, FiveVisitorsEachWithTheirOwnVoiceAndQuestLine) {
             }
         }
     }
-    EXPECT_EQ(kinds.size(), 5u);
-    EXPECT_EQ(pitches.size(), 5u) << "each visitor types in a voice of its own";
+    for (const char* kind : QuestGiverContent::kKinds)
+        EXPECT_TRUE(kinds.contains(kind)) << kind << " plays no one";
+    EXPECT_EQ(pitches.size(), givers.size()) << "each visitor types in a voice of its own";
     // Every visitor but the first is brought by someone's task.
     std::set<const Character*> brought;
     for (const QuestGiverContent& giver : givers) {
