@@ -12,7 +12,9 @@ if(XVFB_RUN AND TARGET cauldron_tests_sdl)
   add_test(NAME sdl_window_under_xvfb
     COMMAND sh -c "exec \"$0\" -a -n $((200 + $$ % 3000)) -s \"-noreset -screen 0 1280x1024x24\" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \"$1\" --gtest_filter=WindowTest.*:WindowOnTheGpu.*:PictureTest.*:TextTest.*:CaptureTest.*"
             ${XVFB_RUN} $<TARGET_FILE:cauldron_tests_sdl>)
-  # libdbus and unloaded system libraries leak a little under a display; see DESIGN.md.
+  # Under a display AddressSanitizer finds small leaks inside libdbus and system libraries that
+  # were unloaded, none of them ours: the window tests run without leak detection, the
+  # headless tests keep it.
   set_tests_properties(sdl_window_under_xvfb PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
                        TIMEOUT 120)
 endif()

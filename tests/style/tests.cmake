@@ -14,3 +14,9 @@ if(Python3_FOUND)
 else()
   message(WARNING "layer_check skipped: needs python3")
 endif()
+
+# The architecture's tables of events and class-wide values follow the sources, and every file
+# the pages name is in the tree.
+if(Python3_FOUND)
+  add_test(NAME docs_check COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-docs)
+endif()
