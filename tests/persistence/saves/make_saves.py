@@ -221,6 +221,9 @@ def main():
         "Warrior": ("false", 1, "AtStart", None),
     }
     for e in lists["CharacterData"]:
+        # A visitor added since the first release stays as a new game has it.
+        if json.loads(e["Name"]) not in stages:
+            continue
         found, task, stage, delay = stages[json.loads(e["Name"])]
         e.update(IsDiscovered=found, TaskID=str(task), TaskState=q(stage),
                  TaskDelay=q(delay) if delay else "null")
