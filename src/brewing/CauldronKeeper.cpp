@@ -247,7 +247,8 @@ void CauldronKeeper::Restore() {
     if (const std::string* pending = commit != nullptr ? commit->Pending(kFileName) : nullptr) {
         bytes = *pending;
     } else {
-        OutsideFile::Contents file = OutsideFile::Read(path, kLargestFile);
+        OutsideFile::Contents file =
+            OutsideFile::Read(path, kLargestFile, OutsideFile::Links::Refuse);
         if (file.status == OutsideFile::Status::Missing) {
             lastKept_ = Text();
             return;

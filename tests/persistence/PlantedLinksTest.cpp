@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PersistenceFixture.h"
+#include "brewing/CauldronKeeper.h"
 #include "core/GameSettings.h"
 #include "platform/CommitJournal.h"
 #include "platform/FolderLock.h"
@@ -32,8 +33,9 @@ TEST(PlantedLinks, NothingIsReadOrWrittenThroughThem) {
     DataFolder folder;
     DataFolder outside;
     std::vector<std::string> names;
-    for (const std::string file : {"save.gamesave", "prefs.json", GameSettings::kFileName,
-                                   CommitJournal::kFileName, FolderLock::kFileName}) {
+    for (const std::string file :
+         {"save.gamesave", "prefs.json", GameSettings::kFileName, CauldronKeeper::kFileName,
+          CommitJournal::kFileName, FolderLock::kFileName}) {
         names.push_back(file);
         names.push_back(file + ".tmp");
         names.push_back(file + ".tmp." + std::to_string(::getpid()));
@@ -47,7 +49,9 @@ TEST(PlantedLinks, NothingIsReadOrWrittenThroughThem) {
     const auto before = Contents(outside.path);
     {
         Workshop w(folder.Run());
-        w.Buy({"Toad Eye", "Bat Wing"});
+        w.Buy({"Toad Eye", "Bat Wing", "Troll Moss"});
+        // On a plate: the plates' own file is written too.
+        w.SendToCauldron("Troll Moss");
         w.h.Find<GameSettings>().SetRelaxedBubbles(true);
         w.h.Frames(1);
     }
@@ -56,8 +60,8 @@ TEST(PlantedLinks, NothingIsReadOrWrittenThroughThem) {
     EXPECT_EQ(again.Ingredient("Bat Wing").Quantity, 1);
     EXPECT_TRUE(again.h.Find<GameSettings>().relaxedBubbles);
     EXPECT_EQ(Contents(outside.path), before);
-    for (const std::string file :
-         {"save.gamesave", "prefs.json", GameSettings::kFileName, FolderLock::kFileName}) {
+    for (const std::string file : {"save.gamesave", "prefs.json", GameSettings::kFileName,
+                                   CauldronKeeper::kFileName, FolderLock::kFileName}) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path / file))) << file;
     }
 }
