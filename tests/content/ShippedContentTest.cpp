@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,14 @@ double Difference(const Color& p, const Color& q) {
 double Contrast(const Color& p, const Color& q) {
     const double a = Luminance(p) + 0.05, b = Luminance(q) + 0.05;
     return std::max(a, b) / std::min(a, b);
+}
+
+// A line a player reads whole ends as a sentence does (a quoted one inside its quotes).
+bool EndsASentence(const std::string& line) {
+    std::string end = line;
+    while (!end.empty() && (end.back() == '"' || end.back() == ' '))
+        end.pop_back();
+    return !end.empty() && std::string_view(".!?").find(end.back()) != std::string_view::npos;
 }
 
 std::vector<const Item*> IngredientsOf(const FinalResultFormula& recipe) {
@@ -188,11 +197,14 @@ TEST_F(ShippedContent, VisitorsEachWithTheirOwnVoiceAndQuestLine) {
             EXPECT_EQ(cog, giver.characterTasks[i].BoilParts > 0)
                 << who << ": " << giver.characterTasks[i].NameOfTask;
         }
-        // Every line fits the dialogue box: five lines of some forty characters.
+        // Every line fits the dialogue box, five lines of some forty characters, and reads as
+        // a whole sentence.
         for (const Dialogue& d : giver.characterDialogueInTasks) {
             for (const auto* lines : {&d.sentences, &d.sentencesAtFinish, &d.sentencesAtReload}) {
-                for (const std::string& line : *lines)
+                for (const std::string& line : *lines) {
                     EXPECT_LE(line.size(), 160u) << who << ": " << line;
+                    EXPECT_TRUE(EndsASentence(line)) << who << ": " << line;
+                }
             }
         }
     }
@@ -211,6 +223,13 @@ TEST_F(ShippedContent, VisitorsEachWithTheirOwnVoiceAndQuestLine) {
         if (c->CharacterName != "Zombie") {
             EXPECT_TRUE(brought.contains(c)) << c->CharacterName << " is never met";
         }
+    }
+}
+
+TEST_F(ShippedContent, TheTourSpeaksInWholeSentences) {
+    for (const TutorialDialogue& step : content_->Tutorial().steps) {
+        for (const std::string& line : step.sentences)
+            EXPECT_TRUE(EndsASentence(line)) << line;
     }
 }
 
