@@ -1,10 +1,12 @@
 #include "ads/MyInterstitialAd.h"
 
 #include "platform/Platform.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron {
 
 void MyInterstitialAd::Start() {
+    startedAt_ = GetPlatform().clock.RealTime();
     if (interstitial == nullptr)
         interstitial = GetPlatform().ads;
     if (interstitial == nullptr)
@@ -30,6 +32,16 @@ void MyInterstitialAd::RequestInterstitial() {
     interstitial->Load(AdService::Kind::Interstitial, adUnitIdInterstital);
 }
 
+bool MyInterstitialAd::MayShowNow() const {
+    if (Tutorial::InTutorial)
+        return false;
+    if (firstLaunch && firstLaunch() &&
+        GetPlatform().clock.RealTime() - startedAt_ < kFirstLaunchQuiet) {
+        return false;
+    }
+    return !workshopAtRest || workshopAtRest();
+}
+
 Routine MyInterstitialAd::ShowInterstitial() {
     for (;;) {
         co_await WaitRealtime{kInterval};
@@ -41,8 +53,21 @@ Routine MyInterstitialAd::ShowInterstitial() {
 }
 
 Routine MyInterstitialAd::ShowAdWithDelay() {
-    co_await Wait{kShowDelay};
-    interstitial->Show(AdService::Kind::Interstitial);
+    // Due: it waits for the workshop at rest, and looks again after its short delay, so that a
+    // menu opened or a finger put down in that moment still keeps it away.
+    for (;;) {
+        while (!MayShowNow())
+            co_await WaitRealtime{kRestPoll};
+        co_await Wait{kShowDelay};
+        if (MayShowNow())
+            break;
+    }
+    if (interstitial->IsLoaded(AdService::Kind::Interstitial)) {
+        interstitial->Show(AdService::Kind::Interstitial);
+        co_return;
+    }
+    // Lost while it waited (a service may drop a stale ad): the schedule goes on.
+    StartRoutine(ShowInterstitial());
 }
 
 void MyInterstitialAd::HandleOnAdClosed(AdService::Kind kind) {

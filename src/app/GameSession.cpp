@@ -266,6 +266,10 @@ void GameSession::Frame(double seconds, bool draw) {
         if (e.kind == InputEvent::Kind::Foreground && refs_.workshopMusic != nullptr)
             refs_.workshopMusic->Resume();
         router_.Handle(*scene_, e, fit);
+        if (e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerUp) {
+            platform_.pointer.held = e.kind == InputEvent::Kind::PointerDown;
+            platform_.pointer.lastChange = platform_.clock.RealTime();
+        }
     }
     // What the ads' loading thread finished reaches the game here, on the main thread.
     if (ads_ != nullptr)

@@ -8,7 +8,20 @@ namespace cauldron {
 
 // One line of a scenario script.
 struct ScriptCommand {
-    enum class Kind { Tap, Drag, Wait, Frames, Key, Shot, Echo, Quit, Restart, Clock, Expect };
+    enum class Kind {
+        Tap,
+        Touch,
+        Drag,
+        Wait,
+        Frames,
+        Key,
+        Shot,
+        Echo,
+        Quit,
+        Restart,
+        Clock,
+        Expect
+    };
     // What an `expect` line checks.
     enum class Check { Shown, Hidden, Gone, Text, Coins, Log, Value };
     Kind kind = Kind::Echo;

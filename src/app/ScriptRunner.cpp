@@ -409,6 +409,7 @@ class ScriptRunner::Play::Impl {
         return false;
     }
     bool Drag(const ScriptCommand& c, std::string& error);
+    bool Touch(const ScriptCommand& c, std::string& error);
     GameSession& S() { return *session_; }
 
     std::unique_ptr<GameSession>& session_;
@@ -443,6 +444,42 @@ void ScriptRunner::Play::Impl::Accrue() {
     // A long stall (a suspended machine, a hidden tab) counts as a short one, as in play.
     owed_ = std::min(owed_ + std::clamp(since, 0.0, ScriptRunner::kLongestFrame),
                      ScriptRunner::kLongestFrame);
+}
+
+bool ScriptRunner::Play::Impl::Touch(const ScriptCommand& c, std::string& error) {
+    Node* node = Live(S().GetScene(), c.text);
+    if (node == nullptr) {
+        error = "no node at " + c.text;
+        return false;
+    }
+    if (!node->ActiveInHierarchy()) {
+        error = "node " + c.text + " is hidden";
+        return false;
+    }
+    const Rect r = node->CanvasRect();
+    const Vector2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    // As a drag's finger, it waits while a panel there has only just opened or closed.
+    const auto unsettled = [&] {
+        const double now = S().GetPlatform().clock.RealTime();
+        return S().GetScene().Taps().ChangedSince(at, now - TapTargets::kSettle);
+    };
+    for (int f = 0; unsettled() && f * ScriptRunner::kFrameSeconds <= TapTargets::kSettle; ++f)
+        StepFrame();
+    // A finger lands on whatever is on top there: the node, or something of its own inside it.
+    Node* over = InputRouter::HitUi(S().GetScene(), at);
+    bool reaches = false;
+    for (const Node* n = over; n != nullptr && !reaches; n = n->Parent())
+        reaches = n == node;
+    if (!reaches) {
+        error = "the touch on " + c.text + " landed on " +
+                (over != nullptr ? over->Path() : std::string("nothing that takes taps"));
+        return false;
+    }
+    S().PointAt(InputEvent::Kind::PointerDown, at);
+    StepFrame();
+    S().PointAt(InputEvent::Kind::PointerUp, at);
+    StepFrame();
+    return true;
 }
 
 bool ScriptRunner::Play::Impl::Drag(const ScriptCommand& c, std::string& error) {
@@ -580,6 +617,9 @@ bool ScriptRunner::Play::Impl::Execute(const ScriptCommand& c, std::string& erro
             stepped = true;
             return true;
         }
+        case ScriptCommand::Kind::Touch:
+            stepped = true;
+            return Touch(c, error);
         case ScriptCommand::Kind::Drag:
             stepped = true;
             return Drag(c, error);
@@ -665,6 +705,11 @@ bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& ou
             if (arg.empty())
                 return fail("tap needs the path of a node");
             c.kind = ScriptCommand::Kind::Tap;
+            c.text = arg;
+        } else if (word == "touch") {
+            if (arg.empty())
+                return fail("touch needs the path of a node");
+            c.kind = ScriptCommand::Kind::Touch;
             c.text = arg;
         } else if (word == "drag") {
             // PATH FRACTION

@@ -8,6 +8,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron {
 
@@ -137,7 +138,9 @@ Routine MiniGameWhenBoil::SpawnBubbles() {
         Bubbles.pop_front();
         const Vector3 point{random.Range(adMinX, adMaxX), spawnY, 0.0f};
         adOffered_ = true;
-        if (templ != nullptr) {
+        // The tour's first boil teaches the bubbles; a golden one offering an ad has no place
+        // in that lesson. Its place is still drawn, so the boil's other numbers stay the same.
+        if (templ != nullptr && !Tutorial::BubbleLesson) {
             Node& bubble = GetScene().Instantiate(*templ, point);
             bubble.SetActive(true);
             if (auto* ad = bubble.GetComponent<AdBubbleBehaviour>())

@@ -12,6 +12,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/Slider.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron {
 
@@ -68,6 +69,9 @@ void UI_Settings::OpenSettings() {
         return;
     PlayCue(audioManager, "ButtonClick");
     Refresh();
+    // A tour under way is not offered again.
+    if (tourButton != nullptr)
+        tourButton->SetActive(replayTour && !Tutorial::InTutorial);
     window->SetActive(true);
 }
 
@@ -116,6 +120,12 @@ void UI_Settings::OnFullscreenButtonClick() {
     settings->SetFullscreen(!settings->fullscreen);
     PlayCue(audioManager, "ButtonClick");
     Refresh();
+}
+
+void UI_Settings::OnReplayTourClick() {
+    CloseSettings();
+    if (replayTour)
+        replayTour();
 }
 
 void UI_Settings::OnRelaxedButtonClick() {

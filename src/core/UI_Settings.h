@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -48,6 +49,13 @@ class UI_Settings : public ComponentOf<UI_Settings> {
     void OnMuteButtonClick();
     void OnFullscreenButtonClick();
     void OnRelaxedButtonClick();
+    // "Replay the tour": closes the window and starts the guided tour again on this workshop.
+    void OnReplayTourClick();
+
+    // Set by the scene: starts the tour again (false when it cannot now). Null: no tour.
+    std::function<bool()> replayTour;
+    // The "Replay the tour" row, hidden while the tour runs or where there is none.
+    Node* tourButton = nullptr;
 
     // Brings the window's sliders and texts in line with the settings.
     void Refresh();

@@ -36,6 +36,13 @@ class Platform {
     Canvas* canvas = nullptr;
     AdService* ads = nullptr;
 
+    // The finger (or the mouse button) as the game last saw it: whether it is down, and the
+    // real time it last went down or up, for what must wait for a quiet moment.
+    struct Pointer {
+        bool held = false;
+        double lastChange = -1.0e9;
+    } pointer;
+
     // Set by the game when the player chose to quit: whoever runs the scene ends the run after
     // this frame, as if the window had been closed.
     bool quitRequested = false;

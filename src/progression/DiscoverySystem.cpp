@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "brewing/BoilingIngridients.h"
 #include "brewing/ProgressOfMakingPotine.h"
 #include "core/AudioManager.h"
 #include "core/FlashNotice.h"
@@ -243,6 +244,17 @@ void DiscoverySystem::ShowReveal(Item* shownItem, FinalResultFormula* recipe) {
         RevealedNote->SetActive(true);
     if (NothingLeftNote != nullptr)
         NothingLeftNote->SetActive(false);
+    // A reveal may belong to a recipe the cauldron cannot brew yet: it says so, rather than
+    // leave the player laying a mix on too few plates.
+    if (PlatesNote != nullptr) {
+        const int plates = BoilingIngridients::amountOfBoilPlates;
+        const bool needsMore = recipe->AmountOfIngridients > plates;
+        PlatesNote->GetNode().SetActive(needsMore);
+        if (needsMore) {
+            PlatesNote->text = "Needs a " + std::to_string(recipe->AmountOfIngridients) +
+                               "-plate cauldron: boil parts make yours bigger.";
+        }
+    }
     SetWindowShown(true);
 }
 

@@ -52,6 +52,9 @@ class DiscoverySystem : public ComponentOf<DiscoverySystem> {
     // there is no short line.
     FlashNotice* notice = nullptr;
     static constexpr const char* kNothingNewText = "Nothing new to learn from this failed brew.";
+    // Under a revealed recipe of more ingredients than the cauldron has plates: what it takes
+    // to brew it (optional).
+    Label* PlatesNote = nullptr;
     // A reveal is progress the player must not lose to a crash before the potion is taken.
     SaveRequest saveLoadManager;
     MenuManager* menus = nullptr;

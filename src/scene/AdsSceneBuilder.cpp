@@ -5,6 +5,7 @@
 #include "ads/MyInterstitialAd.h"
 #include "ads/RewardAd.h"
 #include "brewing/ProgressOfMakingPotine.h"
+#include "core/MenuManager.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
@@ -12,8 +13,17 @@
 #include "platform/Scene.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneLookup.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron {
+
+namespace {
+
+// Real seconds after a finger lifts before the workshop counts as at rest: a tap is often the
+// first of several.
+constexpr double kSettleSeconds = 1.5;
+
+}  // namespace
 
 void AdsSceneBuilder::Build(SceneContext& ctx) {
     const SceneLookup nodes(ctx.scene->Root());
@@ -22,6 +32,27 @@ void AdsSceneBuilder::Build(SceneContext& ctx) {
     reward.rewardedAd = service;
     auto& interstitial = nodes.Attach<MyInterstitialAd>("Systems/Ads");
     interstitial.interstitial = service;
+    // A natural break: no menu, no finger on the screen or just lifted from it, no boil, the
+    // thermometer folded and no other ad up.
+    Platform& platform = ctx.scene->GetPlatform();
+    MenuManager* menus = ctx.menus;
+    ProgressOfMakingPotine* brew = ctx.brew;
+    const Node* thermometer = ctx.scene->Root().Find("Canvas/Thermometer/Panel");
+    auto* house = dynamic_cast<HouseAdService*>(service);
+    interstitial.workshopAtRest = [&platform, menus, brew, thermometer, house] {
+        if (menus != nullptr && !menus->OpenMenu().empty())
+            return false;
+        if (platform.pointer.held ||
+            platform.clock.RealTime() - platform.pointer.lastChange < kSettleSeconds) {
+            return false;
+        }
+        if (brew != nullptr && brew->IsBoiling())
+            return false;
+        if (thermometer != nullptr && thermometer->ActiveInHierarchy())
+            return false;
+        return house == nullptr || !house->OnScreen();
+    };
+    interstitial.firstLaunch = [] { return Tutorial::AmountOfOpensGame == 1; };
     if (ctx.brew != nullptr)
         ctx.brew->rewardedAd = &reward;
     ctx.rewardAd = &reward;

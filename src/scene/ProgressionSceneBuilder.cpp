@@ -47,6 +47,7 @@ void DiscoveryWindow(SceneContext& ctx, const SceneLookup& nodes) {
     discovery.RevealedNote = &SceneLookup::Below(window, "Revealed");
     discovery.NothingLeftNote = &SceneLookup::Below(window, "NothingLeft");
     discovery.IngredientName = &SceneLookup::Get<Label>(window, "Revealed/IngredientName");
+    discovery.PlatesNote = &SceneLookup::Get<Label>(window, "Revealed/PlatesNote");
     SceneLookup::Get<Button>(window, "Panel/Close").AddListener([&discovery] {
         discovery.CloseDiscoveryMenu();
     });

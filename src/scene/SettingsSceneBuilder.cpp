@@ -54,6 +54,8 @@ void SettingsSceneBuilder::Build(SceneContext& ctx) {
     SceneLookup::Get<Button>(panel, "Fullscreen").AddListener([&menu] {
         menu.OnFullscreenButtonClick();
     });
+    menu.tourButton = &SceneLookup::Below(panel, "Tour");
+    SceneLookup::Get<Button>(panel, "Tour").AddListener([&menu] { menu.OnReplayTourClick(); });
     SceneLookup::Get<Button>(panel, "Relaxed").AddListener([&menu] {
         menu.OnRelaxedButtonClick();
     });

@@ -1,8 +1,12 @@
 #include "scene/TutorialSceneBuilder.h"
 
+#include <optional>
+
 #include "content/GameContent.h"
+#include "core/UI_Settings.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -35,6 +39,31 @@ void TutorialSceneBuilder::Build(SceneContext& ctx, SaveLoadManager& saves, bool
     tutorial.dialogueBottomText = &SceneLookup::Get<Label>(holder, "BottomBox/Text");
     tutorial.tapHints = {&SceneLookup::Below(holder, "Box/Hint"),
                          &SceneLookup::Below(holder, "BottomBox/Hint")};
+    // The medallions, with the menu each opens and the step's permission that lets it.
+    using Permission = Tutorial::MenuOpenPermissions;
+    struct Medallion {
+        const char* path;
+        const char* menu;
+        std::optional<Permission> opens;
+    };
+    const Medallion medallions[] = {
+        {"Canvas/Menu/Shop", "Shop", std::nullopt},
+        {"Canvas/Menu/Sell", "SellShop", Permission::SellShop},
+        {"Canvas/Menu/Quests", "Quests", Permission::Quests},
+        {"Canvas/Menu/Recipes", "RecipeBook", Permission::Recipes},
+        {"Canvas/Menu/Achievements", "Achievements", std::nullopt},
+    };
+    for (const Medallion& m : medallions) {
+        const std::size_t index = tutorial.medallions.size();
+        tutorial.medallions.push_back({&nodes.Get<Image>(m.path), m.menu, m.opens, {}});
+        nodes.Get<Button>(m.path).AddListener(
+            [&tutorial, index] { tutorial.OnMedallionTapped(index); });
+    }
+    tutorial.menus = ctx.menus;
+    tutorial.notice = ctx.flash;
+    tutorial.potions = ctx.uiPotionInventory;
+    if (ctx.settingsMenu != nullptr)
+        ctx.settingsMenu->replayTour = [&tutorial] { return tutorial.Replay(); };
     tutorial.ArrowUI = &SceneLookup::Below(holder, "Arrow");
     tutorial.audioSource = &SceneLookup::Get<AudioSource>(holder);
     tutorial.audioManager = ctx.audioManager;

@@ -311,6 +311,8 @@ void UI_SellShop::OnSellButtonPressed(int potionIndex, int rowIndex) {
     PlayCue(audioManager, "GiveCoins");
     SellOne(static_cast<std::size_t>(potionIndex), rowIndex);
     saveLoadManager.SaveGame();
+    if (Tutorial::InTutorial && tutorial != nullptr)
+        tutorial->SoldPotion();
     if (row != nullptr && row->Child(5) != nullptr)
         row->Child(5)->SetActive(false);
 }

@@ -4,11 +4,17 @@
 #include <filesystem>
 #include <limits>
 
+#include "brewing/BoilingIngridients.h"
 #include "brewing/ProgressOfMakingPotine.h"
 #include "core/AudioManager.h"
+#include "core/FlashNotice.h"
+#include "core/Item.h"
+#include "core/MenuManager.h"
+#include "core/Potion.h"
 #include "persistence/SaveLoadManager.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
@@ -18,12 +24,14 @@
 #include "progression/PotionRecipes_UI.h"
 #include "quests/CharacterScrollSelect.h"
 #include "trade/UI_Inventory.h"
+#include "trade/UI_PotionInventory.h"
 
 namespace cauldron {
 
 bool Tutorial::InTutorial = false;
 std::int32_t Tutorial::AmountOfOpensGame = 0;
 Tutorial::MenuOpenPermissions Tutorial::MenuOpenPermission = Tutorial::MenuOpenPermissions::None;
+bool Tutorial::BubbleLesson = false;
 
 namespace {
 
@@ -51,6 +59,8 @@ constexpr double kTypingSoundDelay = 0.1;
 // The arrow bobs towards what it points at, so that the eye finds it.
 constexpr float kArrowBob = 14.0f;
 constexpr double kArrowBobSpeed = 5.0;
+// How much of its colour a medallion keeps while the tour keeps its menu shut.
+constexpr float kLockedAlpha = 0.4f;
 
 bool IsZero(const Vector3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
@@ -75,22 +85,41 @@ void Tutorial::Start() {
         std::error_code ec;
         hasSave = std::filesystem::file_size(saveLoadManager->filePath, ec) > 0 && !ec;
     }
+    for (Medallion& m : medallions) {
+        if (m.image != nullptr)
+            m.authored = m.image->color;
+    }
+    // Not a first launch: the tour's boxes and tap targets stay hidden, kept for a replay from
+    // the settings.
     if (AmountOfOpensGame != 1 || skip || hasSave || tutorialDialogue.empty()) {
-        if (ButtonNextDialogue != nullptr) {
-            GetScene().Destroy(*ButtonNextDialogue);
-            ButtonNextDialogue = nullptr;
-        }
         InTutorial = false;
+        SetTapTarget(false);
         return;
     }
 
     if (saveLoadManager != nullptr)
         saveLoadManager->ClearAllSavedData();
+    Begin();
+}
+
+void Tutorial::Begin() {
     arrowAnim = ArrowUI != nullptr ? ArrowUI->GetComponent<Animator>() : nullptr;
     if (audioSource == nullptr)
         audioSource = GetNode().GetComponent<AudioSource>();
+    sentenceId = 1;
+    BubbleLesson = false;
+    failedBrewTaken_ = discoveryClosed_ = soldInStep_ = false;
+    MenuOpenPermission = MenuOpenPermissions::None;
     InTutorial = true;
     if (progressPotion != nullptr) {
+        // A tour run before (a replay's first) may have left handlers subscribed: each goes
+        // first, so that every one is there once.
+        progressPotion->OnPotionBoiling.Unsubscribe<&Tutorial::PotionBoilingStartNextStep>(this);
+        progressPotion->OnPotionBoiling.Unsubscribe<&Tutorial::UnsuccessfulPotionBoiling>(this);
+        progressPotion->OnPotionBoiled.Unsubscribe<&Tutorial::PotionBoiled>(this);
+        progressPotion->OnPotionBoiled.Unsubscribe<&Tutorial::UnsuccessfulPotionBoiled>(this);
+        progressPotion->OnClearPlates.Unsubscribe<&Tutorial::OnPotionTake>(this);
+        progressPotion->OnClearPlates.Unsubscribe<&Tutorial::UnsuccesfulPotionTake>(this);
         progressPotion->OnPotionBoiling.Subscribe<&Tutorial::PotionBoilingStartNextStep>(this);
         progressPotion->OnPotionBoiled.Subscribe<&Tutorial::PotionBoiled>(this);
         progressPotion->OnClearPlates.Subscribe<&Tutorial::OnPotionTake>(this);
@@ -99,16 +128,90 @@ void Tutorial::Start() {
     DisplayNextSentence();
 }
 
+bool Tutorial::Replay() {
+    if (InTutorial || tutorialDialogue.empty())
+        return false;
+    // The tour starts at an empty cauldron: its first steps lay a mix and boil it.
+    if (ProgressOfMakingPotine::isAllPlatesPlaced ||
+        BoilingIngridients::amountOfIngridientsOnPlates > 0) {
+        if (notice != nullptr)
+            notice->Show(kCauldronBusyText);
+        return false;
+    }
+    replay_ = true;
+    GetPlatform().log.Log("Tour: replayed from the settings");
+    Begin();
+    return true;
+}
+
 void Tutorial::OnDestroy() {
     // The class-wide values outlive the scene; the next scene must not inherit a running tour.
     InTutorial = false;
     MenuOpenPermission = MenuOpenPermissions::None;
+    BubbleLesson = false;
 }
 
 void Tutorial::Update() {
+    ShowMedallions();
     if (!InTutorial || ArrowUI == nullptr || !ArrowUI->ActiveSelf() || arrowFlag_.empty())
         return;
     PlaceArrow();
+}
+
+bool Tutorial::Locked(const Medallion& medallion) const {
+    return InTutorial && !(medallion.opens && MenuOpenPermission == *medallion.opens);
+}
+
+void Tutorial::ShowMedallions() {
+    for (const Medallion& m : medallions) {
+        if (m.image == nullptr)
+            continue;
+        Color shown = m.authored;
+        if (Locked(m))
+            shown.a *= kLockedAlpha;
+        if (m.image->color != shown)
+            m.image->color = shown;
+    }
+}
+
+void Tutorial::OnMedallionTapped(std::size_t index) {
+    if (!InTutorial || index >= medallions.size())
+        return;
+    const Medallion& m = medallions[index];
+    // The menu had its say first: one the tour let open is open now.
+    if (menus != nullptr && menus->OpenMenu() == m.menu)
+        return;
+    if (Locked(m) && notice != nullptr)
+        notice->Show(kLockedText);
+}
+
+void Tutorial::SoldPotion() {
+    if (InTutorial && sentenceId == kSellShopStep)
+        soldInStep_ = true;
+}
+
+bool Tutorial::HasPotionToSell() const {
+    if (potions == nullptr)
+        return false;
+    for (const Potion& potion : potions->existingPotions) {
+        if (potion.isPotionInInventory)
+            return true;
+    }
+    return false;
+}
+
+void Tutorial::Give(const std::vector<Item*>& items) {
+    if (inventory == nullptr)
+        return;
+    // A replay's workshop may hold these already: they join the entries it has.
+    for (Item* item : items) {
+        if (item == nullptr)
+            continue;
+        if (item->isItemInInventory)
+            inventory->AddCurrentItemToInventory(*item);
+        else
+            inventory->AddItem(*item);
+    }
 }
 
 const TutorialDialogue* Tutorial::Step() const {
@@ -156,19 +259,22 @@ void Tutorial::ShowDialogue() {
         if (label != nullptr)
             label->alignment = useBottom ? TextAlignment::Top : TextAlignment::Center;
     }
+    // The tap target covers the box in use and nothing else: a tap on what the hand points at
+    // must reach it even while a line types, and the gear and the menus stay within reach.
+    if (ButtonNextDialogue != nullptr && box != nullptr)
+        ButtonNextDialogue->rect = box->rect;
     SceneHighlighting();
 }
 
 void Tutorial::SceneHighlighting() {
     switch (sentenceId) {
         case 2:
-            if (inventory != nullptr) {
-                for (Item* item : itemsToMakeHealth)
-                    inventory->AddItem(*item);
-            }
+            Give(itemsToMakeHealth);
             ShowArrow();
             SetArrowFlag("Items", true);
-            SetItemsScrolling(false);
+            // A first workshop's satchel holds the gift alone; a replay's may hold it anywhere
+            // along, so there it scrolls.
+            SetItemsScrolling(replay_);
             break;
         case 4:
         case 8:
@@ -180,10 +286,7 @@ void Tutorial::SceneHighlighting() {
             ShowArrow();
             SetArrowFlag("Items", true);
             SetArrowFlag("Potion", false);
-            if (inventory != nullptr) {
-                for (Item* item : itemsToMakeUnsuccessful)
-                    inventory->AddItem(*item);
-            }
+            Give(itemsToMakeUnsuccessful);
             break;
         case 9:
             ShowArrow();
@@ -316,14 +419,12 @@ void Tutorial::EndDialogue() {
         MenuOpenPermission = MenuOpenPermissions::None;
         SetTapTarget(false);
         HideArrow();
-        // The labels are the boxes' children and go with them.
+        SetItemsScrolling(true);
+        // Hidden, not gone: the settings can start the tour again.
         for (Node* box : {TextTemplate, TextTemplateBottom}) {
             if (box != nullptr)
-                GetScene().Destroy(*box);
+                box->SetActive(false);
         }
-        TextTemplate = TextTemplateBottom = nullptr;
-        dialogueText = dialogueBottomText = nullptr;
-        tapHints.clear();
         return;
     }
     const bool waits = StepWaits();
@@ -347,6 +448,7 @@ void Tutorial::NextStep() {
     if (static_cast<std::size_t>(sentenceId) >= tutorialDialogue.size())
         return;
     ++sentenceId;
+    BubbleLesson = sentenceId == kFirstBoilStep;
     // The recipe book is granted as its step begins, once the failed brew is both taken and
     // read: granted a step early, it could be opened while the tour still waits for the other
     // half, and its own step would then wait for an opening that had come and gone.
@@ -435,6 +537,15 @@ void Tutorial::OpenSellShop() {
 void Tutorial::CloseSellShop() {
     if (!InTutorial || sentenceId != kSellShopStep)
         return;
+    // Closed before a sale (the cross, or Escape): the selling lesson is not skipped without a
+    // word. The tour points at Sell again, unless nothing is left to sell.
+    if (!soldInStep_ && HasPotionToSell()) {
+        if (notice != nullptr)
+            notice->Show(kSellFirstText);
+        sentenceId = kOpenSellShopStep - 1;
+        NextStep();
+        return;
+    }
     NextStep();
     MenuOpenPermission = MenuOpenPermissions::Quests;
 }

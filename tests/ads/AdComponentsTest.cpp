@@ -7,6 +7,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "tutorial/Tutorial.h"
 
 namespace cauldron::testing {
 namespace {
@@ -170,6 +171,50 @@ TEST(MyInterstitialAd, OneNotLoadedAt350SecondsHasItsNextChanceAt700) {
     // A rewarded ad closing does not count as the interstitial's close.
     s.ads.Close(Kind::Rewarded);
     EXPECT_EQ(s.ads.Calls("load", Kind::Interstitial).size(), 1u);
+}
+
+// One that falls due waits for a natural break: the workshop at rest, the tour over, a first
+// launch's ten quiet minutes past. It comes at the first such moment, and the next wait counts
+// from its close.
+TEST(MyInterstitialAd, OneThatFallsDueWaitsForANaturalBreak) {
+    AdScene s;
+    bool atRest = false;
+    bool first = true;
+    s.interstitial->workshopAtRest = [&atRest] { return atRest; };
+    s.interstitial->firstLaunch = [&first] { return first; };
+    s.ads.loaded[Kind::Interstitial] = true;
+    auto shows = [&s] { return s.ads.Calls("show", Kind::Interstitial).size(); };
+
+    // Due at 350 s, but in a first launch's quiet minutes and with a menu open.
+    s.RunUntil(500.0);
+    EXPECT_EQ(shows(), 0u);
+    first = false;
+    s.RunUntil(550.0);
+    EXPECT_EQ(shows(), 0u) << "a menu is open";
+    // The tour keeps it away as well.
+    atRest = true;
+    Tutorial::InTutorial = true;
+    s.RunUntil(560.0);
+    EXPECT_EQ(shows(), 0u) << "the tour runs";
+    Tutorial::InTutorial = false;
+    s.RunUntil(561.0, 0.02);
+    ASSERT_EQ(shows(), 1u);
+    EXPECT_NEAR(s.ads.Calls("show", Kind::Interstitial)[0].realTime, 560.0 + 0.2, 0.3);
+
+    // Closed at 570 s; at 920 s the next falls due, and a menu opening in its 0.2 s delay
+    // keeps it away until it closes.
+    s.RunUntil(570.0);
+    s.ads.Close(Kind::Interstitial);
+    s.ads.loaded[Kind::Interstitial] = true;
+    s.RunUntil(919.9, 0.02);
+    EXPECT_EQ(shows(), 1u);
+    s.RunUntil(920.06, 0.02);
+    atRest = false;
+    s.RunUntil(930.0);
+    EXPECT_EQ(shows(), 1u);
+    atRest = true;
+    s.RunUntil(931.0, 0.02);
+    EXPECT_EQ(shows(), 2u);
 }
 
 TEST(AdComponents, WithAdsOffNothingHappens) {

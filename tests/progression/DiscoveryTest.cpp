@@ -138,6 +138,9 @@ TEST(Discovery, EachRevealMarksAFreshSlotAndTheWindowFitsTheRecipesSize) {
     FinalResultFormula& two = f.Recipe("Health Potion");
     d.ItemDiscovered({&two, false}, f.Ingredient("Honeycomb"));
     EXPECT_TRUE(two.SecondItemDiscovered && !two.FristItemDiscovered);
+    // A recipe the cauldron's two plates can brew says nothing of plates.
+    const std::string note = kDiscovery + "/Revealed/PlatesNote";
+    EXPECT_FALSE(f.h.Shown(note));
     for (std::size_t child : {6u, 7u, 8u, 9u})
         EXPECT_FALSE(f.WindowChildShown(child)) << child;
     EXPECT_EQ(f.WindowPicture(4), kQuestion);
@@ -151,6 +154,9 @@ TEST(Discovery, EachRevealMarksAFreshSlotAndTheWindowFitsTheRecipesSize) {
         EXPECT_TRUE(f.WindowChildShown(child)) << child;
     EXPECT_EQ(f.WindowPicture(7), kQuestion);
     EXPECT_EQ(f.WindowPicture(9), f.Ingredient("Silver Dust").Icon);
+    // One of four ingredients needs a bigger cauldron than the two plates of a new game.
+    ASSERT_TRUE(f.h.Shown(note));
+    EXPECT_EQ(f.h.Get<Label>(note).text, "Needs a 4-plate cauldron: boil parts make yours bigger.");
 
     // Built by hand: no shipped recipe uses an ingredient twice.
     Item twice;

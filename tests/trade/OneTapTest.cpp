@@ -91,17 +91,19 @@ const Burst kBursts[] = {
      }},
     {"Next", true,
      [](Harness& h) {
-         // The tour's second step: its last line typing, the tap target over the whole
-         // screen, the mix it gave in the satchel under the finger.
+         // The tour's second step: its last line typing, the tap target over its box. The
+         // first tap shows the line whole and takes the target away; the rest of the burst
+         // reaches nothing under it.
          Tutorial& tour = h.Find<Tutorial>();
          for (int i = 0; i < 40 && !(tour.sentenceId == 2 && tour.sentences.empty()); ++i)
              h.Tap(kNext);
          EXPECT_TRUE(h.Shown(kNext));
-         return h.Centre(kIngredients + "Mandrake Root/Button");
+         return h.Centre(kNext);
      },
      [](Harness& h) {
          EXPECT_FALSE(h.Shown(kNext));
          EXPECT_EQ(h.Find<Tutorial>().sentenceId, 2);
+         EXPECT_EQ(h.Find<MenuManager>().OpenMenu(), "");
          EXPECT_FALSE(h.Shown(kIngredients + "Mandrake Root/Menu"));
      }},
     {"Close", false,

@@ -6,14 +6,17 @@
 #include <vector>
 
 #include "brewing/ProgressOfMakingPotine.h"
+#include "core/GameCurrency.h"
 #include "core/MenuManager.h"
 #include "persistence/SaveLoadManager.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ScrollView.h"
 #include "support/Harness.h"
 #include "trade/UI_Inventory.h"
+#include "trade/UI_PotionInventory.h"
 #include "tutorial/Tutorial.h"
 
 namespace cauldron::testing {
@@ -190,6 +193,9 @@ TEST(Tutorial, AFirstLaunchLeadsThroughEveryStepOneMenuAtATimeToItsWin) {
     ExpectStep(t, 12, Permission::SellShop);
     t.Read();
     EXPECT_FALSE(t.h.Shown(kBottomBox));
+    const std::string row = "Canvas/SellShop/Window/Panel/List/Content/Health Potion";
+    t.h.Tap(row + "/Button");
+    t.h.Tap(row + "/SellMenu/Sell");
     t.h.Tap("Canvas/SellShop/Window/Panel/Close");
     ExpectStep(t, 13, Permission::Quests);
     t.ExpectRefusedBut(Permission::Quests);
@@ -209,8 +215,9 @@ TEST(Tutorial, AFirstLaunchLeadsThroughEveryStepOneMenuAtATimeToItsWin) {
     const std::vector<std::string> sounds = t.h.Sounds();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Win"), sounds.end());
     t.h.Frames(1);
-    EXPECT_EQ(t.h.Find(kBox), nullptr);
-    EXPECT_EQ(t.h.Find(kBottomBox), nullptr);
+    // Kept, hidden, for a replay from the settings.
+    EXPECT_FALSE(t.h.Shown(kBox));
+    EXPECT_FALSE(t.h.Shown(kBottomBox));
     EXPECT_FALSE(t.h.Shown(kNext));
     // Every menu answers as usual from now on.
     for (const Menu& menu : {kShop, kSell, kQuests, kRecipes}) {
@@ -228,7 +235,7 @@ TEST(Tutorial, ASecondLaunchSkipsItEvenWhenTheFirstLeftItHalfway) {
     EXPECT_EQ(Tutorial::AmountOfOpensGame, 2);
     EXPECT_EQ(t.h.GetPlatform().prefs->GetInt(Tutorial::kOpensKey), 3);
     t.h.Frames(1);
-    EXPECT_EQ(t.h.Find(kNext), nullptr);
+    EXPECT_FALSE(t.h.Shown(kNext));
     EXPECT_FALSE(t.h.Shown(kBox));
     // What the tour gave is the player's to keep.
     EXPECT_EQ(t.Ingredients(), (std::vector<std::string>{"Mandrake Root", "Honeycomb"}));
@@ -285,13 +292,81 @@ TEST(Tutorial, LinesMoveOnByThemselvesAndATapFinishesTheLineTyped) {
     EXPECT_EQ(text.text, script.steps[1].sentences[0]);
 
     // Skipping the last line of a step that waits takes the tap target away at once.
-    t.h.Tap(kNext);
-    ASSERT_TRUE(t.h.Shown(kNext));
+    while (text.text != script.steps[1].sentences.back()) {
+        t.h.Tap(kNext);
+        ASSERT_TRUE(t.h.Shown(kNext));
+    }
     t.h.Tap(kNext);
     EXPECT_FALSE(t.h.Shown(kNext));
     EXPECT_EQ(text.maxVisibleCharacters, -1);
     EXPECT_EQ(text.text, script.steps[1].sentences.back());
     EXPECT_EQ(t.StepNow(), 2);
+}
+
+// "Replay the tour" in the settings starts it again on the workshop as it stands: nothing is
+// reset, its gifts join what the satchel holds, and it waits for an empty cauldron.
+TEST(Tutorial, AReplayFromTheSettingsStartsOnTheWorkshopAsItIs) {
+    Tour t(Harness::Options{});
+    Harness& h = t.h;
+    ASSERT_FALSE(Tutorial::InTutorial);
+    auto& inventory = h.Find<UI_Inventory>();
+    for (const char* name : {"Mandrake Root", "Toad Eye", "Troll Moss"})
+        inventory.AddItem(*h.Session().Content().FindIngredient(name));
+    t.Lay("Toad Eye");
+    t.Lay("Troll Moss");
+    const std::string tour = "Canvas/SettingsMenu/Window/Panel/Tour";
+    h.Tap("Canvas/TopBar/Settings");
+    h.Tap(tour);
+    EXPECT_FALSE(Tutorial::InTutorial) << "a brew is on the cauldron";
+    EXPECT_EQ(h.Get<Label>("Canvas/Flash/Banner/Message").text, Tutorial::kCauldronBusyText);
+    t.AwaitBoil();
+    h.Tap(kResult);
+
+    const int coins = GameCurrency::Instance->Coins;
+    h.Tap("Canvas/TopBar/Settings");
+    h.Tap(tour);
+    EXPECT_FALSE(h.Shown("Canvas/SettingsMenu/Window"));
+    ExpectStep(t, 1, Permission::None);
+    EXPECT_TRUE(h.Shown(kBox));
+    EXPECT_EQ(GameCurrency::Instance->Coins, coins);
+    EXPECT_EQ(h.Find<UI_PotionInventory>().existingPotions.size(), 1u) << "the tonic is kept";
+    // The menus are shut again, and look it.
+    t.ExpectRefusedBut(Permission::None);
+    EXPECT_LT(h.Get<Image>(kShop.button).color.a, 1.0f);
+    t.Read();
+    ExpectStep(t, 2, Permission::None);
+    const Item& mandrake = *h.Session().Content().FindIngredient("Mandrake Root");
+    EXPECT_EQ(mandrake.Quantity, 2) << "the gift joins the Mandrake Root already owned";
+    const std::vector<std::string> owned = t.Ingredients();
+    EXPECT_EQ(std::count(owned.begin(), owned.end(), "Mandrake Root"), 1);
+    // No second replay while this one runs.
+    h.Tap("Canvas/TopBar/Settings");
+    EXPECT_FALSE(h.Shown(tour));
+}
+
+// The stall closed before a sale sends the tour back to Sell; with nothing left to sell it goes
+// on, so that no player is kept there for good.
+TEST(Tutorial, ClosingTheStallUnsoldPointsAtSellAgainUnlessNothingIsLeftToSell) {
+    for (const bool potionToSell : {true, false}) {
+        Tour t;
+        Tutorial& tour = t.Script();
+        if (potionToSell) {
+            FinalResultFormula& tonic = *t.h.Session().Content().FindRecipe("Swamp Tonic");
+            t.h.Find<ProgressOfMakingPotine>().OnPotionAddToInventory.Raise(tonic);
+        }
+        tour.sentenceId = 11;
+        Tutorial::MenuOpenPermission = Permission::SellShop;
+        t.h.Tap(kSell.button);
+        ASSERT_EQ(t.StepNow(), 12);
+        t.h.Tap("Canvas/SellShop/Window/Panel/Close");
+        if (potionToSell) {
+            ExpectStep(t, 11, Permission::SellShop);
+            EXPECT_TRUE(t.h.Shown(kArrow));
+            EXPECT_EQ(t.h.Get<Label>("Canvas/Flash/Banner/Message").text, Tutorial::kSellFirstText);
+        } else {
+            ExpectStep(t, 13, Permission::Quests);
+        }
+    }
 }
 
 // Each brew event moves the first part of the tour only in its own step.
