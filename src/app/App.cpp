@@ -101,6 +101,7 @@ int AppRun::Prepare() {
     else
         so_.ads = AdsMode::Off;
     so_.skipTutorial = options.skipTutorial;
+    so_.reducedMotion = options.reducedMotion;
 #ifdef __EMSCRIPTEN__
     // The browser keeps the data folder only once it is written back to its storage.
     so_.afterCommit = [] { BrowserPage::Persist(); };

@@ -29,6 +29,9 @@ bool Options::Parse(int argc, char** argv, Options& out, int& exitCode) {
         ->check(CLI::IsMember({"house", "off", "fail"}));
     app.add_flag("--skip-tutorial", out.skipTutorial,
                  "Start a first launch past the guided tour (the launch is counted as usual)");
+    app.add_flag("--reduced-motion", out.reducedMotion,
+                 "The system asks for reduced motion: the game follows until the player "
+                 "chooses in its settings (the browser's page passes prefers-reduced-motion)");
     app.add_flag("--startup-times", out.startupTimes,
                  "Draw the first frame, print where the start-up's time went (ms), then exit");
     app.add_option("--resources", out.resources,

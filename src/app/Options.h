@@ -23,6 +23,7 @@ struct Options {
     // "house", "off" or "fail"; empty: house, or off when a script plays.
     std::string ads;
     bool skipTutorial = false;
+    bool reducedMotion = false;
     // Draw the first frame (on the window, or headless on a bitmap of --size), print where the
     // start-up's time went and exit.
     bool startupTimes = false;

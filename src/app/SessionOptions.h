@@ -25,6 +25,7 @@ struct SessionOptions {
     bool appendLog = false;               // adds to the log file instead of starting it anew
     bool devKeys = false;                 // developer keys that alter progress
     bool skipTutorial = false;            // a first launch starts past the guided tour
+    bool reducedMotion = false;           // the system asks for less motion
     DateTimeSource* dates = nullptr;      // "now"; the system clock when null
     // Off unless asked: tests and tools must not be interrupted by an ad.
     AdsMode ads = AdsMode::Off;

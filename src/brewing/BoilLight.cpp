@@ -26,8 +26,10 @@ void BoilLight::Update() {
     const float step = easeSeconds > 0.0f ? dt / easeSeconds : 1.0f;
     heat_ = std::clamp(heat_ + (boiling ? step : -step), 0.0f, 1.0f);
     // Two unrelated sines read as a living flame rather than a pulse.
+    // Reduced motion keeps the swell and drops the flicker.
+    const float wavering = GetPlatform().presentation.reducedMotion ? 0.0f : flicker;
     const float waver =
-        flicker * heat_ * (0.6f * std::sin(time_ * 11.0f) + 0.4f * std::sin(time_ * 17.3f + 1.7f));
+        wavering * heat_ * (0.6f * std::sin(time_ * 11.0f) + 0.4f * std::sin(time_ * 17.3f + 1.7f));
     light->intensity = restIntensity + (boilingIntensity - restIntensity) * heat_ + waver;
     light->radius = restRadius + (boilingRadius - restRadius) * heat_;
 }

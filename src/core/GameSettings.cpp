@@ -25,12 +25,41 @@ std::filesystem::path GameSettings::File() const {
 
 void GameSettings::Awake() {
     Load();
+    if (!reducedMotionChosen)
+        reducedMotion = GetPlatform().presentation.systemPrefersReducedMotion;
     ApplyMix();
 }
 
 void GameSettings::ApplyMix() {
-    GetPlatform().mix.effects = EffectsGain();
-    GetPlatform().mix.music = MusicGain();
+    Platform& platform = GetPlatform();
+    platform.mix.effects = EffectsGain();
+    platform.mix.music = MusicGain();
+    platform.presentation.textScale = TextScale(textSize);
+    platform.presentation.reducedMotion = reducedMotion;
+}
+
+float GameSettings::TextScale(TextSize size) {
+    switch (size) {
+        case TextSize::Normal:
+            return 1.0f;
+        case TextSize::Large:
+            return 1.2f;
+        case TextSize::Largest:
+            break;
+    }
+    return 1.4f;
+}
+
+const char* GameSettings::TextSizeName(TextSize size) {
+    switch (size) {
+        case TextSize::Normal:
+            return "normal";
+        case TextSize::Large:
+            return "large";
+        case TextSize::Largest:
+            break;
+    }
+    return "largest";
 }
 
 void GameSettings::Load() {
@@ -85,6 +114,9 @@ bool GameSettings::Parse(const std::string& bytes, std::string& problem) {
     read.mute = mute;
     read.fullscreen = fullscreen;
     read.relaxedBubbles = relaxedBubbles;
+    read.textSize = textSize;
+    read.reducedMotion = reducedMotion;
+    read.reducedMotionChosen = reducedMotionChosen;
     auto volume = [&](const char* key, int& out) {
         if (!doc.contains(key))
             return true;
@@ -112,11 +144,33 @@ bool GameSettings::Parse(const std::string& bytes, std::string& problem) {
         !flag("relaxedBubbles", read.relaxedBubbles)) {
         return false;
     }
+    if (doc.contains("textSize")) {
+        const nlohmann::json& v = doc["textSize"];
+        bool known = false;
+        for (TextSize size : {TextSize::Normal, TextSize::Large, TextSize::Largest}) {
+            if (v.is_string() && v.get_ref<const std::string&>() == TextSizeName(size)) {
+                read.textSize = size;
+                known = true;
+            }
+        }
+        if (!known) {
+            problem = "\"textSize\" is not \"normal\", \"large\" or \"largest\"";
+            return false;
+        }
+    }
+    if (doc.contains("reducedMotion")) {
+        if (!flag("reducedMotion", read.reducedMotion))
+            return false;
+        read.reducedMotionChosen = true;
+    }
     musicVolume = read.musicVolume;
     effectsVolume = read.effectsVolume;
     mute = read.mute;
     fullscreen = read.fullscreen;
     relaxedBubbles = read.relaxedBubbles;
+    textSize = read.textSize;
+    reducedMotion = read.reducedMotion;
+    reducedMotionChosen = read.reducedMotionChosen;
     return true;
 }
 
@@ -127,6 +181,10 @@ std::string GameSettings::Serialized() const {
     doc["mute"] = mute;
     doc["fullscreen"] = fullscreen;
     doc["relaxedBubbles"] = relaxedBubbles;
+    doc["textSize"] = TextSizeName(textSize);
+    // Left out until chosen, so that the system's wish is followed until then.
+    if (reducedMotionChosen)
+        doc["reducedMotion"] = reducedMotion;
     return doc.dump(2) + "\n";
 }
 
@@ -164,6 +222,22 @@ void GameSettings::SetRelaxedBubbles(bool value) {
     if (value == relaxedBubbles)
         return;
     relaxedBubbles = value;
+    Changed();
+}
+
+void GameSettings::SetTextSize(TextSize value) {
+    if (value == textSize)
+        return;
+    textSize = value;
+    Changed();
+}
+
+void GameSettings::SetReducedMotion(bool value) {
+    const bool wasChosen = reducedMotionChosen;
+    reducedMotionChosen = true;
+    if (value == reducedMotion && wasChosen)
+        return;
+    reducedMotion = value;
     Changed();
 }
 

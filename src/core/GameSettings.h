@@ -9,7 +9,8 @@
 
 namespace cauldron {
 
-// The player's own choices (how loud, fullscreen, relaxed bubbles), kept in `settings.json` in
+// The player's own choices (how loud, fullscreen, relaxed bubbles, how large the text, how much
+// motion), kept in `settings.json` in
 // the data folder. Apart from the preference store on purpose: a new game's reset clears the
 // progress, never how the player likes the game to sound.
 //
@@ -29,6 +30,14 @@ class GameSettings : public ComponentOf<GameSettings> {
     bool fullscreen = false;
     // Bubbles live twice as long and rise at half the speed, for players who cannot tap fast.
     bool relaxedBubbles = false;
+    // How much larger than authored every text is drawn (each still kept inside its box).
+    enum class TextSize { Normal, Large, Largest };
+    TextSize textSize = TextSize::Normal;
+    // Fewer particles, a steady glow, gentler waves and texts shown whole at once; the game's
+    // rules and timings stay as they are. Until the player chooses, it follows what the system
+    // (or the browser's prefers-reduced-motion) asks for.
+    bool reducedMotion = false;
+    bool reducedMotionChosen = false;
 
     // Where the settings are kept; empty takes the platform's data folder.
     std::filesystem::path file;
@@ -45,6 +54,13 @@ class GameSettings : public ComponentOf<GameSettings> {
     void SetMute(bool value);
     void SetFullscreen(bool value);
     void SetRelaxedBubbles(bool value);
+    void SetTextSize(TextSize value);
+    void SetReducedMotion(bool value);
+
+    // The factor on every text's authored size.
+    static float TextScale(TextSize size);
+    // "normal", "large", "largest".
+    static const char* TextSizeName(TextSize size);
 
     // 0..1 factors for the sources' own volumes; 0 while muted.
     float MusicGain() const;
@@ -59,7 +75,8 @@ class GameSettings : public ComponentOf<GameSettings> {
 
   private:
     void Load();
-    // Hands the volumes to the platform's mix, which every audio source plays through.
+    // Hands the volumes to the platform's mix, which every audio source plays through, and the
+    // text size and motion to the platform's presentation, which the drawing follows.
     void ApplyMix();
     void Changed();
     std::filesystem::path File() const;

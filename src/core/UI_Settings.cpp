@@ -136,6 +136,26 @@ void UI_Settings::OnRelaxedButtonClick() {
     Refresh();
 }
 
+void UI_Settings::OnTextSizeButtonClick() {
+    if (settings == nullptr)
+        return;
+    using Size = GameSettings::TextSize;
+    const Size next = settings->textSize == Size::Normal  ? Size::Large
+                      : settings->textSize == Size::Large ? Size::Largest
+                                                          : Size::Normal;
+    settings->SetTextSize(next);
+    PlayCue(audioManager, "ButtonClick");
+    Refresh();
+}
+
+void UI_Settings::OnMotionButtonClick() {
+    if (settings == nullptr)
+        return;
+    settings->SetReducedMotion(!settings->reducedMotion);
+    PlayCue(audioManager, "ButtonClick");
+    Refresh();
+}
+
 void UI_Settings::Refresh() {
     if (settings == nullptr)
         return;
@@ -151,6 +171,11 @@ void UI_Settings::Refresh() {
     if (relaxedText != nullptr)
         relaxedText->text =
             settings->relaxedBubbles ? "Relaxed bubbles: on" : "Relaxed bubbles: off";
+    if (textSizeText != nullptr)
+        textSizeText->text =
+            std::string("Text size: ") + GameSettings::TextSizeName(settings->textSize);
+    if (motionText != nullptr)
+        motionText->text = settings->reducedMotion ? "Reduced motion: on" : "Reduced motion: off";
 }
 
 void UI_Settings::Dim(bool dimmed) {

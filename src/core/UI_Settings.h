@@ -17,8 +17,8 @@ struct RectTransform;
 class Slider;
 
 // The settings window from the gear in the top bar: the two volumes on sliders a finger can
-// drag, and the mute, fullscreen and relaxed-bubbles switches. Every change goes to the
-// settings at once (and so to the file); the window only shows them.
+// drag, the mute, fullscreen, relaxed-bubbles and reduced-motion switches and the text size. Every
+// change goes to the settings at once (and so to the file); the window only shows them.
 class UI_Settings : public ComponentOf<UI_Settings> {
   public:
     GameSettings* settings = nullptr;
@@ -35,6 +35,8 @@ class UI_Settings : public ComponentOf<UI_Settings> {
     Label* muteText = nullptr;
     Label* fullscreenText = nullptr;
     Label* relaxedText = nullptr;
+    Label* textSizeText = nullptr;
+    Label* motionText = nullptr;
     // The volumes' captions, numbers and sliders: drawn faint while the sound is muted (they
     // still move, and the level set is heard once the sound is back).
     std::vector<Node*> volumeParts;
@@ -49,6 +51,9 @@ class UI_Settings : public ComponentOf<UI_Settings> {
     void OnMuteButtonClick();
     void OnFullscreenButtonClick();
     void OnRelaxedButtonClick();
+    // Normal, large, largest, and round again.
+    void OnTextSizeButtonClick();
+    void OnMotionButtonClick();
     // "Replay the tour": closes the window and starts the guided tour again on this workshop.
     void OnReplayTourClick();
 

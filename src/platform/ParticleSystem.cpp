@@ -6,6 +6,13 @@
 
 #include "platform/Node.h"
 #include "platform/Platform.h"
+
+namespace {
+
+// Under reduced motion one particle in this many is made.
+constexpr int kReducedShare = 3;
+
+}  // namespace
 #include "platform/Scene.h"
 
 namespace cauldron {
@@ -35,6 +42,9 @@ void ParticleSystem::Spawn() {
 }
 
 void ParticleSystem::Emit(int count) {
+    // Reduced motion keeps a third of every burst, at least one so that it is still seen.
+    if (GetPlatform().presentation.reducedMotion && count > 0)
+        count = std::max(1, count / kReducedShare);
     for (int i = 0; i < count; ++i)
         Spawn();
 }
@@ -52,7 +62,10 @@ void ParticleSystem::Update() {
         pending_ = 0.0f;
         return;
     }
-    pending_ += rateOverTime * dt;
+    const float rate = GetPlatform().presentation.reducedMotion
+                           ? rateOverTime / static_cast<float>(kReducedShare)
+                           : rateOverTime;
+    pending_ += rate * dt;
     while (pending_ >= 1.0f) {
         pending_ -= 1.0f;
         Spawn();

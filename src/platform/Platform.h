@@ -54,6 +54,16 @@ class Platform {
         float music = 1.0f;
     } mix;
 
+    // How the player asked the screen to behave, as the settings set it: the factor on every
+    // text's size, and reduced motion (fewer particles, gentler waves; the components that
+    // animate on their own read it too). `systemPrefersReducedMotion` is what the desktop or
+    // the browser asked for at start, followed until the player chooses.
+    struct Presentation {
+        float textScale = 1.0f;
+        bool reducedMotion = false;
+        bool systemPrefersReducedMotion = false;
+    } presentation;
+
     // Where saves and settings live.
     std::filesystem::path dataFolder;
     // Where pictures, sounds and authored data are read from.

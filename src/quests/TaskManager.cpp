@@ -382,10 +382,15 @@ Routine TaskManager::TextTyping(std::string sentence) {
     isEndedSentence = false;
     if (dialogueText != nullptr)
         dialogueText->text.clear();
+    // Reduced motion shows the whole line at once and still waits out each character, so that
+    // the line stays up exactly as long.
+    const bool whole = GetPlatform().presentation.reducedMotion;
+    if (whole && dialogueText != nullptr)
+        dialogueText->text = sentence;
     for (std::size_t i = 0; i < sentence.size();) {
         const std::size_t length =
             std::min(CharacterLength(static_cast<unsigned char>(sentence[i])), sentence.size() - i);
-        if (dialogueText != nullptr)
+        if (dialogueText != nullptr && !whole)
             dialogueText->text.append(sentence, i, length);
         i += length;
         co_await Wait{textTypeSpeed};

@@ -43,6 +43,8 @@ void SettingsSceneBuilder::Build(SceneContext& ctx) {
     menu.muteText = &SceneLookup::Get<Label>(panel, "Mute/Label");
     menu.fullscreenText = &SceneLookup::Get<Label>(panel, "Fullscreen/Label");
     menu.relaxedText = &SceneLookup::Get<Label>(panel, "Relaxed/Label");
+    menu.textSizeText = &SceneLookup::Get<Label>(panel, "TextSize/Label");
+    menu.motionText = &SceneLookup::Get<Label>(panel, "Motion/Label");
     menu.fullscreenButton = &SceneLookup::Below(panel, "Fullscreen");
     for (const char* part :
          {"MusicCaption", "MusicValue", "Music", "EffectsCaption", "EffectsValue", "Effects"})
@@ -59,6 +61,10 @@ void SettingsSceneBuilder::Build(SceneContext& ctx) {
     SceneLookup::Get<Button>(panel, "Relaxed").AddListener([&menu] {
         menu.OnRelaxedButtonClick();
     });
+    SceneLookup::Get<Button>(panel, "TextSize").AddListener([&menu] {
+        menu.OnTextSizeButtonClick();
+    });
+    SceneLookup::Get<Button>(panel, "Motion").AddListener([&menu] { menu.OnMotionButtonClick(); });
     ctx.settingsMenu = &menu;
     ctx.workshopMusic = &music;
 }

@@ -390,8 +390,14 @@ Routine Tutorial::TextTyping(std::string sentence) {
     }
     StartRoutine(PlayTypingSound());
     const int count = label != nullptr ? label->CharacterCount() : 0;
+    // Reduced motion shows the whole line at once and still waits out each character: the
+    // tour keeps its pace.
+    const bool whole = GetPlatform().presentation.reducedMotion;
+    if (whole && label != nullptr)
+        label->maxVisibleCharacters = -1;
     for (int i = 0; i < count; ++i) {
-        label->maxVisibleCharacters = i;
+        if (!whole)
+            label->maxVisibleCharacters = i;
         co_await Wait{textTypeSpeed};
     }
     if (label != nullptr)

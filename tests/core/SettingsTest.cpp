@@ -79,6 +79,36 @@ TEST(Settings, ChosenInTheWindowAndKeptAcrossARestart) {
 
 // Muted, the volumes fade (their captions, numbers and sliders) and still move; unmuted they
 // are drawn as authored again, and the level set while muted is the one heard.
+// The text size goes round normal, large, largest and is drawn at that scale; reduced motion
+// follows the system until the player chooses, and the choice then outlasts the system's wish.
+TEST(Settings, TextSizeAndReducedMotionAreKeptAndReachTheDrawing) {
+    Harness::Options o;
+    o.reducedMotion = true;
+    Harness h(o);
+    const Platform& platform = h.Session().GetPlatform();
+    EXPECT_TRUE(platform.presentation.reducedMotion);
+    EXPECT_FLOAT_EQ(platform.presentation.textScale, 1.0f);
+    h.Tap("Canvas/TopBar/Settings");
+    EXPECT_EQ(h.Get<Label>(kPanel + "/Motion/Label").text, "Reduced motion: on");
+    const std::vector<std::pair<std::string, float>> sizes = {{"Text size: large", 1.2f},
+                                                              {"Text size: largest", 1.4f},
+                                                              {"Text size: normal", 1.0f},
+                                                              {"Text size: large", 1.2f}};
+    for (const auto& [text, scale] : sizes) {
+        h.Tap(kPanel + "/TextSize");
+        EXPECT_EQ(h.Get<Label>(kPanel + "/TextSize/Label").text, text);
+        EXPECT_FLOAT_EQ(platform.presentation.textScale, scale);
+    }
+    h.Tap(kPanel + "/Motion");
+    EXPECT_FALSE(platform.presentation.reducedMotion);
+
+    h.Restart();
+    const GameSettings& s = h.Find<GameSettings>();
+    EXPECT_EQ(s.textSize, GameSettings::TextSize::Large);
+    EXPECT_FALSE(s.reducedMotion) << "chosen off, though the system still asks for less motion";
+    EXPECT_FLOAT_EQ(h.Session().GetPlatform().presentation.textScale, 1.2f);
+}
+
 TEST(Settings, TheVolumesFadeWhileMuted) {
     Harness h;
     h.Tap("Canvas/TopBar/Settings");
@@ -108,6 +138,8 @@ TEST(Settings, ABadFileIsKeptAsideAndTheDefaultsAreUsed) {
         "{\"musicVolume\": 11}",     // out of range
         "{\"effectsVolume\": 2.5}",  // not whole
         "{\"mute\": \"yes\"}",       // not a flag
+        "{\"textSize\": \"huge\"}",  // no such size
+        "{\"reducedMotion\": 1}",    // not a flag
     };
     for (const std::string& contents : bad) {
         const auto folder = FreshTempFolder("settings-bad");

@@ -130,10 +130,30 @@ TEST_F(TextTest, WrapBreaksBetweenWordsAndNewlinesAlwaysBreak) {
     EXPECT_GT(wrapped.bottom - wrapped.top, 3 * 24);
     label.wrap = false;
     const Ink single = Draw(label);
-    EXPECT_GE(single.right, 199);  // runs past its rect and the canvas
+    // Drawn as small as a text may shrink (half its size), it still runs past its rect.
+    EXPECT_GT(single.right, 100);
+    EXPECT_LT(single.right, 150);
     EXPECT_LT(single.bottom - single.top, 30);
     label.text = "one\ntwo";
     EXPECT_GT(Draw(label).bottom - single.top, 40);
+}
+
+TEST_F(TextTest, ATextTooLargeForItsBoxIsDrawnSmallerUntilItFits) {
+    // Two words in a box one line high: wrapped at their size they would take two lines.
+    const Rect box{10, 10, 180, 60};
+    TextDraw label = MakeLabel("Larger words", box);
+    label.fontSize = 40.0f;
+    const Ink fitted = Draw(label);
+    EXPECT_GE(fitted.top, 10);
+    EXPECT_LE(fitted.bottom, 10 + 60 + 1);
+    EXPECT_LE(fitted.right, 10 + 180 + 1);
+    // A text that fits keeps its size.
+    label.text = "Lar";
+    const Ink kept = Draw(label);
+    label.dest = Rect{10, 10, 180, 180};
+    const Ink roomy = Draw(label);
+    EXPECT_EQ(kept.right - kept.left, roomy.right - roomy.left);
+    EXPECT_EQ(kept.bottom - kept.top, roomy.bottom - roomy.top);
 }
 
 TEST_F(TextTest, RichColourRunsAndOutline) {

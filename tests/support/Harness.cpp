@@ -57,6 +57,7 @@ void Harness::Boot() {
     so.devKeys = options_.devKeys;
     so.ads = options_.ads;
     so.skipTutorial = !options_.tutorial;
+    so.reducedMotion = options_.reducedMotion;
     session_ = std::make_unique<GameSession>(*backend_, so);
 }
 

@@ -31,6 +31,8 @@ class Harness {
         AdsMode ads = AdsMode::Off;
         // A first launch runs the guided tour; most tests start past it, as --skip-tutorial.
         bool tutorial = false;
+        // As if started with --reduced-motion (the system asks for less motion).
+        bool reducedMotion = false;
         // Authored content from this folder instead of the game's data/.
         std::filesystem::path contentFolder;
     };

@@ -12,6 +12,9 @@ namespace {
 
 // Layouts are small; this many covers every label of several screens.
 constexpr std::size_t kLayoutCount = 512;
+// A text too large for its box shrinks by this factor a step, to at most this share of its size.
+constexpr float kFitStep = 0.92f;
+constexpr float kSmallestFit = 0.5f;
 
 int Horizontal(TextAlignment a) {
     switch (a) {
@@ -59,7 +62,11 @@ std::string Number(float v) {
 }  // namespace
 
 TextPainter::TextPainter(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t textureBudgetBytes)
-    : renderer_(renderer), fonts_(fonts), layouts_(kLayoutCount), textures_(textureBudgetBytes) {}
+    : renderer_(renderer),
+      fonts_(fonts),
+      layouts_(kLayoutCount),
+      fitted_(kLayoutCount),
+      textures_(textureBudgetBytes) {}
 
 TextPainter::Stats TextPainter::GetStats() const {
     Stats s;
@@ -75,11 +82,43 @@ int TextPainter::OutlinePixels(int pixels) {
 }
 
 const TextLayout& TextPainter::Layout(const TextDraw& draw) {
+    const TextLayout& asked = LayoutAt(draw, draw.fontSize);
+    // A pixel over is rounding, not overflow.
+    const auto fits = [&](const TextLayout& l) {
+        return static_cast<float>(l.height) <= draw.dest.h + 1.0f &&
+               static_cast<float>(l.width) <= draw.dest.w + 1.0f;
+    };
+    if (draw.dest.Empty() || fits(asked))
+        return asked;
+    std::string key = Number(draw.fontSize);
+    key += draw.bold ? "|b|" : "|r|";
+    key += Number(draw.dest.w);
+    key += 'x';
+    key += Number(draw.dest.h);
+    key += '|';
+    key += Number(draw.canvasScale);
+    key += '|';
+    key += draw.text;
+    if (const float* known = fitted_.Find(key))
+        return LayoutAt(draw, *known);
+    const float smallest = draw.fontSize * kSmallestFit;
+    float pixels = draw.fontSize;
+    const TextLayout* layout = &asked;
+    while (pixels > smallest && !fits(*layout)) {
+        pixels = std::max(smallest, std::floor(pixels * kFitStep));
+        layout = &LayoutAt(draw, pixels);
+    }
+    fitted_.Insert(key, pixels, 1);
+    return *layout;
+}
+
+const TextLayout& TextPainter::LayoutAt(const TextDraw& draw, float pixels) {
     TextLayout::Params params;
-    params.pixels = draw.fontSize;
+    params.pixels = pixels;
     params.bold = draw.bold;
     params.wrapWidth = draw.wrap ? std::max(0, static_cast<int>(std::floor(draw.dest.w))) : 0;
-    params.canvasScale = draw.canvasScale;
+    // Runs of a size of their own shrink with the rest.
+    params.canvasScale = draw.canvasScale * (pixels / draw.fontSize);
     std::string key = Number(params.pixels);
     key += params.bold ? "|b|" : "|r|";
     key += std::to_string(params.wrapWidth);

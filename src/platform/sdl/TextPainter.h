@@ -16,7 +16,9 @@ namespace cauldron::sdl {
 
 // Draws label commands on a renderer: lays the rich text out (cached per text, size and
 // width), renders each segment once with SDL_ttf into a texture (cached per text, face and
-// colour) and places the segments by the label's alignment.
+// colour) and places the segments by the label's alignment. A text that does not fit its box
+// at its size (a long name, a large text size chosen) is drawn smaller until it does, down to
+// half its size.
 class TextPainter {
   public:
     struct Stats {
@@ -44,13 +46,17 @@ class TextPainter {
         int h = 0;
     };
 
+    // The layout at the size that fits the box: the asked one, or smaller.
     const TextLayout& Layout(const TextDraw& draw);
+    const TextLayout& LayoutAt(const TextDraw& draw, float pixels);
     const Texture* Render(const std::string& text, bool bold, int pixels, int outline,
                           const Color& colour);
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
     LruCache<TextLayout> layouts_;
+    // The size found to fit, by text, size and box, so that a frame does not search again.
+    LruCache<float> fitted_;
     LruCache<Texture> textures_;
     std::size_t layoutCount_ = 0;
     std::size_t renderCount_ = 0;
