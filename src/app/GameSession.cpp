@@ -59,6 +59,7 @@ GameSession::GameSession(Backend& backend, const SessionOptions& options)
     } else {
         platform_.random.SeedFromClock();
     }
+    platform_.presentation.systemPrefersReducedMotion = options_.reducedMotion;
     platform_.dataFolder = options_.dataFolder;
     platform_.assetsFolder = options_.assetsFolder;
     platform_.contentFolder = options_.contentFolder;
@@ -265,24 +266,31 @@ void GameSession::Frame(double seconds, bool draw) {
             refs_.workshopMusic->Pause();
         if (e.kind == InputEvent::Kind::Foreground && refs_.workshopMusic != nullptr)
             refs_.workshopMusic->Resume();
+        // A pointer's press puts the keyboard's focus away until the next key.
+        if (e.kind == InputEvent::Kind::PointerDown)
+            focus_.PointerUsed();
         router_.Handle(*scene_, e, fit);
         if (e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerUp) {
             platform_.pointer.held = e.kind == InputEvent::Kind::PointerDown;
             platform_.pointer.lastChange = platform_.clock.RealTime();
         }
     }
+    focus_.Update(*scene_);
     // What the ads' loading thread finished reaches the game here, on the main thread.
     if (ads_ != nullptr)
         ads_->Deliver(platform_.clock.RealTime());
     scene_->Frame(seconds);
+    focus_.Follow(*scene_);
     if (platform_.quitRequested)
         RequestQuit();
     ApplyFullscreen();
     // One commit for everything this frame changed: a purchase's coins and its ingredient reach
     // the disk together.
     CommitChanges();
-    if (draw && canvas != nullptr)
+    if (draw && canvas != nullptr) {
+        renderer_.focusRing = focus_.Ring(*scene_);
         renderer_.Render(*scene_, *canvas);
+    }
 }
 
 void GameSession::PointAt(InputEvent::Kind kind, Vector2 canvasPoint) {
@@ -295,6 +303,7 @@ bool GameSession::Screenshot(const std::string& path, std::string& error) {
         error = "this run has no canvas to take a screenshot from";
         return false;
     }
+    renderer_.focusRing = focus_.Ring(*scene_);
     renderer_.Render(*scene_, *canvas);
     return canvas->SavePng(path, error);
 }

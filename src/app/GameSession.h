@@ -10,6 +10,7 @@
 #include "content/GameContent.h"
 #include "platform/Backend.h"
 #include "platform/FileCommit.h"
+#include "platform/FocusNavigator.h"
 #include "platform/FolderLock.h"
 #include "platform/InputRouter.h"
 #include "platform/Platform.h"
@@ -76,6 +77,7 @@ class GameSession {
     const GameContent& Content() const { return content_; }
     const WorkshopScene::Refs& Refs() const { return refs_; }
     Backend& GetBackend() { return backend_; }
+    const FocusNavigator& Focus() const { return focus_; }
     // The house ad service of this run; null when ads are off.
     HouseAdService* Ads() { return ads_.get(); }
     const SessionStartTimes& StartTimes() const { return startTimes_; }
@@ -109,6 +111,8 @@ class GameSession {
     WorkshopScene::Refs refs_;
     SceneRenderer renderer_;
     InputRouter router_;
+    // The keyboard's and the gamepad's way round the screen.
+    FocusNavigator focus_;
     std::vector<InputEvent> events_;
     std::vector<std::pair<InputEvent::Kind, Vector2>> pointed_;
     SaveLoadManager* saveLoadManager_ = nullptr;

@@ -23,11 +23,12 @@ struct ScriptCommand {
         Expect
     };
     // What an `expect` line checks.
-    enum class Check { Shown, Hidden, Gone, Text, Coins, Log, Value };
+    enum class Check { Shown, Hidden, Gone, Text, Coins, Log, Value, Focus };
     Kind kind = Kind::Echo;
     Check check = Check::Shown;
-    std::string text;               // the path, key name, file name or text to print
-    std::string expected;           // expect text / log: the text looked for; value: its name
+    std::string text;      // the path, key name (a pad's button as "Pad" and its name), file name
+                           // or text to print
+    std::string expected;  // expect text / log: the text looked for; value: its name
     std::vector<int> numbers;       // expect coins: any of these
     double seconds = 0;             // wait
     double number = 0;              // drag: where to (0..1); expect value: the value wanted

@@ -184,6 +184,15 @@ bool ParseExpect(std::string_view arg, ScriptCommand& c, std::string& what) {
         c.text = rest;
         return true;
     }
+    if (check == "focus") {
+        c.check = Check::Focus;
+        if (rest.empty()) {
+            what = "expect focus needs the path of a node";
+            return false;
+        }
+        c.text = rest;
+        return true;
+    }
     if (check == "text") {
         c.check = Check::Text;
         const std::size_t quote = rest.find('"');
@@ -240,7 +249,7 @@ bool ParseExpect(std::string_view arg, ScriptCommand& c, std::string& what) {
         return true;
     }
     what = "unknown check \"" + std::string(check) +
-           "\" (known: shown, hidden, gone, text, coins, log, value)";
+           "\" (known: shown, hidden, gone, focus, text, coins, log, value)";
     return false;
 }
 
@@ -282,6 +291,18 @@ bool Check(GameSession& session, const ScriptCommand& c, std::string& error) {
                 return false;
             }
             return true;
+        }
+        case K::Focus: {
+            const FocusNavigator& focus = session.Focus();
+            Node* node = Live(scene, c.text);
+            if (node != nullptr && focus.Shown() && focus.Focused() == node)
+                return true;
+            error = "expected the focus on " + c.text + ", but " +
+                    (node == nullptr              ? std::string("there is no such node")
+                     : !focus.Shown()             ? std::string("no focus is shown")
+                     : focus.Focused() != nullptr ? "it is on " + focus.Focused()->Path()
+                                                  : std::string("nothing has it"));
+            return false;
         }
         case K::Gone:
             if (Node* node = Live(scene, c.text)) {
@@ -739,6 +760,14 @@ bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& ou
             }
             c.kind = ScriptCommand::Kind::Key;
             c.text = arg;
+        } else if (word == "pad") {
+            // A gamepad's button, as the window hears it: "PadA", "PadUp" ...
+            if (arg != "A" && arg != "B" && arg != "Up" && arg != "Down" && arg != "Left" &&
+                arg != "Right") {
+                return fail("pad needs one of A, B, Up, Down, Left, Right");
+            }
+            c.kind = ScriptCommand::Kind::Key;
+            c.text = "Pad" + std::string(arg);
         } else if (word == "shot") {
             if (arg.size() < 5 || arg.substr(arg.size() - 4) != ".png") {
                 return fail("shot needs a file name ending in .png");
@@ -764,10 +793,9 @@ bool ScriptRunner::Parse(std::string_view script, std::vector<ScriptCommand>& ou
             if (!ParseExpect(arg, c, what))
                 return fail(what);
         } else {
-            return fail(
-                "unknown command \"" + std::string(word) +
-                "\" (known: tap, drag, wait, frames, key, shot, echo, restart, clock, expect, "
-                "quit)");
+            return fail("unknown command \"" + std::string(word) +
+                        "\" (known: tap, drag, wait, frames, key, pad, shot, echo, restart, clock, "
+                        "expect, quit)");
         }
         out.push_back(std::move(c));
     }

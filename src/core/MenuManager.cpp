@@ -37,7 +37,8 @@ bool MenuManager::Open(const Menu& menu, std::function<void()> hide) {
 }
 
 void MenuManager::Update() {
-    if (!GetPlatform().keyboard.WentDown("Escape"))
+    // A gamepad's B is the back button.
+    if (!GetPlatform().keyboard.WentDown("Escape") && !GetPlatform().keyboard.WentDown("PadB"))
         return;
     if (!open_.empty()) {
         CloseOpen();

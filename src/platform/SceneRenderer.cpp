@@ -10,6 +10,7 @@
 #include "platform/Material.h"
 #include "platform/Node.h"
 #include "platform/ParticleSystem.h"
+#include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "platform/SpriteRenderer.h"
@@ -17,6 +18,9 @@
 namespace cauldron {
 
 namespace {
+
+// How high the waves run under reduced motion, against the authored height.
+constexpr float kReducedWave = 0.35f;
 
 // Something of the world to draw, in the order the sort gives.
 struct WorldItem {
@@ -119,6 +123,9 @@ class Drawer {
             m != nullptr && m->enabled && m->shader == Shader::Wave) {
             d.wave = WaveDistortion{m->GetFloat(Material::kWaveAmplitude),
                                     m->GetFloat(Material::kWaveFrequency), m->WavePhase()};
+            // Reduced motion: the water still moves, a third as high.
+            if (scene_.GetPlatform().presentation.reducedMotion)
+                d.wave.amplitude *= kReducedWave;
         }
         canvas_.Draw(d);
     }
@@ -200,8 +207,10 @@ class Drawer {
         TextDraw d;
         d.text = label.text;
         d.dest = rect;
-        d.fontSize = label.fontSize * fit_.scale;
-        d.canvasScale = fit_.scale;
+        // The player's text size; the canvas keeps each text inside its box.
+        const float textScale = scene_.GetPlatform().presentation.textScale;
+        d.fontSize = label.fontSize * fit_.scale * textScale;
+        d.canvasScale = fit_.scale * textScale;
         d.color = label.color;
         d.alignment = label.alignment;
         d.visibleCharacters = label.maxVisibleCharacters;
@@ -219,6 +228,21 @@ class Drawer {
 
 }  // namespace
 
+// Two bands, dark outside and bright inside, so that the ring shows on parchment, wood and the
+// night sky alike.
+void SceneRenderer::DrawRing(Canvas& canvas, Rect r, float scale) {
+    const float band = std::max(2.0f, 6.0f * scale);
+    const Color outer{0.16f, 0.10f, 0.06f, 1.0f};
+    const Color inner{1.0f, 0.85f, 0.29f, 1.0f};
+    for (const auto& [grow, colour] : {std::pair{band * 2.0f, outer}, std::pair{band, inner}}) {
+        const Rect o{r.x - grow, r.y - grow, r.w + grow * 2.0f, r.h + grow * 2.0f};
+        canvas.Draw(RectDraw{{o.x, o.y, o.w, band}, colour, {}});
+        canvas.Draw(RectDraw{{o.x, o.y + o.h - band, o.w, band}, colour, {}});
+        canvas.Draw(RectDraw{{o.x, o.y + band, band, o.h - band * 2.0f}, colour, {}});
+        canvas.Draw(RectDraw{{o.x + o.w - band, o.y + band, band, o.h - band * 2.0f}, colour, {}});
+    }
+}
+
 Letterbox SceneRenderer::FitFor(const Scene& scene, const Canvas& canvas) {
     return Letterbox::Fit(scene.canvasSize, canvas.PixelSize());
 }
@@ -229,6 +253,8 @@ void SceneRenderer::Render(const Scene& scene, Canvas& canvas) {
     Drawer drawer(scene, canvas, fit_);
     drawer.World();
     drawer.Ui(scene.Root(), Rect{});
+    if (!focusRing.Empty())
+        DrawRing(canvas, fit_.ToOutput(focusRing), fit_.scale);
     // Bars over anything of the world that reaches past the canvas.
     const Vector2 out = canvas.PixelSize();
     const Rect game = fit_.ToOutput(Rect{0.0f, 0.0f, scene.canvasSize.x, scene.canvasSize.y});

@@ -15,12 +15,16 @@ class SceneRenderer {
     // The colour of the bars and of anything the scene leaves undrawn.
     Color background{0.08f, 0.05f, 0.04f, 1.0f};
 
+    // The keyboard's focus, in canvas pixels, drawn as a ring over everything; empty for none.
+    Rect focusRing;
+
     void Render(const Scene& scene, Canvas& canvas);
     // The fit of the last frame, for mapping pointer positions back to the canvas.
     const Letterbox& LastFit() const { return fit_; }
     static Letterbox FitFor(const Scene& scene, const Canvas& canvas);
 
   private:
+    static void DrawRing(Canvas& canvas, Rect canvasRing, float scale);
     Letterbox fit_;
 };
 

@@ -111,9 +111,9 @@ Typed QuestLine(bool reduced) {
     h.Frames(3);
     t.early = text->text;
     const std::string first = text->text;
-    while (t.framesToNext < 60 * 30 && (text->text == first || text->text.size() <= 1 ||
-                                         first.rfind(text->text, 0) == 0 ||
-                                         text->text.rfind(first, 0) == 0)) {
+    while (t.framesToNext < 60 * 30 &&
+           (text->text == first || text->text.size() <= 1 || first.rfind(text->text, 0) == 0 ||
+            text->text.rfind(first, 0) == 0)) {
         if (text->text.size() > t.whole.size())
             t.whole = text->text;
         h.Frames(1);

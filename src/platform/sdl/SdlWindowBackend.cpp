@@ -418,8 +418,13 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out) {
         e.position = at;
         out.push_back(std::move(e));
     };
+    // Looking for gamepads takes a moment: not before the first frame is on the screen.
+    if (++polls_ == 2)
+        pads_.Start();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (pads_.Handle(event, out))
+            continue;
         switch (event.type) {
             case SDL_QUIT:
                 quit = true;

@@ -10,6 +10,7 @@
 
 #include "platform/Backend.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/GamepadInput.h"
 #include "platform/sdl/OnceLog.h"
 #include "platform/sdl/PageCanvas.h"
 #include "platform/sdl/SdlAudio.h"
@@ -141,6 +142,9 @@ class SdlWindowBackend : public Backend {
     std::optional<FullscreenChange> fullscreenChange_;
     bool fullscreenRefused_ = false;
     OnceLog log_;
+    // Last, so that the pads close before the window's subsystems end.
+    GamepadInput pads_;
+    int polls_ = 0;
 };
 
 }  // namespace cauldron::sdl
