@@ -21,6 +21,13 @@ bool Options::Parse(int argc, char** argv, Options& out, int& exitCode) {
     app.add_option("--log", out.logFile, "Write the debug log lines to this file, one a line");
     app.add_flag("--list-nodes", out.listNodes,
                  "Print every node's path and whether it is shown, then exit");
+    auto* exportOption =
+        app.add_option("--export", out.exportFile,
+                       "Write the workshop (the save and the settings) to this file, then exit");
+    app.add_option("--import", out.importFile,
+                   "Replace the workshop by the one in this file (written by --export, the "
+                   "settings' Export workshop or the page), then exit")
+        ->excludes(exportOption);
     app.add_flag("--dev-keys", out.devKeys,
                  "Turn on the developer keys (S, K, D, Space, P, U), which alter saved progress");
     app.add_option("--ads", out.ads,

@@ -19,6 +19,10 @@ struct Options {
     // Where the executable runs from (argv[0]), for finding the game's files.
     std::string program;
     bool listNodes = false;
+    // Write the data folder's workshop to this file, or replace it by the one in this file,
+    // without a window, then exit.
+    std::filesystem::path exportFile;
+    std::filesystem::path importFile;
     bool devKeys = false;
     // "house", "off" or "fail"; empty: house, or off when a script plays.
     std::string ads;

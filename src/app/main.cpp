@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <iostream>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -6,6 +7,8 @@
 #include "app/App.h"
 #include "app/BrowserPage.h"
 #include "app/Options.h"
+#include "app/WorkshopTransfer.h"
+#include "platform/DataFolder.h"
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -29,6 +32,14 @@ int main(int argc, char** argv) {
             exitCode == 0 ? "" : "the game's start options were refused (the console says why)");
 #endif
         return exitCode;
+    }
+    if (!options.exportFile.empty() || !options.importFile.empty()) {
+        const std::filesystem::path folder =
+            options.dataDir.empty() ? cauldron::DataFolder::Default() : options.dataDir;
+        return options.exportFile.empty() ? cauldron::WorkshopTransfer::RunImport(
+                                                folder, options.importFile, std::cout, std::cerr)
+                                          : cauldron::WorkshopTransfer::RunExport(
+                                                folder, options.exportFile, std::cout, std::cerr);
     }
     return cauldron::App::Run(options);
 }

@@ -135,6 +135,13 @@ std::string CauldronKeeper::Text() const {
     return doc.dump() + "\n";
 }
 
+std::string CauldronKeeper::EmptyText() {
+    Json doc = Json::object();
+    doc["Version"] = 1;
+    doc["Plates"] = Json::array();
+    return doc.dump() + "\n";
+}
+
 void CauldronKeeper::Keep() {
     if (restoring_)
         return;

@@ -57,6 +57,8 @@ class CauldronKeeper : public ComponentOf<CauldronKeeper> {
 
     // The live state as the file holds it.
     std::string Text() const;
+    // The file of a cauldron with nothing on its plates, as Text writes it.
+    static std::string EmptyText();
     // Stages the file with the live state when it differs from what was last kept.
     void Keep();
 

@@ -39,7 +39,7 @@ void PreferenceStore::Load() {
     }
     std::string problem = file.error;
     if (problem.empty())
-        problem = Parse(file.bytes);
+        problem = ReadValues(file.bytes, values_);
     if (problem.empty())
         return;
     values_.clear();
@@ -141,8 +141,8 @@ class FlatObject : public nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
-std::string PreferenceStore::Parse(const std::string& bytes) {
-    FlatObject reader(values_, kMostKeys);
+std::string PreferenceStore::ReadValues(const std::string& bytes, Values& values) {
+    FlatObject reader(values, kMostKeys);
     const bool whole = nlohmann::json::sax_parse(bytes, &reader);
     if (whole && reader.Problem().empty())
         return {};

@@ -25,6 +25,11 @@ class PreferenceStore {
     // else, so it takes at most about twice the file and a small constant.
     static constexpr std::size_t kMostKeys = 4096;
 
+    using Values = std::map<std::string, std::variant<int, std::string>>;
+    // Reads a settings file's contents into `values` as a start reads them; empty, or why they
+    // are not a settings file (then `values` may hold part of them).
+    static std::string ReadValues(const std::string& bytes, Values& values);
+
     // Reads the file when there is one. An unreadable file is moved aside (the log says where)
     // and the store starts empty rather than losing it on the next write.
     PreferenceStore(std::filesystem::path file, DebugLog* log);
@@ -58,14 +63,12 @@ class PreferenceStore {
 
   private:
     void Load();
-    // The file's keys into the values; why it is not a settings file, or empty.
-    std::string Parse(const std::string& bytes);
     void Changed();
 
     std::filesystem::path file_;
     DebugLog* log_;
     FileCommit* commit_ = nullptr;
-    std::map<std::string, std::variant<int, std::string>> values_;
+    Values values_;
     std::optional<Unreadable> unreadable_;
 };
 
