@@ -25,8 +25,8 @@ bool Options::Parse(int argc, char** argv, Options& out, int& exitCode) {
         app.add_option("--export", out.exportFile,
                        "Write the workshop (the save and the settings) to this file, then exit");
     app.add_option("--import", out.importFile,
-                   "Replace the workshop by the one in this file (written by --export, the "
-                   "settings' Export workshop or the page), then exit")
+                   "Replace the workshop by the one in this file (written by --export), then "
+                   "exit")
         ->excludes(exportOption);
     app.add_flag("--dev-keys", out.devKeys,
                  "Turn on the developer keys (S, K, D, Space, P, U), which alter saved progress");

@@ -78,8 +78,8 @@ std::string CauldronProblem(const std::string& bytes) {
 // Whether the folder's own files were written by a newer release, which this one never writes
 // over (their fields would be lost).
 bool HeldByNewerRelease(const std::filesystem::path& folder) {
-    const OutsideFile::Contents prefs =
-        OutsideFile::Read(folder / kPrefs, PreferenceStore::kLargestFile);
+    const OutsideFile::Contents prefs = OutsideFile::Read(
+        folder / kPrefs, PreferenceStore::kLargestFile, OutsideFile::Links::Refuse);
     if (prefs.status == OutsideFile::Status::Read && PrefsProblem(prefs.bytes) == kNewer)
         return true;
     const SaveFile::Contents save = SaveFile::Read(folder / kSave);
@@ -99,7 +99,8 @@ std::optional<WorkshopTransfer::Entries> WorkshopTransfer::Gather(
         const std::uintmax_t limit = name == kSave    ? SaveFile::kLargestFile
                                      : name == kPrefs ? PreferenceStore::kLargestFile
                                                       : CauldronKeeper::kLargestFile;
-        OutsideFile::Contents file = OutsideFile::Read(folder / name, limit);
+        OutsideFile::Contents file =
+            OutsideFile::Read(folder / name, limit, OutsideFile::Links::Refuse);
         if (file.status == OutsideFile::Status::Failed) {
             error = (folder / name).string() + ": " + file.error;
             return std::nullopt;
@@ -206,7 +207,7 @@ int WorkshopTransfer::RunExport(const std::filesystem::path& folder,
         lock.emplace(folder);
     if (lock && lock->GetState() == FolderLock::State::HeldElsewhere) {
         err << "cauldron: cannot export: the workshop in " << folder.string()
-            << " is open in the game; quit it, or use Export workshop in its settings\n";
+            << " is open in the game; quit it first\n";
         return 1;
     }
     // What a crash cut off is part of the workshop: finished before it is read.

@@ -14,7 +14,7 @@ class DebugLog;
 class FileCommit;
 
 // A data folder's workshop put into one file (WorkshopArchive) and back, for the command
-// line's --export and --import and for the settings' rows of the same names.
+// line's --export and --import.
 //
 // An import takes nothing on trust: the file is checked as a start checks the data folder
 // (the save decodes, the settings read, the cauldron's file is an object, none of them from a
