@@ -267,6 +267,20 @@ Node* Live(Scene& scene, const std::string& path) {
     return node != nullptr && !node->IsDestroyed() ? node : nullptr;
 }
 
+// The node a tap, a touch or a drag acts on: there and shown, or null with what is wrong.
+Node* ShownTarget(Scene& scene, const std::string& path, std::string& error) {
+    Node* node = Live(scene, path);
+    if (node == nullptr) {
+        error = "no node at " + path;
+        return nullptr;
+    }
+    if (!node->ActiveInHierarchy()) {
+        error = "node " + path + " is hidden";
+        return nullptr;
+    }
+    return node;
+}
+
 bool Check(GameSession& session, const ScriptCommand& c, std::string& error) {
     Scene& scene = session.GetScene();
     using K = ScriptCommand::Check;
@@ -468,15 +482,9 @@ void ScriptRunner::Play::Impl::Accrue() {
 }
 
 bool ScriptRunner::Play::Impl::Touch(const ScriptCommand& c, std::string& error) {
-    Node* node = Live(S().GetScene(), c.text);
-    if (node == nullptr) {
-        error = "no node at " + c.text;
+    Node* node = ShownTarget(S().GetScene(), c.text, error);
+    if (node == nullptr)
         return false;
-    }
-    if (!node->ActiveInHierarchy()) {
-        error = "node " + c.text + " is hidden";
-        return false;
-    }
     const Rect r = node->CanvasRect();
     const Vector2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     // As a drag's finger, it waits while a panel there has only just opened or closed.
@@ -504,15 +512,9 @@ bool ScriptRunner::Play::Impl::Touch(const ScriptCommand& c, std::string& error)
 }
 
 bool ScriptRunner::Play::Impl::Drag(const ScriptCommand& c, std::string& error) {
-    Node* node = Live(S().GetScene(), c.text);
-    if (node == nullptr) {
-        error = "no node at " + c.text;
+    Node* node = ShownTarget(S().GetScene(), c.text, error);
+    if (node == nullptr)
         return false;
-    }
-    if (!node->ActiveInHierarchy()) {
-        error = "node " + c.text + " is hidden";
-        return false;
-    }
     const Slider* slider = node->GetComponent<Slider>();
     if (slider == nullptr) {
         error = "node " + c.text + " has no slider to drag";
@@ -616,15 +618,9 @@ bool ScriptRunner::Play::Impl::Execute(const ScriptCommand& c, std::string& erro
     Scene& scene = S().GetScene();
     switch (c.kind) {
         case ScriptCommand::Kind::Tap: {
-            Node* node = Live(scene, c.text);
-            if (node == nullptr) {
-                error = "no node at " + c.text;
+            Node* node = ShownTarget(scene, c.text, error);
+            if (node == nullptr)
                 return false;
-            }
-            if (!node->ActiveInHierarchy()) {
-                error = "node " + c.text + " is hidden";
-                return false;
-            }
             if (auto* button = node->GetComponent<Button>()) {
                 button->Click();
             } else if (auto* sprite = node->GetComponent<SpriteRenderer>();
