@@ -155,14 +155,7 @@ TEST_F(IngredientPanel, AnOpenMenuShowsAboveItsSlotInsideThePanelSides) {
 // the player has seen what the last tap opened.
 void FingerTap(Harness& h, const std::string& path) {
     h.Wait(TapTargets::kSettle);
-    Node* node = h.Find(path);
-    ASSERT_NE(node, nullptr) << path;
-    const Rect r = node->CanvasRect();
-    const Vector2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    auto& backend = static_cast<HeadlessBackend&>(h.Session().GetBackend());
-    backend.Inject({InputEvent::Kind::PointerDown, at, "", {}});
-    backend.Inject({InputEvent::Kind::PointerUp, at, "", {}});
-    h.Frames(1);
+    h.FingerTap(path);
 }
 
 TEST_F(IngredientPanel, AFingerReachesTheMenuThatOpensAboveThePanel) {
